@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Drillhead needs to build, test and play.
+# Quiet and quick when everything is already there; needs root (or sudo) otherwise.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build g++ pkg-config
+  # engine libraries
+  libsdl2-dev libepoxy-dev libopenal-dev libbox2d-dev libsqlite3-dev
+  nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev libharfbuzz-dev
+  # fonts the text renderer uses (Chinese; Latin and Cyrillic)
+  fonts-wqy-microhei fonts-dejavu-core
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # the screenshot test: a virtual display with Mesa's software OpenGL
+  xvfb xauth libgl1-mesa-dri
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "drillhead: installing missing packages: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    SUDO="sudo"
+  else
+    echo "drillhead: these packages are missing and this is not root: ${missing[*]}" >&2
+    echo "drillhead: install them with apt-get as root, then run again." >&2
+    exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
