@@ -29,6 +29,7 @@ Engine::Engine(EngineConfig config) : _config(config), _impl(std::make_unique<Im
     std::abort();
   }
   g_engine = this;
+  EngineAccess::AddStandardSystems(*this);
   Random::Seed(config.seed != 0 ? config.seed
                                 : static_cast<uint64_t>(
                                       std::chrono::steady_clock::now().time_since_epoch().count()));

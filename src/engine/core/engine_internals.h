@@ -122,6 +122,7 @@ class EngineAccess {
   static void DestroyComponentNow(Engine& engine, Component* c);
   static void AddToList(Engine::Impl& impl, Component* c, Engine::Impl::List list);
   static void RemoveFromList(Engine::Impl& impl, Component* c, Engine::Impl::List list);
+  static void AddStandardSystems(Engine& engine);
 };
 
 namespace detail {

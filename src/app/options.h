@@ -1,0 +1,29 @@
+#pragma once
+// Command-line options of the game binary.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dh::app {
+
+struct Options {
+  bool headless = false;
+  bool autoplay = false;
+  int runs = 5;
+  std::string profileDir;  // empty: the per-user default
+  std::string assetsDir;   // empty: next to the binary or the source tree
+  std::optional<unsigned long long> seed;
+  std::string sdkFile;
+  std::string channel;
+  std::string scriptFile;
+  std::string screenshotFile;
+  int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns std::nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace dh::app

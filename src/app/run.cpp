@@ -1,0 +1,76 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/profile.h"
+#include "content/content.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/time.h"
+
+namespace dh::app {
+namespace {
+
+// The player's data: the store and the log file in the profile directory.
+struct Profile {
+  std::string directory;
+  std::unique_ptr<KeyValueStore> store;
+};
+
+bool OpenProfile(const Options& options, Profile& profile) {
+  profile.directory =
+      options.profileDir.empty() ? DefaultProfileDirectory() : options.profileDir;
+  std::string error;
+  if (!EnsureDirectory(profile.directory, error)) {
+    Log::Error(error);
+    return false;
+  }
+  Log::OpenFile((std::filesystem::path(profile.directory) / "drillhead.log").string());
+  const std::string database = (std::filesystem::path(profile.directory) / "player.db").string();
+  auto opened = KeyValueStore::Open(database);
+  if (!opened.store) {
+    Log::Error("The player's data could not be opened: " + opened.error);
+    return false;
+  }
+  profile.store = std::move(opened.store);
+  KeyValueStore::Install(profile.store.get());
+  return true;
+}
+
+int RunHeadless(Engine& engine, const Options& options) {
+  // Without a frame budget the game runs until something asks it to quit;
+  // a bare headless boot stops after ten seconds of virtual time.
+  const int frames = options.frames > 0 ? options.frames : 600;
+  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(1.0 / 60.0);
+  std::printf("drillhead: ran %d frames headless (%.2f s of game time), scene \"%s\", %zu objects\n",
+              static_cast<int>(Time::FrameCount()), Time::GameTime(),
+              SceneManager::ActiveSceneName().c_str(), engine.ObjectCount());
+  return engine.ExitCode();
+}
+
+}  // namespace
+
+int Run(const Options& options, const char* argv0) {
+  Assets::SetRoot(FindAssetsDirectory(options.assetsDir, argv0));
+  Profile profile;
+  if (!OpenProfile(options, profile)) return 1;
+  Log::Info("Profile: " + profile.directory + ", assets: " + Assets::Root());
+
+  int exitCode = 0;
+  {
+    Engine engine(EngineConfig{.headless = true, .seed = options.seed.value_or(0)});
+    content::RegisterContent();
+    SceneManager::LoadScene(content::kStartupScene);
+    exitCode = RunHeadless(engine, options);
+  }
+  profile.store->Commit();
+  KeyValueStore::Install(nullptr);
+  return exitCode;
+}
+
+}  // namespace dh::app

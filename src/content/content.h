@@ -1,0 +1,13 @@
+#pragma once
+// The game's "editor data": scenes, templates and tables, registered by name.
+
+namespace dh::content {
+
+// The start-up scene's name; the app loads it first.
+inline constexpr const char* kStartupScene = "Startup";
+inline constexpr const char* kGameScene = "GamePlay";
+
+// Registers every scene and template of the game.
+void RegisterContent();
+
+}  // namespace dh::content

@@ -1,0 +1,34 @@
+// Scene assembly: the start-up scene and the game scene.
+
+#include "content/content.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+
+namespace dh::content {
+namespace {
+
+// Moves on from the start-up scene to the game scene once the engine runs.
+class Boot final : public Component {
+ public:
+  void Start() override {
+    Log::Info("Start-up scene running; loading the game scene");
+    SceneManager::LoadScene(kGameScene);
+  }
+};
+
+void BuildStartupScene() { GameObject::Create("Boot")->AddComponent<Boot>(); }
+
+void BuildGameScene() {
+  GameObject::Create("Manager");
+  Log::Info("Game scene built");
+}
+
+}  // namespace
+
+void RegisterContent() {
+  SceneManager::Register(kStartupScene, BuildStartupScene);
+  SceneManager::Register(kGameScene, BuildGameScene);
+}
+
+}  // namespace dh::content

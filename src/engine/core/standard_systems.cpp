@@ -1,0 +1,29 @@
+// The engine's built-in systems, added in frame order when an engine starts.
+// Each subsystem adds itself here; the frame loop runs them in this order.
+
+#include "engine_internals.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/time.h"
+
+namespace dh {
+namespace {
+
+// Commits the player's store within a second of a write, so a crash loses
+// nothing older than that.
+class StoreCommitSystem final : public EngineSystem {
+ public:
+  void EndFrame() override {
+    if (KeyValueStore* store = KeyValueStore::Current())
+      store->CommitIfDue(Time::RealtimeSinceStartupPrecise());
+  }
+};
+
+}  // namespace
+
+void EngineAccess::AddStandardSystems(Engine& engine) {
+  // Input and interface pointer events come first, then physics, then tweens
+  // and animators, then audio; renderers are added by the windowed backend.
+  engine.AddSystem<StoreCommitSystem>();
+}
+
+}  // namespace dh
