@@ -1,6 +1,7 @@
-// Scene assembly: the start-up scene and the game scene.
+// Scene registration: the start-up scene and the game scene.
 
 #include "content/content.h"
+#include "content/game_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -19,14 +20,12 @@ class Boot final : public Component {
 
 void BuildStartupScene() { GameObject::Create("Boot")->AddComponent<Boot>(); }
 
-void BuildGameScene() {
-  GameObject::Create("Manager");
-  Log::Info("Game scene built");
-}
-
 }  // namespace
 
 void RegisterContent() {
+  // Each subsystem's content adds its parts of the game scene here, in order.
+  AddGameScenePart("Manager", [] { GameObject::Create("Manager"); });
+
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);
 }
