@@ -1,0 +1,150 @@
+#pragma once
+// The game controller of the "GamePlay" scene: owns the game state, shows the
+// menu, in-game and end-of-run screens, starts and closes runs, keeps the
+// persisted level counter and raises the two game events the gameplay,
+// economy and onboarding components subscribe to. The level outcomes (out of
+// fuel, level complete, the timed double-coin buff, the add-fuel offer) are
+// its own operations too.
+//
+// The controller lives on the scene object "Manager", which also carries
+// GameProperties, Upgrade, Shop, TapControl, LostFuelScreen and Progress.
+// Everything runs on the main thread.
+
+#include <cstdint>
+#include <string>
+
+#include "flow/singleton_mb.h"
+#include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace dh {
+
+// Interface and animation facilities.
+class Animator;
+class Button;
+class Image;
+class RectTransform;
+class Text;
+class Joystick;
+// Game components of other subsystems that register themselves here.
+class Cam;
+class Control;
+class Oil;
+class GameProperties;
+
+class GameManager : public SingletonMB<GameManager> {
+ public:
+  enum class GameState : int32_t {
+    GameMain = 0,   // menu
+    GameStart = 1,  // a run is in progress
+    GameEnd = 2,    // the run is over and its closing screens are running
+  };
+
+  // --- Set by the scene (content builders) ---
+  // Screens and objects, in the editor's declaration order. The underscore
+  // names are the editor's serialized field names.
+  GameState gameState = GameState::GameMain;
+  Ref<GameObject> _menu;
+  Ref<GameObject> _game;
+  Ref<GameObject> _setting;           // the add-fuel offer waits while it is visible
+  Ref<GameObject> unLockPanel;        // skin-unlock panel
+  Ref<GameObject> addOil;             // add-fuel offer panel
+  Ref<GameObject> doubleVideoImage;   // video icon on the double-coin button; may be absent
+  Ref<GameObject> _outOf;             // end-of-run summary; animator bool "canContinue"
+  Ref<GameObject> _outOfOilRv;        // refill-for-a-video screen; animator trigger "p"
+  Ref<GameObject> _outOfMoneyRv;      // further end-of-run offer; only hidden here
+  Ref<GameObject> _bonusLevelRv;      // bonus-level offer screen
+  Ref<GameObject> _bonusLevelBanner;  // shown during a bonus-level run
+  Ref<Animator> _camAnim;             // camera animation; bool "isGame"
+  Ref<RectTransform> _joy;            // joystick area, moved on and off screen
+  Ref<GameObject> _finish;            // level-complete screen
+  Ref<GameObject> _sky;
+  Ref<Image> _1;
+  Ref<Image> _2;
+  Ref<Text> _3;
+  Ref<Text> _earned;  // "+" and the run's earnings
+  // The add-money panel's object; its own component comes with the side panels.
+  Ref<GameObject> addMoney;
+  Ref<GameObject> noThankBtn;  // decline button of the refill screen
+  Ref<GameObject> PlayButton;
+  Ref<Oil> currentOilUI;  // the fuel gauge
+
+  // --- Set by code ---
+  Ref<dh::Cam> Cam;          // registered by the camera itself
+  bool finised = false;      // the level was completed in this scene: no more runs start or end
+  Ref<dh::Control> Control;  // registered by the steering component
+  Ref<GameProperties> gameProperties;
+  Ref<dh::Joystick> Joystick;  // the joystick chosen by ReplaceControls
+
+  Event<> OnGameStart;
+  Event<> OnGameEnd;
+
+  bool BoostLevel = false;  // the run was started with the rewarded start boost
+  int32_t addOilTime = 40;  // seconds between add-fuel offers
+  float passLevelTime = 0;  // real time since start-up when the current run started
+
+  Ref<Button> addMoneyBtn;
+  Ref<Button> doubleMoneyBtn;
+  Ref<Text> doubleMoneyTxt;
+  int32_t cionNum = 1;  // coin factor: 2 while the double-coin buff runs
+
+  // --- Persisted level counter and return count ---
+  static int32_t ReturnCount();
+  static void SetReturnCount(int32_t value);
+
+  // --- Controller core ---
+  void Start() override;
+  void ReplaceControls(dh::Joystick* joystick, bool tapControl);
+  void StartGame();
+  void FirstLaunch();
+  void FinishGame();
+  void ResetProgress();
+  void EndGame();
+  void BackToMenu();
+  void GetNextLevel();
+  void GetLastLevel();
+  void ShowLoadingsScreen() {}
+
+  // --- Level outcomes ---
+  void OilLostNoRV();
+  void OilLostOilRV();
+  void ShowPlaque();
+  void ShowBtn();
+  void ShowBonusLevelRVScreen();
+  void FIllTank();
+  void GetXMoney();
+  void ShowAddOil();
+  void OnClickAddOil();
+  void TryShowSkinUnlock();
+  void FinishLevel();
+  void OnEndGame();
+  void SetTime();
+  Routine ShowTime();
+  void StopTime();
+
+  // True when the menu is idle: the skin-unlock, add-fuel and add-money panels
+  // are hidden and the state is GameMain.
+  bool IsMenuIdle() const;
+  // A bonus level is active or the level map is a bonus level.
+  bool IsBonusRun() const;
+  int32_t GameCount() const { return _gameCount; }
+
+ private:
+  void ApplyShopCanvasDecision();
+  void StartAddOilOffers();
+  void StopAddOilOffers();
+  void OnServerAddOilPeriod(const std::string& value);
+  void SendInGameStatistics(float runSeconds);
+  Routine EndGameRoutine();
+  Routine BackToMenuRoutine();
+  Routine OilLostNoRVRoutine();
+  Routine RestartLevelRoutine();
+  void SetCanContinue(bool value);
+
+  int32_t _gameCount = 0;  // runs finished since the scene was loaded
+  RoutineId _showTime = 0;
+};
+
+}  // namespace dh

@@ -1,0 +1,34 @@
+#pragma once
+// Chooses the screen shown when the tank runs dry: a plain summary when no
+// rewarded video is available, the bonus-level offer when it may be offered,
+// otherwise the refill-for-a-video screen. Lives on the "Manager" object.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+
+namespace dh {
+
+class Text;
+class Sell;
+
+class LostFuelScreen : public Component {
+ public:
+  // --- Set by the scene ---
+  Ref<GameObject> _baseScreen;          // with an animator
+  Ref<GameObject> _getMoreMoneyScreen;  // with an animator
+  Ref<GameObject> _getMoreFuelScreen;   // with an animator
+  Ref<GameObject> _GetXButton;          // triple-earnings button
+  Ref<GameObject> fillTankButton;       // refill button
+  Ref<GameObject> videoImage;           // video icon on those buttons
+  Ref<Text> _earned;                    // "+" and the run's earnings
+  Ref<Text> _getX;                      // caption of the triple-earnings button
+  Ref<Sell> _sell;                      // kept for the scene; not read
+
+  // The fuel gauge is empty (or a bonus-level video was not completed).
+  void FuelLost();
+  // The refill screen, or the plain summary when no video is available.
+  void ShowScreen();
+};
+
+}  // namespace dh
