@@ -1,0 +1,54 @@
+#pragma once
+// Pictures decoded to RGBA pixels (PNG, and the other formats stb_image
+// reads). Pixel (0, 0) is the bottom-left corner, as texture coordinates
+// count; rows are stored from the bottom up, ready for a texture upload.
+//
+// A picture that cannot be read gives a clear error line and a fallback
+// image (an opaque magenta and grey checkerboard), never a crash.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace dh {
+
+class Image {
+ public:
+  static constexpr int kMaxDimension = 8192;  // larger pictures are refused
+  static constexpr int kFallbackSize = 16;
+
+  // Loads a picture given relative to the assets root ("levels/level_01.png").
+  static Image Load(const std::string& relativePath);
+  // Decodes picture bytes; `name` names it in the error line.
+  static Image Decode(std::string_view bytes, const std::string& name);
+  // The fallback picture (also what a failed load returns).
+  static Image Fallback(std::string name);
+  // A blank picture of the given size (clamped to [1, kMaxDimension]).
+  Image(int width, int height, glm::u8vec4 fill = {0, 0, 0, 0});
+  Image() : Image(1, 1) {}
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  // True when this is the fallback standing in for a picture that failed.
+  bool IsFallback() const { return _fallback; }
+  const std::string& Name() const { return _name; }
+
+  // The pixel at (x, y) from the bottom-left; coordinates outside the
+  // picture are clamped to its edge.
+  glm::u8vec4 GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, glm::u8vec4 rgba);  // outside: ignored
+  // RGBA bytes, rows from the bottom up.
+  const std::vector<uint8_t>& Pixels() const { return _pixels; }
+
+ private:
+  int _width = 1;
+  int _height = 1;
+  bool _fallback = false;
+  std::string _name;
+  std::vector<uint8_t> _pixels;
+};
+
+}  // namespace dh
