@@ -1,0 +1,50 @@
+#pragma once
+// The game camera: follows the drill head inside a fixed window of world
+// positions, can be pulled to a temporary focus target with its own field of
+// view, and glides back to the head when the target is released.
+
+#include <glm/vec3.hpp>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+
+namespace dh {
+
+class Camera;
+class GameObject;
+class Transform;
+
+class Cam : public Component {
+ public:
+  Cam();
+
+  Ref<GameObject> _head;  // the drill head; nothing is followed while unset
+  // Follow window in world x and y; outside it an axis follows nothing.
+  float startXPos = 3.23f;
+  float lastXPos = 15.44f;
+  float startYPos = 6.23f;
+  float lastYPos = 15.44f;
+  Ref<Camera> camera;         // the camera on the same object
+  glm::vec3 BasePosition;     // resting local position, from the camera configuration
+  Ref<GameObject> custom;     // temporary focus target; none normally
+  float originalFOV = 60.0f;  // field of view found at start
+  float customFOV = 60.0f;    // field of view while a focus target is set
+  float lerpAmount = 1.0f;    // follow fraction; grows back to 1 after a focus target
+
+  void Start() override;
+  void Update() override;
+
+  void SetZeroPos();  // local position (0, 2.5, -10)
+  void SetHead(Transform* head);
+
+  // The follow offset of one axis: how far the head is inside its window.
+  static float WindowOffset(float head, float start, float last);
+
+ private:
+  void ReadBasePosition();
+  void FollowTarget(float dt);
+  void FollowHead(float dt);
+  void BlendFieldOfView(float target, float dt);
+};
+
+}  // namespace dh
