@@ -1,0 +1,57 @@
+#pragma once
+// Releases the four incremental upgrades (length, fuel, power, size) one at a
+// time over the player's first games: in the game at which an upgrade is
+// introduced only its button shows and its first level is free; once all four
+// have been introduced every button shows. The upgrade shop turns these
+// states into buttons; the controller and the skin missions hold back the
+// shop canvas and mission progress while the onboarding is active.
+
+#include <cstdint>
+
+#include "flow/singleton_mb.h"
+#include "platform/engine/object.h"
+
+namespace dh {
+
+struct IncrementalButtonStates {
+  bool LongVisible = false;
+  bool LongIsFree = false;
+  bool OilVisible = false;
+  bool OilIsFree = false;
+  bool PowerVisible = false;
+  bool PowerIsFree = false;
+  bool SizeVisible = false;
+  bool SizeIsFree = false;
+
+  friend bool operator==(const IncrementalButtonStates&, const IncrementalButtonStates&) = default;
+};
+
+class GameManager;
+
+class OnboardingManager : public SingletonMB<OnboardingManager> {
+ public:
+  // Game counts at which each upgrade is introduced (the scene may change them).
+  int32_t LongStartAtGame = 1;
+  int32_t OilStartAtGame = 2;
+  int32_t PowerStartAtGame = 3;
+  int32_t SizeStartAtGame = 3;
+
+  // The largest start game plus one: from this count on every button shows.
+  int32_t AllIncrementalAccessibleAtGame() const;
+  // The remote switch is on and the game count is below AllIncrementalAccessibleAtGame.
+  bool IsOnboardingActive() const;
+  // The four buttons' states for the current game count (whatever the switch).
+  IncrementalButtonStates GetIncrementalStates() const;
+
+  void Start() override;
+  void OnDestroySpecific() override;
+
+ private:
+  // The persisted "onboarding_game_count".
+  static int32_t GetNumberGamePlayed();
+  static void SetNumberGamePlayed(int32_t count);
+
+  Ref<GameManager> _countedGames;  // the controller whose run starts are counted
+};
+
+}  // namespace dh

@@ -1,0 +1,64 @@
+#pragma once
+// The start-up scene's component: waits for the publishing SDK (one frame at
+// most), reads the remote configuration into the process-wide slots below and
+// loads the next scene. The slots hold the construction defaults until then,
+// and for good when the game scene is opened without the start-up scene.
+
+#include <string>
+
+#include "flow/remote_config.h"
+#include "flow/singleton_mb.h"
+#include "platform/engine/event.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace dh {
+
+class Animator;
+
+class Preloader : public SingletonMB<Preloader> {
+ public:
+  // --- Set by the scene ---
+  Ref<Animator> LoadingAnim;  // the loading display; its bool "Exit" is cleared at start
+  std::string NextScene;      // the scene to load next ("GamePlay")
+
+  // --- Set by code ---
+  bool VSInit_OK = false;  // the configuration has been read; the scene change waits for it
+
+  // Raised right after the load of NextScene has been requested.
+  static inline Event<> OnComplete;
+
+  // The current remote configuration, one object per class; each is only
+  // ever replaced as a whole.
+  static inline dh::ABTestConfig ABTestConfig{};
+  static inline dh::ShopConfig ShopConfig{};
+  static inline dh::CameraConfig CameraConfig{};
+  static inline dh::HouseLevelConfig HouseLevelConfig{};
+  static inline dh::OptimizationConfig OptimizationConfig{};
+  static inline dh::BonusLevelConfig BonusLevelConfig{};
+  static inline dh::TapControlConfig TapControlConfig{};
+  static inline dh::WallGemsConfig WallGemsConfig{};
+  static inline dh::OnboardingConfig OnboardingConfig{};
+  static inline dh::FSSoonerConfig FSSoonerConfig{};
+
+  // Puts every slot back to its construction defaults (tests, fresh runs).
+  static void ResetConfiguration();
+
+  void Start() override;
+
+  // Waits one frame, then releases the start whether or not the SDK signalled.
+  Routine EmergencyLoad();
+  // Checks VSInit_OK once per frame (first at once); when it holds, loads the
+  // scene in the background and raises OnComplete.
+  Routine LoadNextScene(std::string scene);
+  // Reads the configuration, then lets the scene change go ahead. May run
+  // twice (fallback and SDK signal); each run replaces every slot.
+  void AllowMainSceneToStart();
+  // Reads the ten configuration objects into their slots, in slot order.
+  void InitializeABTest();
+
+ private:
+  Connection _initialisationFinished;
+};
+
+}  // namespace dh
