@@ -1,0 +1,20 @@
+#pragma once
+// Number formatting for money and prices: above 1000 a value is written in
+// thousands with "k" ("1.5k", "2k", "2.0k" for 1999); 1000 and below as the
+// plain number.
+
+#include <cstdint>
+#include <string>
+
+namespace dh {
+
+class TextExtension {
+ public:
+  // The formatted float: in thousands with one decimal ("0.0") unless it is
+  // a whole multiple of 1000 ("0"), else its default text.
+  static std::string NumberText(float value);
+  // The formatted whole number, likewise.
+  static std::string TextNumber(int32_t value);
+};
+
+}  // namespace dh

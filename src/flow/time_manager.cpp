@@ -1,0 +1,50 @@
+#include "flow/time_manager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "flow/player_keys.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+
+namespace dh {
+
+bool TimeManager::isNewDay() const { return KeyValueStore::GetInt(keys::kIsNewDay, 1) == 1; }
+
+void TimeManager::SetIsNewDay(bool value) { KeyValueStore::SetInt(keys::kIsNewDay, value ? 1 : 0); }
+
+LocalDateTime TimeManager::NextDayTime() {
+  const LocalDateTime endOfToday = LocalClock::EndOfDay(LocalClock::Now());
+  const std::string fallback = LocalClock::FormatInvariant(endOfToday);
+  const std::string stored = KeyValueStore::GetString(keys::kNextDayTime, fallback);
+  LocalDateTime next = endOfToday;
+  if (auto parsed = LocalClock::ParseInvariant(stored)) {
+    next = *parsed;
+  } else {
+    Log::Warning("NextDayTime \"" + stored + "\" is not a date and time; using " + fallback);
+  }
+  SetNextDayTime(next);
+  return next;
+}
+
+void TimeManager::SetNextDayTime(LocalDateTime time) {
+  KeyValueStore::SetString(keys::kNextDayTime, LocalClock::FormatInvariant(time));
+}
+
+void TimeManager::Start() {
+  StopCoroutine(_countdown);
+  _countdown = StartCoroutine(ShowNextDayTime());
+}
+
+Routine TimeManager::ShowNextDayTime() {
+  const auto left = (NextDayTime() - LocalClock::Now()).count();
+  int64_t remaining = std::clamp<int64_t>(left, INT32_MIN, INT32_MAX);
+  while (remaining > 0) {
+    co_await Wait(1.0f);
+    --remaining;
+  }
+  SetIsNewDay(true);
+}
+
+}  // namespace dh

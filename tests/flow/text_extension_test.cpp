@@ -1,0 +1,36 @@
+// Money and price formatting.
+
+#include "flow/text_extension.h"
+
+#include <gtest/gtest.h>
+
+namespace dh {
+namespace {
+
+struct NumberCase {
+  int32_t value;
+  const char* text;
+};
+
+TEST(TextExtension, WritesThousandsAboveOneThousand) {
+  const NumberCase cases[] = {
+      {0, "0"},       {999, "999"},      {1000, "1000"},   {1001, "1.0k"},
+      {1500, "1.5k"}, {2000, "2k"},      {1999, "2.0k"},   {1050, "1.1k"},
+      {1949, "1.9k"}, {99950, "100.0k"}, {250000, "250k"}, {-5000, "-5000"},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(TextExtension::TextNumber(c.value), c.text) << c.value;
+    EXPECT_EQ(TextExtension::NumberText(static_cast<float>(c.value)), c.text) << c.value;
+  }
+}
+
+TEST(TextExtension, FloatsBelowTheThresholdKeepTheirDefaultText) {
+  EXPECT_EQ(TextExtension::NumberText(12.5f), "12.5");
+  EXPECT_EQ(TextExtension::NumberText(0.1f + 0.2f), "0.3");
+  EXPECT_EQ(TextExtension::NumberText(1000.0f), "1000");
+  // A fraction above a whole thousand is not a whole multiple of 1000.
+  EXPECT_EQ(TextExtension::NumberText(2000.5f), "2.0k");
+}
+
+}  // namespace
+}  // namespace dh
