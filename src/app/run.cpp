@@ -12,6 +12,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
+#ifdef DRILLHEAD_WINDOWED
+#include "engine/backends/sdl_gl/windowed_run.h"
+#endif
 
 namespace dh::app {
 namespace {
@@ -53,6 +56,27 @@ int RunHeadless(Engine& engine, const Options& options) {
   return engine.ExitCode();
 }
 
+// A window unless asked for headless or there is no display to show it on.
+bool WantsWindow(const Options& options) {
+#ifdef DRILLHEAD_WINDOWED
+  return !options.headless && sdl_gl::DisplayAvailable();
+#else
+  (void)options;
+  return false;
+#endif
+}
+
+int RunWindowed(Engine& engine, const Options& options) {
+#ifdef DRILLHEAD_WINDOWED
+  return sdl_gl::RunWindowed(engine,
+                             {.screenshotFile = options.screenshotFile, .frames = options.frames});
+#else
+  (void)engine;
+  (void)options;
+  return 1;
+#endif
+}
+
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
@@ -61,12 +85,18 @@ int Run(const Options& options, const char* argv0) {
   if (!OpenProfile(options, profile)) return 1;
   Log::Info("Profile: " + profile.directory + ", assets: " + Assets::Root());
 
+  const bool windowed = WantsWindow(options);
+  if (!options.screenshotFile.empty() && !windowed) {
+    Log::Error("--screenshot needs a window: run without --headless on a display "
+               "(or under xvfb-run)");
+    return 2;
+  }
   int exitCode = 0;
   {
-    Engine engine(EngineConfig{.headless = true, .seed = options.seed.value_or(0)});
+    Engine engine(EngineConfig{.headless = !windowed, .seed = options.seed.value_or(0)});
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
-    exitCode = RunHeadless(engine, options);
+    exitCode = windowed ? RunWindowed(engine, options) : RunHeadless(engine, options);
   }
   profile.store->Commit();
   KeyValueStore::Install(nullptr);

@@ -1,0 +1,72 @@
+#pragma once
+// Small owners of OpenGL objects. Everything here stays inside the subset
+// that OpenGL 3.3 core and OpenGL ES 3.0 share, so the renderer ports to
+// phones and the web without changes.
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+
+namespace dh::gl {
+
+// Moves an OpenGL name; the destructor releases it with `Release`.
+template <void (*Release)(GLuint)>
+class Handle {
+ public:
+  Handle() = default;
+  explicit Handle(GLuint name) : _name(name) {}
+  ~Handle() { Reset(); }
+  Handle(Handle&& other) noexcept : _name(std::exchange(other._name, 0)) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      _name = std::exchange(other._name, 0);
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  GLuint Name() const { return _name; }
+  explicit operator bool() const { return _name != 0; }
+  void Reset() {
+    if (_name) Release(_name);
+    _name = 0;
+  }
+
+ private:
+  GLuint _name = 0;
+};
+
+void DeleteBuffer(GLuint name);
+void DeleteVertexArray(GLuint name);
+void DeleteTexture(GLuint name);
+void DeleteProgram(GLuint name);
+void DeleteFramebuffer(GLuint name);
+
+using Buffer = Handle<DeleteBuffer>;
+using VertexArray = Handle<DeleteVertexArray>;
+using Texture = Handle<DeleteTexture>;
+using Program = Handle<DeleteProgram>;
+using Framebuffer = Handle<DeleteFramebuffer>;
+
+Buffer MakeBuffer();
+VertexArray MakeVertexArray();
+Texture MakeTexture();
+Framebuffer MakeFramebuffer();
+
+// Compiles and links a program from shader bodies written for both GLSL 330
+// and GLSL ES 300 (the version line and precision are prepended). Returns an
+// empty program and logs the compiler's message on failure.
+Program BuildProgram(const std::string& name, const char* vertexBody, const char* fragmentBody);
+
+// True when the context is OpenGL ES (the version prefix differs).
+bool IsEs();
+
+// An RGBA8 texture from pixels (rows top to bottom); `smooth` picks linear
+// filtering, otherwise nearest.
+Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool smooth,
+                        bool repeat = false);
+
+}  // namespace dh::gl

@@ -1,0 +1,104 @@
+#include "text_renderer.h"
+
+#include <cstring>
+
+namespace dh::sdl_gl {
+namespace {
+
+constexpr uint64_t kKeepFrames = 300;
+
+template <class T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+// Every input that changes the layout, as one string.
+std::string CacheKey(std::string_view text, const TextStyle& s, glm::vec2 rect, float scale) {
+  std::string key;
+  key.reserve(text.size() + s.font.size() + 64);
+  AppendBytes(key, s.size);
+  AppendBytes(key, s.colour);
+  AppendBytes(key, s.align);
+  AppendBytes(key, s.verticalAlign);
+  const uint8_t flags =
+      s.wrap | s.richText << 1 | s.rightToLeft << 2 | s.bestFit << 3 | s.bold << 4;
+  AppendBytes(key, flags);
+  AppendBytes(key, s.lineSpacing);
+  AppendBytes(key, s.minSize);
+  AppendBytes(key, rect);
+  AppendBytes(key, scale);
+  key.append(s.font).push_back('\0');
+  key.append(text);
+  return key;
+}
+
+}  // namespace
+
+const TextLayout& TextRenderer::Layout(std::string_view text, const TextStyle& style,
+                                       glm::vec2 rectSize, float pixelScale) {
+  Cached& cached = _cache[CacheKey(text, style, rectSize, pixelScale)];
+  if (cached.lastUsed == 0 || cached.layout.atlasGeneration != _fonts.AtlasGeneration())
+    cached.layout = LayoutText(_fonts, text, style, rectSize, pixelScale);
+  cached.lastUsed = _frame + 1;
+  return cached.layout;
+}
+
+const TextLayout& TextRenderer::Draw(QuadBatch& batch, const TextDraw& draw) {
+  const TextLayout& layout = Layout(draw.text, draw.style, draw.rectSize, draw.pixelScale);
+  Upload();
+  for (const LaidOutGlyph& g : layout.glyphs) {
+    if (g.page < 0 || g.page >= static_cast<int>(_pageTextures.size())) continue;
+    const glm::vec3 corners[4] = {glm::vec3(draw.transform * glm::vec4(g.min.x, g.min.y, 0, 1)),
+                                  glm::vec3(draw.transform * glm::vec4(g.max.x, g.min.y, 0, 1)),
+                                  glm::vec3(draw.transform * glm::vec4(g.max.x, g.max.y, 0, 1)),
+                                  glm::vec3(draw.transform * glm::vec4(g.min.x, g.max.y, 0, 1))};
+    glm::vec4 colour = g.colour;
+    colour.a *= draw.opacity;
+    batch.Quad(_pageTextures[g.page].Name(), corners, g.uvMin, g.uvMax, colour);
+  }
+  if (draw.drawSprite)
+    for (const LaidOutSprite& s : layout.sprites) draw.drawSprite(s, draw.transform, draw.opacity);
+  return layout;
+}
+
+void TextRenderer::Upload() {
+  std::vector<AtlasPage>& pages = _fonts.Pages();
+  while (_pageTextures.size() < pages.size()) {
+    gl::Texture texture = gl::MakeTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.Name());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::kSize, AtlasPage::kSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage reads as white with that alpha, so the batch's one shader
+    // draws glyphs like any other texture.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i)
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+    _pageTextures.push_back(std::move(texture));
+    pages[_pageTextures.size() - 1].dirtyMinY = 0;
+    pages[_pageTextures.size() - 1].dirtyMaxY = AtlasPage::kSize;
+  }
+  for (size_t p = 0; p < pages.size(); ++p) {
+    AtlasPage& page = pages[p];
+    if (!page.Dirty()) continue;
+    glBindTexture(GL_TEXTURE_2D, _pageTextures[p].Name());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyMinY, AtlasPage::kSize,
+                    page.dirtyMaxY - page.dirtyMinY, GL_RED, GL_UNSIGNED_BYTE,
+                    &page.pixels[static_cast<size_t>(page.dirtyMinY) * AtlasPage::kSize]);
+    page.dirtyMinY = AtlasPage::kSize;
+    page.dirtyMaxY = 0;
+  }
+}
+
+void TextRenderer::EndFrame() {
+  ++_frame;
+  if (_frame % 60 != 0) return;
+  std::erase_if(_cache,
+                [&](const auto& entry) { return entry.second.lastUsed + kKeepFrames < _frame; });
+}
+
+}  // namespace dh::sdl_gl

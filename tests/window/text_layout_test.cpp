@@ -1,0 +1,178 @@
+// Text layout and fonts of the windowed backend: rich text, alignment,
+// wrapping, fallback faces. Needs the system fonts, not a display.
+
+#include "engine/backends/sdl_gl/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/backends/sdl_gl/font_library.h"
+#include "engine/backends/sdl_gl/letterbox.h"
+#include "platform/engine/log.h"
+
+namespace dh::sdl_gl {
+namespace {
+
+float Left(const TextLayout& l) {
+  float x = 1e9f;
+  for (const auto& g : l.glyphs) x = std::min(x, g.min.x);
+  return x;
+}
+float Right(const TextLayout& l) {
+  float x = -1e9f;
+  for (const auto& g : l.glyphs) x = std::max(x, g.max.x);
+  return x;
+}
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { fonts = new FontLibrary(); }
+  static void TearDownTestSuite() { delete fonts; }
+  static FontLibrary* fonts;
+};
+FontLibrary* TextLayoutTest::fonts = nullptr;
+
+TEST(RichTextTest, SplitsColourRunsSpritesAndKeepsUnknownTags) {
+  const auto spans = ParseRichText(
+      "a<color=#ff0000>b<color=yellow>c</color>d</color><sprite name=\"coin\"><b>e</b><x>",
+      glm::vec4(1));
+  ASSERT_EQ(spans.size(), 7u);
+  EXPECT_EQ(spans[0].text, "a");
+  EXPECT_EQ(spans[1].text, "b");
+  EXPECT_EQ(spans[1].colour, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(spans[2].colour, glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(spans[3].text, "d");
+  EXPECT_EQ(spans[3].colour, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(spans[4].sprite, "coin");
+  EXPECT_TRUE(spans[5].bold);
+  EXPECT_EQ(spans[6].text, "<x>");  // not a tag we know: drawn as written
+  EXPECT_FALSE(spans[6].bold);
+}
+
+TEST(RichTextTest, MalformedTagsStayText) {
+  for (const char* text : {"<color=#zz>a", "<size=big>a", "<sprite=>a", "a < b > c", "<color"}) {
+    const auto spans = ParseRichText(text, glm::vec4(1));
+    ASSERT_EQ(spans.size(), 1u) << text;
+    EXPECT_EQ(spans[0].text, text);
+  }
+}
+
+TEST_F(TextLayoutTest, AlignsLinesInTheRectangle) {
+  TextStyle style;
+  style.size = 30;
+  const glm::vec2 rect{400, 100};
+  style.align = TextAlign::Left;
+  EXPECT_LT(Left(LayoutText(*fonts, "Level 12", style, rect, 1)), 5);
+  style.align = TextAlign::Right;
+  EXPECT_NEAR(Right(LayoutText(*fonts, "Level 12", style, rect, 1)), 400, 5);
+  style.align = TextAlign::Center;
+  const TextLayout centred = LayoutText(*fonts, "Level 12", style, rect, 1);
+  EXPECT_NEAR((Left(centred) + Right(centred)) / 2, 200, 5);
+  // Top alignment: the glyphs hang from the rectangle's top edge.
+  float top = 0;
+  for (const auto& g : centred.glyphs) top = std::max(top, g.max.y);
+  EXPECT_GT(top, 100 - 30);
+  EXPECT_LE(top, 100);
+}
+
+TEST_F(TextLayoutTest, RightToLeftRunsFromTheRightEdge) {
+  TextStyle style;
+  style.rightToLeft = true;
+  style.align = TextAlign::Right;
+  const TextLayout layout = LayoutText(*fonts, "ab", style, {300, 50}, 1);
+  ASSERT_EQ(layout.glyphs.size(), 2u);
+  EXPECT_GT(layout.glyphs[0].min.x, layout.glyphs[1].min.x);  // "a" right of "b"
+  EXPECT_NEAR(Right(layout), 300, 4);
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenChineseCharacters) {
+  TextStyle style;
+  style.size = 20;
+  EXPECT_EQ(LayoutText(*fonts, "one two three four five six", style, {120, 200}, 1).lines, 3);
+  const TextLayout chinese = LayoutText(*fonts, "这是一段很长的中文文本", style, {100, 200}, 1);
+  EXPECT_EQ(chinese.lines, 3);
+  EXPECT_EQ(chinese.glyphs.size(), 11u);
+  EXPECT_LE(Right(chinese), 100.5f);
+  style.wrap = false;
+  EXPECT_EQ(LayoutText(*fonts, "one two three four five six", style, {120, 200}, 1).lines, 1);
+  EXPECT_EQ(LayoutText(*fonts, "one\ntwo\n", style, {120, 200}, 1).lines, 3);
+}
+
+TEST_F(TextLayoutTest, ChineseAndCyrillicGlyphsGetAtlasImages) {
+  TextStyle style;
+  for (const char* font : {"default", "russian"}) {
+    style.font = font;
+    const TextLayout layout = LayoutText(*fonts, "金币 Уровень", style, {}, 1);
+    EXPECT_EQ(layout.glyphs.size(), 9u) << font;  // the space draws nothing
+    for (const auto& g : layout.glyphs) EXPECT_GT(g.max.x - g.min.x, 1) << font;
+  }
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
+  TextStyle style;
+  style.size = 60;
+  style.bestFit = true;
+  style.minSize = 10;
+  style.wrap = false;
+  const TextLayout layout = LayoutText(*fonts, "A rather long caption", style, {200, 80}, 1);
+  EXPECT_LT(layout.size, 60);
+  EXPECT_LE(layout.extent.x, 200.5f);
+}
+
+TEST_F(TextLayoutTest, GlyphsLandOnWholeDrawablePixels) {
+  TextStyle style;
+  const float scale = 1.5f;  // a window 1.5 times the reference size
+  for (const auto& g : LayoutText(*fonts, "Drill 金", style, {300, 60}, scale).glyphs) {
+    EXPECT_FLOAT_EQ(g.min.x * scale, std::round(g.min.x * scale));
+    EXPECT_FLOAT_EQ(g.max.y * scale, std::round(g.max.y * scale));
+  }
+}
+
+TEST(FontLibraryTest, MissingFontWarnsOnceAndFallsBack) {
+  std::vector<std::string> warnings;
+  const int id = Log::Subscribe([&](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Warning) warnings.push_back(text);
+  });
+  FontLibrary fonts;
+  EXPECT_FALSE(fonts.AddFace("fancy", "/nonexistent/fancy.ttf"));
+  Log::Unsubscribe(id);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("fancy"), std::string::npos);
+  EXPECT_EQ(fonts.FaceId("fancy"), fonts.FaceId("default"));
+  TextStyle style;
+  style.font = "fancy";
+  EXPECT_EQ(LayoutText(fonts, "Still drawn", style, {}, 1).glyphs.size(), 10u);
+}
+
+TEST(LetterboxTest, FitsTheReferenceResolutionCentred) {
+  struct Case {
+    int w, h;
+    Letterbox expected;
+  };
+  const Case cases[] = {
+      {720, 1280, {0, 0, 720, 1280, 1.0f}},
+      {1440, 2560, {0, 0, 1440, 2560, 2.0f}},
+      {1280, 1280, {280, 0, 720, 1280, 1.0f}},  // bars left and right
+      {720, 1600, {0, 160, 720, 1280, 1.0f}},   // bars top and bottom
+  };
+  for (const Case& c : cases) {
+    const Letterbox box = Letterbox::Fit(c.w, c.h);
+    EXPECT_EQ(box.x, c.expected.x) << c.w << "x" << c.h;
+    EXPECT_EQ(box.y, c.expected.y) << c.w << "x" << c.h;
+    EXPECT_EQ(box.width, c.expected.width) << c.w << "x" << c.h;
+    EXPECT_EQ(box.height, c.expected.height) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(box.scale, c.expected.scale) << c.w << "x" << c.h;
+  }
+}
+
+TEST(LetterboxTest, MapsWindowPointsToReferencePixels) {
+  // A high-DPI window of 640 x 640 units (1280 x 1280 drawable pixels).
+  const Letterbox box = Letterbox::Fit(1280, 1280);
+  EXPECT_EQ(box.WindowToReference({140, 640}, 2.0f, 1280), glm::vec2(0, 0));
+  EXPECT_EQ(box.WindowToReference({500, 0}, 2.0f, 1280), glm::vec2(720, 1280));
+  EXPECT_LT(box.WindowToReference({10, 300}, 2.0f, 1280).x, 0);  // on the bar
+}
+
+}  // namespace
+}  // namespace dh::sdl_gl

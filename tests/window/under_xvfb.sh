@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual 720 x 1280 display with Mesa's software OpenGL.
+# Exits 77 (ctest: skipped) with a message when xvfb-run is not installed.
+set -euo pipefail
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "SKIPPED: xvfb-run is not installed (tools/install-deps.sh installs it)"
+  exit 77
+fi
+# Software rendering even where a GPU is present: the same pixels everywhere.
+export LIBGL_ALWAYS_SOFTWARE=1
+exec xvfb-run -a -s "-screen 0 720x1280x24" "$@"
