@@ -1,6 +1,7 @@
 // Scene registration: the start-up scene and the game scene.
 
 #include "content/content.h"
+#include "content/economy_part.h"
 #include "content/game_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -25,6 +26,7 @@ void BuildStartupScene() { GameObject::Create("Boot")->AddComponent<Boot>(); }
 void RegisterContent() {
   // Each subsystem's content adds its parts of the game scene here, in order.
   AddGameScenePart("Manager", [] { GameObject::Create("Manager"); });
+  AddEconomyParts();
 
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);

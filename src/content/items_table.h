@@ -1,0 +1,41 @@
+#pragma once
+// The item table (assets/data/items.json): every purchasable skin and
+// permanent upgrade, and which item plays which role in the scene (the
+// fuel tank, the sell multiplier, the treadmill, the purchase effects).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/item.h"
+
+namespace dh::content {
+
+struct ItemRoles {
+  std::string Tank;
+  std::string Multiplier;
+  std::string Treadmill;
+  std::vector<std::string> Effects;
+};
+
+struct ItemsTable {
+  std::vector<std::optional<Item>> Items;
+  ItemRoles Roles;
+
+  // The item with this ID, or std::nullopt (the scene field stays empty).
+  std::optional<Item> Find(const std::string& id) const;
+};
+
+// Reads the table from JSON text. Entries without an ID, with an unknown
+// type or with an ID seen before are left out with an error line; text that
+// is not a table gives the fallback table.
+ItemsTable ParseItemsTable(const std::string& text);
+// The game's table from the assets; the fallback table when it is missing or
+// unreadable, so the scene always has its default skin.
+ItemsTable LoadItemsTable();
+// One default skin and nothing else.
+ItemsTable FallbackItemsTable();
+
+inline constexpr const char* kItemsFile = "data/items.json";
+
+}  // namespace dh::content
