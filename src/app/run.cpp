@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "app/profile.h"
+#include "app/scenario.h"
 #include "content/content.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
@@ -26,8 +28,7 @@ struct Profile {
 };
 
 bool OpenProfile(const Options& options, Profile& profile) {
-  profile.directory =
-      options.profileDir.empty() ? DefaultProfileDirectory() : options.profileDir;
+  profile.directory = options.profileDir.empty() ? DefaultProfileDirectory() : options.profileDir;
   std::string error;
   if (!EnsureDirectory(profile.directory, error)) {
     Log::Error(error);
@@ -50,9 +51,10 @@ int RunHeadless(Engine& engine, const Options& options) {
   // a bare headless boot stops after ten seconds of virtual time.
   const int frames = options.frames > 0 ? options.frames : 600;
   for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(1.0 / 60.0);
-  std::printf("drillhead: ran %d frames headless (%.2f s of game time), scene \"%s\", %zu objects\n",
-              static_cast<int>(Time::FrameCount()), Time::GameTime(),
-              SceneManager::ActiveSceneName().c_str(), engine.ObjectCount());
+  std::printf(
+      "drillhead: ran %d frames headless (%.2f s of game time), scene \"%s\", %zu objects\n",
+      static_cast<int>(Time::FrameCount()), Time::GameTime(),
+      SceneManager::ActiveSceneName().c_str(), engine.ObjectCount());
   return engine.ExitCode();
 }
 
@@ -87,8 +89,9 @@ int Run(const Options& options, const char* argv0) {
 
   const bool windowed = WantsWindow(options);
   if (!options.screenshotFile.empty() && !windowed) {
-    Log::Error("--screenshot needs a window: run without --headless on a display "
-               "(or under xvfb-run)");
+    Log::Error(
+        "--screenshot needs a window: run without --headless on a display "
+        "(or under xvfb-run)");
     return 2;
   }
   int exitCode = 0;
@@ -96,7 +99,10 @@ int Run(const Options& options, const char* argv0) {
     Engine engine(EngineConfig{.headless = !windowed, .seed = options.seed.value_or(0)});
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
-    exitCode = windowed ? RunWindowed(engine, options) : RunHeadless(engine, options);
+    if (!options.scriptFile.empty())
+      exitCode = RunScenarioFile(engine, options.scriptFile, std::cout, std::cerr);
+    else
+      exitCode = windowed ? RunWindowed(engine, options) : RunHeadless(engine, options);
   }
   profile.store->Commit();
   KeyValueStore::Install(nullptr);

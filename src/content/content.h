@@ -10,4 +10,7 @@ inline constexpr const char* kGameScene = "GamePlay";
 // Registers every scene and template of the game.
 void RegisterContent();
 
+// The start-up scene's builder.
+void BuildStartupScene();
+
 }  // namespace dh::content

@@ -49,7 +49,7 @@ class Preloader : public SingletonMB<Preloader> {
   // Waits one frame, then releases the start whether or not the SDK signalled.
   Routine EmergencyLoad();
   // Checks VSInit_OK once per frame (first at once); when it holds, loads the
-  // scene in the background and raises OnComplete.
+  // scene in place of this one and raises OnComplete.
   Routine LoadNextScene(std::string scene);
   // Reads the configuration, then lets the scene change go ahead. May run
   // twice (fallback and SDK signal); each run replaces every slot.

@@ -1,0 +1,50 @@
+#pragma once
+// Scenario scripts: a plain list of commands run against the real scenes on
+// the virtual clock, for CI and for bug reports (docs/scenarios.md). The
+// whole script is checked before anything runs; a run stops at the first
+// failing command.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dh {
+class Engine;
+}
+
+namespace dh::app {
+
+// Exit codes of a scenario run.
+enum ScenarioExit : int {
+  kScenarioPassed = 0,
+  kScenarioMalformed = 2,      // unreadable script, unknown command, bad arguments
+  kScenarioUiUnavailable = 3,  // a tapped object is missing, hidden or not clickable
+  kScenarioExpectationFailed = 4,
+};
+
+struct ScenarioStep {
+  int line = 0;
+  std::string command;             // "wait", "dump", ...
+  std::vector<std::string> words;  // the arguments, split at blanks
+  std::string rest;                // everything after the command, trimmed
+};
+
+struct ParsedScenario {
+  std::vector<ScenarioStep> steps;
+  std::string error;  // empty when the whole script is well formed
+};
+
+// Splits the script into steps and checks every command and its arguments.
+ParsedScenario ParseScenario(std::string_view text);
+
+// Runs the steps on the running engine, writing dumps to `out` and failures
+// to `err`; returns a ScenarioExit code, or the game's own exit code when it
+// asked to quit.
+int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ostream& out,
+                std::ostream& err);
+
+// Reads, checks and runs a script file.
+int RunScenarioFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace dh::app

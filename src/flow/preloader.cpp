@@ -1,0 +1,59 @@
+#include "flow/preloader.h"
+
+#include "flow/remote_config_reader.h"
+#include "platform/engine/scene.h"
+
+namespace dh {
+
+void Preloader::ResetConfiguration() {
+  ABTestConfig = {};
+  ShopConfig = {};
+  CameraConfig = {};
+  HouseLevelConfig = {};
+  OptimizationConfig = {};
+  BonusLevelConfig = {};
+  TapControlConfig = {};
+  WallGemsConfig = {};
+  OnboardingConfig = {};
+  FSSoonerConfig = {};
+}
+
+void Preloader::Start() {
+  // The loading display's "Exit" flag is cleared here once animators are in the engine.
+  // The publishing SDK's initialisation-finished signal is attached here once
+  // the SDK is linked; until then the one-frame fallback releases the start.
+  StartCoroutine(LoadNextScene(NextScene));
+  StartCoroutine(EmergencyLoad());
+}
+
+Routine Preloader::EmergencyLoad() {
+  co_await NextFrame();
+  AllowMainSceneToStart();
+}
+
+Routine Preloader::LoadNextScene(std::string scene) {
+  co_await WaitUntil([this] { return VSInit_OK; });
+  SceneManager::LoadScene(scene);
+  OnComplete.Raise();
+}
+
+void Preloader::AllowMainSceneToStart() {
+  InitializeABTest();
+  VSInit_OK = true;
+}
+
+void Preloader::InitializeABTest() {
+  const RemoteValueSource values = PublishingSdkValues();
+  ABTestConfig = ReadRemoteConfig<dh::ABTestConfig>(values);
+  ShopConfig = ReadRemoteConfig<dh::ShopConfig>(values);
+  CameraConfig = ReadRemoteConfig<dh::CameraConfig>(values);
+  HouseLevelConfig = ReadRemoteConfig<dh::HouseLevelConfig>(values);
+  OptimizationConfig = ReadRemoteConfig<dh::OptimizationConfig>(values);
+  BonusLevelConfig = ReadRemoteConfig<dh::BonusLevelConfig>(values);
+  TapControlConfig = ReadRemoteConfig<dh::TapControlConfig>(values);
+  WallGemsConfig = ReadRemoteConfig<dh::WallGemsConfig>(values);
+  OnboardingConfig = ReadRemoteConfig<dh::OnboardingConfig>(values);
+  FSSoonerConfig = ReadRemoteConfig<dh::FSSoonerConfig>(values);
+}
+
+}  // namespace dh

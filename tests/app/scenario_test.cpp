@@ -1,0 +1,104 @@
+// Scenario scripts: the whole script is checked before it runs, with the
+// line of the first fault; a run ends with the first failing command.
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/scenario.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/time.h"
+#include "support/test_engine.h"
+
+namespace dh::app {
+namespace {
+
+TEST(ScenarioParseTest, AFaultyLineIsReportedWithItsNumberAndNothingRuns) {
+  struct Case {
+    const char* script;
+    int line;
+  };
+  const Case cases[] = {
+      {"wait 1\nfly away\n", 2},                      // unknown command
+      {"# comment\n\nwait\n", 3},                     // missing argument
+      {"wait -1\n", 1},                               // negative time
+      {"wait soon\n", 1},                             // not a number
+      {"frames 1.5\n", 1},                            // not a whole number
+      {"frames 10 20\n", 1},                          // too many arguments
+      {"dump everything\n", 1},                       // unknown dump
+      {"wait 1\nframes 2\nexpect store Money\n", 3},  // no expected value
+      {"expect weather sunny\n", 1},                  // unknown expectation
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ParsedScenario parsed = ParseScenario(c.script);
+    EXPECT_TRUE(parsed.steps.empty());
+    EXPECT_NE(parsed.error.find("scenario line " + std::to_string(c.line) + ":"), std::string::npos)
+        << parsed.error;
+  }
+}
+
+TEST(ScenarioParseTest, CommentsAndBlankLinesAreSkippedAndTextValuesKeepTheirBlanks) {
+  const ParsedScenario parsed =
+      ParseScenario("# setup\n  wait 0.5   # half a second\n\nexpect store Name \"a b\"\n");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  ASSERT_EQ(parsed.steps.size(), 2u);
+  EXPECT_EQ(parsed.steps[0].line, 2);
+  EXPECT_EQ(parsed.steps[0].words, (std::vector<std::string>{"0.5"}));
+  EXPECT_EQ(parsed.steps[1].line, 4);
+  EXPECT_EQ(parsed.steps[1].rest, "store Name \"a b\"");
+}
+
+class ScenarioRunTest : public test::EngineTest {
+ protected:
+  ScenarioRunTest() { KeyValueStore::Install(store.get()); }
+  ~ScenarioRunTest() override { KeyValueStore::Install(nullptr); }
+
+  int Run(const std::string& script) {
+    const ParsedScenario parsed = ParseScenario(script);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    return RunScenario(*engine, parsed.steps, out, err);
+  }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(ScenarioRunTest, WaitAdvancesRealTimeInSixtiethsAndFramesCountsFrames) {
+  EXPECT_EQ(Run("wait 0.5\nframes 3\n"), kScenarioPassed);
+  EXPECT_EQ(Time::FrameCount(), 33u);
+}
+
+TEST_F(ScenarioRunTest, DumpStorePrintsEveryKeyWithItsTypedValue) {
+  KeyValueStore::SetInt("Level", 2);
+  KeyValueStore::SetFloat("Money", 12.5f);
+  KeyValueStore::SetString("Equiped_Skin", "Default");
+  EXPECT_EQ(Run("dump store\n"), kScenarioPassed);
+  EXPECT_EQ(out.str(), "{\"Equiped_Skin\":\"Default\",\"Level\":2,\"Money\":12.5}\n");
+}
+
+TEST_F(ScenarioRunTest, ExpectStoreComparesTypedValuesAndStopsAtTheFirstMismatch) {
+  KeyValueStore::SetInt("Level", 2);
+  KeyValueStore::SetFloat("Money", 0.1f);
+  KeyValueStore::SetString("Equiped_Skin", "Red Car");
+  EXPECT_EQ(Run("expect store Level 2\nexpect store Money 0.1\n"
+                "expect store Equiped_Skin \"Red Car\"\nexpect store Gems <absent>\n"),
+            kScenarioPassed);
+  EXPECT_EQ(Run("expect store Level 3\nframes 5\n"), kScenarioExpectationFailed);
+  EXPECT_EQ(err.str(), "scenario line 1: store \"Level\" is 2, expected 3\n");
+  EXPECT_EQ(Time::FrameCount(), 0u);  // nothing after the failure ran
+  EXPECT_EQ(Run("expect store Level 2.0\n"), kScenarioExpectationFailed);
+  EXPECT_EQ(Run("expect store Gems 0\n"), kScenarioExpectationFailed);
+  EXPECT_EQ(Run("expect store Level <absent>\n"), kScenarioExpectationFailed);
+}
+
+TEST_F(ScenarioRunTest, AnUnreadableScriptFileIsMalformed) {
+  EXPECT_EQ(RunScenarioFile(*engine, "/nonexistent/script.txt", out, err), kScenarioMalformed);
+  EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dh::app
