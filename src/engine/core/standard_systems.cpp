@@ -1,9 +1,13 @@
 // The engine's built-in systems, added in frame order when an engine starts.
 // Each subsystem adds itself here; the frame loop runs them in this order.
 
+#include "animation/animator_system.h"
+#include "audio/audio_system.h"
 #include "engine_internals.h"
+#include "haptics/haptics_system.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"
+#include "tween/tween_system.h"
 
 namespace dh {
 namespace {
@@ -24,6 +28,11 @@ void EngineAccess::AddStandardSystems(Engine& engine) {
   // Input and interface pointer events come first, then physics, then tweens
   // and animators, then audio; renderers are added by the windowed backend.
   engine.AddSystem<StoreCommitSystem>();
+  engine.AddSystem<detail::TweenSystem>();
+  engine.AddSystem<AnimatorSystem>();
+  engine.AddSystem<detail::AudioSystem>(
+      detail::AudioSystem::OpenBackend(!engine.Config().headless));
+  engine.AddSystem<HapticsSystem>();
 }
 
 }  // namespace dh

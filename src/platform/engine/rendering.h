@@ -43,7 +43,8 @@ class Camera : public Component {
   // Width over height of the screen.
   float Aspect() const;
   // World to camera space (the camera at the origin looking along -z, as
-  // OpenGL expects) and camera to clip space.
+  // OpenGL expects; the z flip mirrors, so front faces change winding) and
+  // camera to clip space.
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix() const;
 
@@ -236,7 +237,7 @@ class ParticleSystem : public Component {
   // The particles alive now, in emission order (replaces `out`'s contents).
   void LiveParticles(std::vector<Particle>& out) const;
 
-  void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:

@@ -54,6 +54,9 @@ enum class LoopType {
 };
 
 class Sequence;
+namespace detail {
+struct TweenAccess;
+}
 
 // A handle to a running tween. Cheap to copy; every operation on a finished,
 // killed or empty handle does nothing. Setters return the handle for
@@ -135,6 +138,7 @@ class Tween {
 
  protected:
   friend class Sequence;
+  friend struct detail::TweenAccess;
   explicit Tween(uint32_t id) : _id(id) {}
   uint32_t _id = 0;
 };
