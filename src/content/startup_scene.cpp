@@ -1,14 +1,35 @@
-// The start-up scene: the Preloader reads the remote configuration and moves
-// on to the game scene.
+// The start-up scene: the loading display, and the Preloader, which reads
+// the remote configuration and moves on to the game scene.
+
+#include <memory>
 
 #include "content/content.h"
 #include "flow/preloader.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/game_object.h"
 
 namespace dh::content {
+namespace {
+
+// The loading display plays until it is told to exit.
+std::shared_ptr<const AnimatorController> LoadingDisplayController() {
+  static const auto controller = std::make_shared<const AnimatorController>(AnimatorController{
+      .name = "Loading",
+      .states = {"Loading", "Exit"},
+      .parameters = {{.name = "Exit", .type = AnimatorParameterType::Bool}},
+      .transitions = {{.from = "Loading", .to = "Exit", .conditions = {{.parameter = "Exit"}}}},
+  });
+  return controller;
+}
+
+}  // namespace
 
 void BuildStartupScene() {
+  auto* anim = GameObject::Create("Loading")->AddComponent<Animator>();
+  anim->SetController(LoadingDisplayController());
+
   auto* preloader = GameObject::Create("Preloader")->AddComponent<Preloader>();
+  preloader->LoadingAnim = anim;
   preloader->NextScene = kGameScene;
 }
 

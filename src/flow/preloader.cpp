@@ -1,6 +1,7 @@
 #include "flow/preloader.h"
 
 #include "flow/remote_config_reader.h"
+#include "platform/engine/animator.h"
 #include "platform/engine/scene.h"
 
 namespace dh {
@@ -19,7 +20,7 @@ void Preloader::ResetConfiguration() {
 }
 
 void Preloader::Start() {
-  // The loading display's "Exit" flag is cleared here once animators are in the engine.
+  if (Animator* anim = LoadingAnim.Get()) anim->SetBool("Exit", false);
   // The publishing SDK's initialisation-finished signal is attached here once
   // the SDK is linked; until then the one-frame fallback releases the start.
   StartCoroutine(LoadNextScene(NextScene));
