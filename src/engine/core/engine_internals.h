@@ -91,6 +91,9 @@ struct Engine::Impl {
   RoutineId nextRoutineId = 1;
   std::vector<std::shared_ptr<detail::InvokeRecord>> invokes;
 
+  // Told when an object's layer changes (the physics world refilters its colliders).
+  std::function<void(GameObject*)> layerChanged;
+
   // Scenes.
   std::string activeScene;
   std::vector<detail::PendingLoad> loads;

@@ -46,7 +46,9 @@ void GameObject::SetLayer(int layer) {
     Log::Error("SetLayer: layer out of range for " + _name);
     return;
   }
+  if (layer == _layer) return;
   _layer = layer;
+  if (auto& hook = detail::Internals().layerChanged) hook(this);
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,0 +1,331 @@
+// The 3D physics components and the Physics facade: thin front ends that
+// keep their settings and hand every change to the running world, which
+// applies it before the next step.
+
+#include <cmath>
+#include <string>
+
+#include "physics/physics_world.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace dh {
+namespace {
+
+PhysicsWorld* World() { return PhysicsWorld::Current(); }
+
+b2Body* BodyOf(const Rigidbody* rb) {
+  PhysicsWorld* world = World();
+  return world ? world->BodyOf(rb) : nullptr;
+}
+
+b2Vec2 Flat(const glm::vec3& v) { return b2Vec2(v.x, v.y); }
+
+}  // namespace
+
+// --- Rigidbody ---
+
+Rigidbody::~Rigidbody() {
+  if (PhysicsWorld* world = World(); world && _handle >= 0) world->RemoveBody(this);
+}
+
+void Rigidbody::OnEnable() {
+  if (PhysicsWorld* world = World(); world && _handle < 0) world->AddBody(this);
+}
+
+void Rigidbody::OnDisable() {
+  if (PhysicsWorld* world = World()) world->RemoveBody(this);
+}
+
+void Rigidbody::OnTransformChanged() {
+  if (PhysicsWorld* world = World()) world->BodyMoved(this);
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+  if (_kinematic == kinematic) return;
+  _kinematic = kinematic;
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
+void Rigidbody::SetMass(float mass) {
+  if (!(mass > 0.0f) || !std::isfinite(mass)) {
+    Log::Error("Rigidbody mass must be above 0 (" + std::to_string(mass) + ") on " +
+               GetGameObject()->Name());
+    return;
+  }
+  _mass = mass;
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
+void Rigidbody::SetDrag(float drag) {
+  _drag = std::max(0.0f, drag);
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+  _angularDrag = std::max(0.0f, drag);
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+  _useGravity = use;
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
+void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+  _constraints = constraints;
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
+glm::vec3 Rigidbody::Velocity() const {
+  const b2Body* body = BodyOf(this);
+  if (!body) return glm::vec3(0.0f);
+  const b2Vec2 v = body->GetLinearVelocity();
+  return glm::vec3(v.x, v.y, 0.0f);
+}
+
+void Rigidbody::SetVelocity(const glm::vec3& velocity) {
+  b2Body* body = BodyOf(this);
+  if (!body || _kinematic) return;
+  body->SetLinearVelocity(Flat(velocity));
+  if (velocity.x != 0.0f || velocity.y != 0.0f) body->SetAwake(true);
+}
+
+glm::vec3 Rigidbody::AngularVelocity() const {
+  const b2Body* body = BodyOf(this);
+  return body ? glm::vec3(0.0f, 0.0f, body->GetAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void Rigidbody::SetAngularVelocity(const glm::vec3& radiansPerSecond) {
+  b2Body* body = BodyOf(this);
+  if (!body || _kinematic) return;
+  body->SetAngularVelocity(radiansPerSecond.z);
+  if (radiansPerSecond.z != 0.0f) body->SetAwake(true);
+}
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
+  b2Body* body = BodyOf(this);
+  if (!body || _kinematic) return;
+  const b2Vec2 f = Flat(force);
+  switch (mode) {
+    case ForceMode::Force: body->ApplyForceToCenter(f, true); break;
+    case ForceMode::Acceleration: body->ApplyForceToCenter(body->GetMass() * f, true); break;
+    case ForceMode::Impulse: body->ApplyLinearImpulseToCenter(f, true); break;
+    case ForceMode::VelocityChange:
+      body->ApplyLinearImpulseToCenter(body->GetMass() * f, true);
+      break;
+  }
+}
+
+void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
+  b2Body* body = BodyOf(this);
+  if (!body || _kinematic) return;
+  switch (mode) {
+    case ForceMode::Force: body->ApplyTorque(torque.z, true); break;
+    case ForceMode::Acceleration: body->ApplyTorque(body->GetInertia() * torque.z, true); break;
+    case ForceMode::Impulse: body->ApplyAngularImpulse(torque.z, true); break;
+    case ForceMode::VelocityChange:
+      body->ApplyAngularImpulse(body->GetInertia() * torque.z, true);
+      break;
+  }
+}
+
+glm::vec3 Rigidbody::Position() const {
+  const b2Body* body = BodyOf(this);
+  if (!body) return GetTransform()->Position();
+  const b2Vec2 p = body->GetPosition();
+  return glm::vec3(p.x, p.y, GetTransform()->Position().z);
+}
+
+glm::quat Rigidbody::Rotation() const { return GetTransform()->Rotation(); }
+
+void Rigidbody::MovePosition(const glm::vec3& position) {
+  if (PhysicsWorld* world = World()) world->MoveKinematic(this, &position, nullptr);
+}
+
+void Rigidbody::MoveRotation(const glm::quat& rotation) {
+  if (PhysicsWorld* world = World()) world->MoveKinematic(this, nullptr, &rotation);
+}
+
+bool Rigidbody::IsSleeping() const {
+  const b2Body* body = BodyOf(this);
+  return !body || !body->IsAwake();
+}
+
+void Rigidbody::WakeUp() {
+  if (b2Body* body = BodyOf(this); body && !_kinematic) body->SetAwake(true);
+}
+
+// --- Colliders ---
+
+Collider::~Collider() {
+  if (PhysicsWorld* world = World(); world && _handle >= 0) world->RemoveCollider(this);
+}
+
+void Collider::OnEnable() {
+  if (PhysicsWorld* world = World(); world && _handle < 0) world->AddCollider(this);
+}
+
+void Collider::OnDisable() {
+  if (PhysicsWorld* world = World()) world->RemoveCollider(this);
+}
+
+void Collider::OnTransformChanged() {
+  if (PhysicsWorld* world = World()) world->ColliderMoved(this);
+}
+
+void Collider::ShapeChanged() {
+  if (PhysicsWorld* world = World()) world->ColliderChanged(this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+  if (_trigger == trigger) return;
+  _trigger = trigger;
+  ShapeChanged();
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+  _center = center;
+  ShapeChanged();
+}
+
+void Collider::SetFriction(float friction) {
+  _friction = std::max(0.0f, friction);
+  ShapeChanged();
+}
+
+void Collider::SetBounciness(float bounciness) {
+  _bounciness = std::clamp(bounciness, 0.0f, 1.0f);
+  ShapeChanged();
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (PhysicsWorld* world = World()) return world->OwnerOf(this);
+  return nullptr;
+}
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+  _size = glm::abs(size);
+  ShapeChanged();
+}
+
+bool BoxCollider::RayIntersect(const glm::vec3& origin, const glm::vec3& direction,
+                               float maxDistance, float& distance, glm::vec3& normal) const {
+  return physics::RayBox(GetTransform()->LocalToWorld(), Center(), _size, origin, direction,
+                         maxDistance, distance, normal);
+}
+
+void SphereCollider::SetRadius(float radius) {
+  _radius = std::abs(radius);
+  ShapeChanged();
+}
+
+bool SphereCollider::RayIntersect(const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, float& distance, glm::vec3& normal) const {
+  const glm::mat4& m = GetTransform()->LocalToWorld();
+  const glm::vec3 c = glm::vec3(m * glm::vec4(Center(), 1.0f));
+  return physics::RaySphere(c, physics::ScaledSphereRadius(m, _radius), origin, direction,
+                            maxDistance, distance, normal);
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  _radius = std::abs(radius);
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  _height = std::abs(height);
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(int axis) {
+  if (axis < 0 || axis > 2) {
+    Log::Error("CapsuleCollider direction must be 0, 1 or 2 (" + std::to_string(axis) + ")");
+    return;
+  }
+  _direction = axis;
+  ShapeChanged();
+}
+
+bool CapsuleCollider::RayIntersect(const glm::vec3& origin, const glm::vec3& direction,
+                                   float maxDistance, float& distance, glm::vec3& normal) const {
+  glm::vec3 a, b;
+  float r;
+  physics::CapsuleWorld(GetTransform()->LocalToWorld(), Center(), _radius, _height, _direction, a,
+                        b, r);
+  return physics::RayCapsule(a, b, r, origin, direction, maxDistance, distance, normal);
+}
+
+// --- Physics ---
+
+namespace {
+PhysicsWorld* WorldOrWarn(const char* what) {
+  PhysicsWorld* world = World();
+  if (!world) Log::Warning(std::string(what) + ": no physics world is running");
+  return world;
+}
+}  // namespace
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = WorldOrWarn("Raycast");
+  return world && world->Raycast(ray, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
+                                              uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+  PhysicsWorld* world = WorldOrWarn("OverlapSphere");
+  return world ? world->OverlapSphere(center, radius, layerMask, triggers)
+               : std::vector<Collider*>{};
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (PhysicsWorld* world = WorldOrWarn("IgnoreLayerCollision"))
+    world->IgnoreLayerCollision(a, b, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+  PhysicsWorld* world = World();
+  if (!world || a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return !world->LayersCollide(a, b);
+}
+
+glm::vec3 Physics::Gravity() {
+  PhysicsWorld* world = World();
+  return world ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);
+}
+
+void Physics::SetGravity(const glm::vec3& gravity) {
+  if (PhysicsWorld* world = WorldOrWarn("SetGravity")) world->SetGravity(gravity);
+}
+
+int Physics::DefaultSolverIterations() {
+  PhysicsWorld* world = World();
+  return world ? world->velocityIterations : 8;
+}
+
+void Physics::SetDefaultSolverIterations(int iterations) {
+  if (iterations < 1) {
+    Log::Error("Solver iterations must be at least 1 (" + std::to_string(iterations) + ")");
+    return;
+  }
+  if (PhysicsWorld* world = WorldOrWarn("SetDefaultSolverIterations"))
+    world->velocityIterations = iterations;
+}
+
+int Physics::DefaultSolverPositionIterations() {
+  PhysicsWorld* world = World();
+  return world ? world->positionIterations : 3;
+}
+
+void Physics::SetDefaultSolverPositionIterations(int iterations) {
+  if (iterations < 1) {
+    Log::Error("Position iterations must be at least 1 (" + std::to_string(iterations) + ")");
+    return;
+  }
+  if (PhysicsWorld* world = WorldOrWarn("SetDefaultSolverPositionIterations"))
+    world->positionIterations = iterations;
+}
+
+}  // namespace dh

@@ -1,0 +1,606 @@
+#include "physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+namespace dh {
+namespace {
+PhysicsWorld* g_world = nullptr;
+
+physics::PlanarShape ProjectCollider(const Collider* c) {
+  const glm::mat4& m = c->GetTransform()->LocalToWorld();
+  if (auto* box = dynamic_cast<const BoxCollider*>(c))
+    return physics::ProjectBox(m, box->Center(), box->Size());
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(c))
+    return physics::ProjectSphere(m, sphere->Center(), sphere->Radius());
+  if (auto* capsule = dynamic_cast<const CapsuleCollider*>(c))
+    return physics::ProjectCapsule(m, capsule->Center(), capsule->Radius(), capsule->Height(),
+                                   capsule->Direction());
+  return {};
+}
+
+b2Vec2 ShapeCentre(const physics::PlanarShape& shape) {
+  if (shape.kind != physics::PlanarShape::Kind::Polygon) return 0.5f * (shape.a + shape.b);
+  b2Vec2 sum(0, 0);
+  for (int i = 0; i < shape.count; ++i) sum += shape.points[i];
+  return (1.0f / static_cast<float>(shape.count)) * sum;
+}
+
+}  // namespace
+
+// Contacts: solid colliders only, on layers that collide, with overlapping depth.
+class PhysicsWorld::Filter final : public b2ContactFilter {
+ public:
+  explicit Filter(PhysicsWorld& world) : _world(world) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    if (a->IsSensor() || b->IsSensor()) return false;
+    const ColliderRecord& x = _world._colliders[a->GetUserData().pointer];
+    const ColliderRecord& y = _world._colliders[b->GetUserData().pointer];
+    return _world.LayersCollide(x.layer, y.layer) && x.shape.zMin <= y.shape.zMax &&
+           y.shape.zMin <= x.shape.zMax;
+  }
+
+ private:
+  PhysicsWorld& _world;
+};
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
+
+PhysicsWorld::PhysicsWorld(Settings settings)
+    : _settings(settings),
+      _filter(std::make_unique<Filter>(*this)),
+      _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+  _world->SetContactFilter(_filter.get());
+  g_world = this;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  if (g_world == this) g_world = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return g_world; }
+
+// --- Records ---
+
+int32_t PhysicsWorld::NewCollider() {
+  if (!_freeColliders.empty()) {
+    const int32_t index = _freeColliders.back();
+    _freeColliders.pop_back();
+    return index;
+  }
+  _colliders.emplace_back();
+  return static_cast<int32_t>(_colliders.size() - 1);
+}
+
+void PhysicsWorld::FreeCollider(int32_t index) {
+  _colliders[static_cast<size_t>(index)] = ColliderRecord{};
+  _freeColliders.push_back(index);
+}
+
+void PhysicsWorld::MarkDirty(int32_t index) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  if (record.dirty) return;
+  record.dirty = true;
+  _dirtyColliders.push_back(index);
+}
+
+void PhysicsWorld::MarkBodyDirty(int32_t index) {
+  BodyRecord& record = _bodies[static_cast<size_t>(index)];
+  if (record.dirty) return;
+  record.dirty = true;
+  _dirtyBodies.push_back(index);
+}
+
+void PhysicsWorld::AddToLayer(int32_t index) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  auto& list = _byLayer[record.layer];
+  record.layerIndex = static_cast<int32_t>(list.size());
+  list.push_back(index);
+}
+
+void PhysicsWorld::RemoveFromLayer(int32_t index) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  auto& list = _byLayer[record.layer];
+  const int32_t moved = list.back();
+  list[static_cast<size_t>(record.layerIndex)] = moved;
+  _colliders[static_cast<size_t>(moved)].layerIndex = record.layerIndex;
+  list.pop_back();
+  record.layerIndex = -1;
+}
+
+// --- Bodies ---
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+  int32_t index;
+  if (!_freeBodies.empty()) {
+    index = _freeBodies.back();
+    _freeBodies.pop_back();
+  } else {
+    index = static_cast<int32_t>(_bodies.size());
+    _bodies.emplace_back();
+  }
+  BodyRecord& record = _bodies[static_cast<size_t>(index)];
+  record = BodyRecord{};
+  record.rb = rb;
+  rb->_handle = index;
+
+  const Transform* t = rb->GetTransform();
+  const glm::vec3 position = t->Position();
+  record.refRotation = t->Rotation();
+  record.refAngle = physics::PlanarAngle(record.refRotation);
+  record.z = position.z;
+  b2BodyDef def;
+  def.type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
+  def.position.Set(position.x, position.y);
+  def.angle = record.refAngle;
+  def.awake = !rb->IsKinematic();  // a still kinematic body sleeps until moved
+  def.userData.pointer = static_cast<uintptr_t>(index);
+  record.body = _world->CreateBody(&def);
+  record.lastPosition = def.position;
+  record.lastAngle = def.angle;
+  record.frozenPosition = def.position;
+  ApplyBodySettings(record);
+  _liveBodies.push_back(index);
+
+  // The colliders below now move with this body.
+  for (Collider* c : rb->GetGameObject()->GetComponentsInChildren<Collider>())
+    if (c->_handle >= 0) MarkDirty(c->_handle);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+  const int32_t index = rb->_handle;
+  if (index < 0) return;
+  BodyRecord& record = _bodies[static_cast<size_t>(index)];
+  // Box2D frees the fixtures with the body; the colliders find a new home
+  // (or leave the world themselves, when their object is going away too).
+  for (int32_t c : record.colliders) {
+    ColliderRecord& cr = _colliders[static_cast<size_t>(c)];
+    std::fill(std::begin(cr.fixtures), std::end(cr.fixtures), nullptr);
+    cr.host = nullptr;
+    cr.body = -1;
+    MarkDirty(c);
+  }
+  _world->DestroyBody(record.body);
+  std::erase(_liveBodies, index);
+  record = BodyRecord{};
+  _freeBodies.push_back(index);
+  rb->_handle = -1;
+}
+
+b2Body* PhysicsWorld::BodyOf(const Rigidbody* rb) const {
+  return rb->_handle >= 0 ? _bodies[static_cast<size_t>(rb->_handle)].body : nullptr;
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
+  if (rb->_handle >= 0) ApplyBodySettings(_bodies[static_cast<size_t>(rb->_handle)]);
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
+  const Rigidbody* rb = record.rb;
+  b2Body* body = record.body;
+  const b2BodyType type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
+  if (body->GetType() != type) {
+    body->SetType(type);
+    if (type == b2_kinematicBody) {
+      body->SetLinearVelocity(b2Vec2(0, 0));
+      body->SetAngularVelocity(0);
+      body->SetAwake(false);
+    }
+  }
+  body->SetLinearDamping(rb->Drag());
+  body->SetAngularDamping(rb->AngularDrag());
+  body->SetGravityScale(rb->UseGravity() ? 1.0f : 0.0f);
+  const bool fixed = HasConstraint(rb->Constraints(), RigidbodyConstraints::FreezeRotationZ);
+  if (body->IsFixedRotation() != fixed) body->SetFixedRotation(fixed);
+  record.frozenPosition = body->GetPosition();
+  ResetMass(record);
+}
+
+// Mass as set on the component; centre and inertia from the solid outlines.
+void PhysicsWorld::ResetMass(BodyRecord& record) {
+  b2Body* body = record.body;
+  if (body->GetType() != b2_dynamicBody) return;
+  float area = 0, inertia = 0;
+  b2Vec2 moment(0, 0);
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    b2MassData part;
+    f->GetShape()->ComputeMass(&part, 1.0f);
+    area += part.mass;
+    moment += part.mass * part.center;
+    inertia += part.I;
+  }
+  b2MassData data;
+  data.mass = record.rb->Mass();
+  if (area > b2_epsilon) {
+    data.center = (1.0f / area) * moment;
+    data.I = inertia * data.mass / area;
+  } else {
+    // No solid outline (a trigger-only body): the inertia of a unit cube.
+    data.center.SetZero();
+    data.I = data.mass / 6.0f;
+  }
+  const b2Vec2 velocity = body->GetLinearVelocity();
+  body->SetMassData(&data);
+  body->SetLinearVelocity(velocity);
+}
+
+void PhysicsWorld::BodyMoved(Rigidbody* rb) {
+  const int32_t index = rb->_handle;
+  if (index < 0 || index == _writingBody) return;
+  _bodies[static_cast<size_t>(index)].poseDirty = true;
+  MarkBodyDirty(index);
+}
+
+void PhysicsWorld::SyncBodyToTransform(BodyRecord& record) {
+  record.poseDirty = false;
+  const Transform* t = record.rb->GetTransform();
+  const glm::vec3 position = t->Position();
+  record.refRotation = t->Rotation();
+  record.refAngle = physics::PlanarAngle(record.refRotation);
+  record.z = position.z;
+  const b2Vec2 p(position.x, position.y);
+  record.body->SetTransform(p, record.refAngle);
+  if (record.body->GetType() == b2_dynamicBody) record.body->SetAwake(true);
+  record.lastPosition = p;
+  record.lastAngle = record.refAngle;
+  record.frozenPosition = p;
+  record.hasTarget = false;
+}
+
+void PhysicsWorld::MoveKinematic(Rigidbody* rb, const glm::vec3* position,
+                                 const glm::quat* rotation) {
+  if (rb->_handle < 0) return;
+  BodyRecord& record = _bodies[static_cast<size_t>(rb->_handle)];
+  b2Body* body = record.body;
+  if (!record.hasTarget) {
+    record.targetPosition = body->GetPosition();
+    record.targetAngle = body->GetAngle();
+  }
+  if (position) record.targetPosition.Set(position->x, position->y);
+  if (rotation) {
+    const float delta = physics::PlanarAngle(*rotation) - body->GetAngle();
+    record.targetAngle = body->GetAngle() + std::remainder(delta, 2.0f * b2_pi);
+  }
+  if (body->GetType() == b2_dynamicBody) {
+    // A dynamic body is teleported; its transform follows after the step.
+    body->SetTransform(record.targetPosition, record.targetAngle);
+    body->SetAwake(true);
+    record.frozenPosition = record.targetPosition;
+    return;
+  }
+  record.hasTarget = true;
+}
+
+// --- Colliders ---
+
+void PhysicsWorld::AddCollider(Collider* c) {
+  const int32_t index = NewCollider();
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  record.collider = c;
+  record.layer = c->GetGameObject()->Layer();
+  c->_handle = index;
+  AddToLayer(index);
+  MarkDirty(index);
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+  const int32_t index = c->_handle;
+  if (index < 0) return;
+  EndPairsOf(index);
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  DetachFixtures(record);
+  if (record.body >= 0) {
+    BodyRecord& body = _bodies[static_cast<size_t>(record.body)];
+    std::erase(body.colliders, index);
+    ResetMass(body);
+  }
+  if (record.triggerIndex >= 0) {
+    const int32_t moved = _triggers.back();
+    _triggers[static_cast<size_t>(record.triggerIndex)] = moved;
+    _colliders[static_cast<size_t>(moved)].triggerIndex = record.triggerIndex;
+    _triggers.pop_back();
+  }
+  RemoveFromLayer(index);
+  FreeCollider(index);
+  c->_handle = -1;
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+  if (c->_handle < 0) return;
+  _colliders[static_cast<size_t>(c->_handle)].forceRebuild = true;
+  MarkDirty(c->_handle);
+}
+
+void PhysicsWorld::ColliderMoved(Collider* c) {
+  const int32_t index = c->_handle;
+  if (index < 0) return;
+  const ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  if (_writingBody >= 0 && record.body == _writingBody) return;  // our own write-back
+  MarkDirty(index);
+}
+
+void PhysicsWorld::LayerChanged(GameObject* go) {
+  for (const auto& component : go->Components())
+    if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_handle >= 0)
+      MarkDirty(c->_handle);
+}
+
+int32_t PhysicsWorld::FindOwner(const Collider* c) const {
+  for (GameObject* go = c->GetGameObject(); go; go = go->Parent())
+    for (const auto& component : go->Components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_handle >= 0)
+        return rb->_handle;
+  return -1;
+}
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider* c) const {
+  const int32_t owner = FindOwner(c);
+  return owner >= 0 ? _bodies[static_cast<size_t>(owner)].rb : nullptr;
+}
+
+b2Body* PhysicsWorld::StaticHost(const physics::PlanarShape& shape, int64_t& cell) {
+  static int64_t s_soloSerial = 0;
+  if (_settings.staticCellSize > 0) {
+    const b2Vec2 c = ShapeCentre(shape);
+    const auto cx = static_cast<int64_t>(std::floor(c.x / _settings.staticCellSize));
+    const auto cy = static_cast<int64_t>(std::floor(c.y / _settings.staticCellSize));
+    cell = (cx << 32) ^ (cy & 0xFFFFFFFF);
+  } else {
+    cell = (int64_t{1} << 62) + ++s_soloSerial;  // a body of its own
+  }
+  Host& host = _hosts[cell];
+  if (!host.body) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.userData.pointer = UINTPTR_MAX;
+    host.body = _world->CreateBody(&def);
+  }
+  return host.body;
+}
+
+void PhysicsWorld::DetachFixtures(ColliderRecord& record) {
+  if (!record.host) return;
+  for (b2Fixture*& f : record.fixtures) {
+    if (f) record.host->DestroyFixture(f);
+    f = nullptr;
+  }
+  if (record.body < 0) {
+    auto it = _hosts.find(record.cell);
+    if (it != _hosts.end() && --it->second.colliders == 0) {
+      _world->DestroyBody(it->second.body);
+      _hosts.erase(it);
+    }
+  }
+  record.host = nullptr;
+}
+
+void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  const Collider* c = record.collider;
+  b2FixtureDef def;
+  def.friction = c->Friction();
+  def.restitution = c->Bounciness();
+  def.isSensor = c->IsTrigger();
+  def.density = 0.0f;  // the body's mass is set explicitly
+  def.userData.pointer = static_cast<uintptr_t>(index);
+  int count = 0;
+  auto add = [&](const b2Shape& s) {
+    def.shape = &s;
+    record.fixtures[count++] = host->CreateFixture(&def);
+  };
+  using Kind = physics::PlanarShape::Kind;
+  if (shape.kind == Kind::Polygon) {
+    b2PolygonShape polygon;
+    polygon.Set(shape.points.data(), shape.count);
+    add(polygon);
+  } else if (shape.kind == Kind::Circle || shape.kind == Kind::Capsule) {
+    b2CircleShape circle;
+    circle.m_radius = shape.radius;
+    circle.m_p = shape.a;
+    add(circle);
+    if (shape.kind == Kind::Capsule) {
+      circle.m_p = shape.b;
+      add(circle);
+      // The straight part between the two end circles.
+      b2Vec2 side = shape.b - shape.a;
+      side.Normalize();
+      side = shape.radius * b2Vec2(-side.y, side.x);
+      const b2Vec2 corners[4] = {shape.a - side, shape.b - side, shape.b + side, shape.a + side};
+      b2PolygonShape middle;
+      middle.Set(corners, 4);
+      add(middle);
+    }
+  }
+  record.host = host;
+  if (record.body < 0 && count > 0) ++_hosts[record.cell].colliders;
+}
+
+void PhysicsWorld::RebuildCollider(int32_t index) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  record.dirty = false;
+  Collider* c = record.collider;
+  if (!c) return;
+
+  // Trigger list and layer.
+  const bool trigger = c->IsTrigger();
+  if (trigger && record.triggerIndex < 0) {
+    record.triggerIndex = static_cast<int32_t>(_triggers.size());
+    _triggers.push_back(index);
+  } else if (!trigger && record.triggerIndex >= 0) {
+    const int32_t moved = _triggers.back();
+    _triggers[static_cast<size_t>(record.triggerIndex)] = moved;
+    _colliders[static_cast<size_t>(moved)].triggerIndex = record.triggerIndex;
+    _triggers.pop_back();
+    record.triggerIndex = -1;
+  }
+  const int layer = c->GetGameObject()->Layer();
+  const bool layerChanged = layer != record.layer;
+  if (layerChanged) {
+    RemoveFromLayer(index);
+    record.layer = layer;
+    AddToLayer(index);
+  }
+
+  // Shape in the frame of the body it belongs to.
+  const physics::PlanarShape world = ProjectCollider(c);
+  const int32_t owner = FindOwner(c);
+  b2Body* host = nullptr;
+  int64_t cell = record.cell;
+  physics::PlanarShape local = world;
+  if (world.kind != physics::PlanarShape::Kind::None) {
+    if (owner >= 0) {
+      host = _bodies[static_cast<size_t>(owner)].body;
+      local = physics::ToBodyFrame(world, host->GetTransform());
+    } else if (record.body < 0 && record.host) {
+      host = record.host;  // stays in its cell unless it moved
+      if (!physics::SameShape(world, record.shape)) host = StaticHost(world, cell);
+    } else {
+      host = StaticHost(world, cell);
+    }
+  }
+  const bool unchanged = host && host == record.host && owner == record.body &&
+                         record.fixtures[0] && record.fixtures[0]->IsSensor() == trigger &&
+                         !record.forceRebuild && physics::SameShape(local, record.shape);
+  record.forceRebuild = false;
+  if (unchanged) {
+    if (layerChanged)
+      for (b2Fixture* f : record.fixtures)
+        if (f) f->Refilter();
+    return;
+  }
+  const int32_t oldOwner = record.body;
+  DetachFixtures(record);
+  if (oldOwner != owner && oldOwner >= 0) {
+    BodyRecord& old = _bodies[static_cast<size_t>(oldOwner)];
+    std::erase(old.colliders, index);
+    ResetMass(old);
+  }
+  record.body = owner;
+  record.cell = cell;
+  record.shape = local;
+  if (host) AttachFixtures(index, local, host);
+  if (owner >= 0) {
+    BodyRecord& body = _bodies[static_cast<size_t>(owner)];
+    if (oldOwner != owner) body.colliders.push_back(index);
+    ResetMass(body);
+  }
+}
+
+void PhysicsWorld::Flush() {
+  while (!_dirtyBodies.empty() || !_dirtyColliders.empty()) {
+    std::vector<int32_t> bodies, colliders;
+    bodies.swap(_dirtyBodies);
+    colliders.swap(_dirtyColliders);
+    for (int32_t index : bodies) {
+      BodyRecord& record = _bodies[static_cast<size_t>(index)];
+      record.dirty = false;
+      if (record.rb && record.poseDirty) SyncBodyToTransform(record);
+    }
+    for (int32_t index : colliders)
+      if (_colliders[static_cast<size_t>(index)].dirty) RebuildCollider(index);
+  }
+}
+
+// --- Step ---
+
+void PhysicsWorld::Step(float dt) {
+  Flush();
+  BeforeStep(dt);
+  _world->Step(dt, velocityIterations, positionIterations);
+  AfterStep();
+  FindTriggerOverlaps();
+  Dispatch();
+}
+
+void PhysicsWorld::BeforeStep(float dt) {
+  for (int32_t index : _liveBodies) {
+    BodyRecord& record = _bodies[static_cast<size_t>(index)];
+    if (!record.hasTarget) continue;
+    b2Body* body = record.body;
+    body->SetLinearVelocity((1.0f / dt) * (record.targetPosition - body->GetPosition()));
+    body->SetAngularVelocity((record.targetAngle - body->GetAngle()) / dt);
+    body->SetAwake(true);
+  }
+}
+
+void PhysicsWorld::AfterStep() {
+  for (int32_t index : _liveBodies) {
+    BodyRecord& record = _bodies[static_cast<size_t>(index)];
+    b2Body* body = record.body;
+    if (record.hasTarget) {
+      record.hasTarget = false;
+      body->SetLinearVelocity(b2Vec2(0, 0));
+      body->SetAngularVelocity(0);
+    }
+    if (!body->IsAwake()) continue;
+    const RigidbodyConstraints constraints = record.rb->Constraints();
+    const bool freezeX = HasConstraint(constraints, RigidbodyConstraints::FreezePositionX);
+    const bool freezeY = HasConstraint(constraints, RigidbodyConstraints::FreezePositionY);
+    if (freezeX || freezeY) {
+      b2Vec2 p = body->GetPosition(), v = body->GetLinearVelocity();
+      if (freezeX) p.x = record.frozenPosition.x, v.x = 0;
+      if (freezeY) p.y = record.frozenPosition.y, v.y = 0;
+      body->SetTransform(p, body->GetAngle());
+      body->SetLinearVelocity(v);
+    }
+    WriteBack(record);
+  }
+}
+
+void PhysicsWorld::WriteBack(BodyRecord& record) {
+  const b2Vec2 p = record.body->GetPosition();
+  const float angle = record.body->GetAngle();
+  if (p == record.lastPosition && angle == record.lastAngle) return;
+  record.lastPosition = p;
+  record.lastAngle = angle;
+  const glm::quat rotation =
+      glm::angleAxis(angle - record.refAngle, glm::vec3(0, 0, 1)) * record.refRotation;
+  _writingBody = record.rb->_handle;
+  Transform* t = record.rb->GetTransform();
+  t->SetPositionAndRotation(glm::vec3(p.x, p.y, record.z), rotation);
+  // Settle the new poses now: a transform whose world pose is stale hears no
+  // further change, and the next move by code must reach us.
+  t->LocalToWorld();
+  for (int32_t c : record.colliders)
+    _colliders[static_cast<size_t>(c)].collider->GetTransform()->LocalToWorld();
+  _writingBody = -1;
+}
+
+// --- Settings ---
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::Error("IgnoreLayerCollision: layer out of range (" + std::to_string(a) + ", " +
+               std::to_string(b) + ")");
+    return;
+  }
+  if (ignore) {
+    _ignoredLayers[a] |= 1u << b;
+    _ignoredLayers[b] |= 1u << a;
+  } else {
+    _ignoredLayers[a] &= ~(1u << b);
+    _ignoredLayers[b] &= ~(1u << a);
+  }
+  // Pairs already touching are judged again at the next step. Every contact
+  // has a moving side, so refiltering the moving bodies' fixtures covers all.
+  for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() != b2_staticBody)
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+glm::vec3 PhysicsWorld::Gravity() const {
+  const b2Vec2 g = _world->GetGravity();
+  return glm::vec3(g.x, g.y, 0.0f);
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
+  _world->SetGravity(b2Vec2(gravity.x, gravity.y));
+  for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+}  // namespace dh

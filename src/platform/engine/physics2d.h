@@ -1,0 +1,125 @@
+#pragma once
+// 2D bodies in their own world, apart from the 3D colliders: nothing here
+// touches a Collider, and no 3D query sees a 2D collider. Bodies move in x and
+// y and turn about z; the object's z stays as it is. Stepped with the same
+// fixed step and solver settings as the 3D world.
+//
+// A 2D collider belongs to the Rigidbody2D on its object or an ancestor, or is
+// static without one. A body that is not simulated is out of the world (no
+// contacts, no motion) but keeps its settings; coins use that as their
+// "free" state.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/component.h"
+
+namespace dh {
+
+enum class RigidbodyType2D : uint8_t { Dynamic, Kinematic, Static };
+enum class ForceMode2D : uint8_t { Force, Impulse };
+
+// Defaults: dynamic, simulated, mass 1, gravity scale 1, no drag, angular drag 0.05.
+class Rigidbody2D final : public Component {
+ public:
+  ~Rigidbody2D() override;
+  bool Simulated() const { return _simulated; }
+  void SetSimulated(bool simulated);
+  RigidbodyType2D BodyType() const { return _type; }
+  void SetBodyType(RigidbodyType2D type);
+  bool IsKinematic() const { return _type == RigidbodyType2D::Kinematic; }
+  float Mass() const { return _mass; }
+  void SetMass(float mass);  // values at or below 0 are refused (logged)
+  float GravityScale() const { return _gravityScale; }
+  void SetGravityScale(float scale);
+  float Drag() const { return _drag; }
+  void SetDrag(float drag);
+  float AngularDrag() const { return _angularDrag; }
+  void SetAngularDrag(float drag);
+  bool FreezeRotation() const { return _freezeRotation; }
+  void SetFreezeRotation(bool freeze);
+
+  // Zero while not simulated.
+  glm::vec2 Velocity() const;
+  void SetVelocity(const glm::vec2& velocity);
+  float AngularVelocity() const;  // degrees per second
+  void SetAngularVelocity(float degreesPerSecond);
+  void AddForce(const glm::vec2& force, ForceMode2D mode = ForceMode2D::Force);
+  void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+
+  glm::vec2 Position() const;
+  float Rotation() const;  // degrees about z
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformChanged() override;
+
+ private:
+  friend class PhysicsWorld2D;
+  int32_t _handle = -1;
+  float _mass = 1.0f;
+  float _gravityScale = 1.0f;
+  float _drag = 0.0f;
+  float _angularDrag = 0.05f;
+  bool _simulated = true;
+  bool _freezeRotation = false;
+  RigidbodyType2D _type = RigidbodyType2D::Dynamic;
+};
+
+// Base of the 2D colliders. Defaults: not a trigger, offset (0, 0), friction
+// 0.4, bounciness 0. A trigger takes part in no contact.
+class Collider2D : public Component {
+ public:
+  ~Collider2D() override;
+  bool IsTrigger() const { return _trigger; }
+  void SetTrigger(bool trigger);
+  const glm::vec2& Offset() const { return _offset; }
+  void SetOffset(const glm::vec2& offset);
+  float Friction() const { return _friction; }
+  void SetFriction(float friction);
+  float Bounciness() const { return _bounciness; }
+  void SetBounciness(float bounciness);
+  Rigidbody2D* AttachedRigidbody() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformChanged() override;
+
+ protected:
+  void ShapeChanged();
+
+ private:
+  friend class PhysicsWorld2D;
+  int32_t _handle = -1;
+  glm::vec2 _offset{0.0f};
+  float _friction = 0.4f;
+  float _bounciness = 0.0f;
+  bool _trigger = false;
+};
+
+class CircleCollider2D final : public Collider2D {
+ public:
+  float Radius() const { return _radius; }  // default 0.5, scaled by the larger of x and y scale
+  void SetRadius(float radius);
+
+ private:
+  float _radius = 0.5f;
+};
+
+class BoxCollider2D final : public Collider2D {
+ public:
+  const glm::vec2& Size() const { return _size; }  // default (1, 1)
+  void SetSize(const glm::vec2& size);
+
+ private:
+  glm::vec2 _size{1.0f};
+};
+
+class Physics2D {
+ public:
+  static glm::vec2 Gravity();  // default (0, -9.81)
+  static void SetGravity(const glm::vec2& gravity);
+};
+
+}  // namespace dh

@@ -1,0 +1,301 @@
+// The physics semantics the game relies on: trigger callbacks on both sides
+// in a stable order (also for kinematic and static triggers, which Box2D
+// alone would never pair with static blocks), the layer matrix, hidden objects
+// leaving the world, blocks turned loose by adding a body, ray and radius
+// queries, and the separate 2D world.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/physics2d.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+using test::EngineTest;
+std::vector<std::string> g_calls;
+
+class TriggerLog : public Component {
+ public:
+  void OnTriggerEnter(Collider* other) override { Add("enter", other); }
+  void OnTriggerStay(Collider* other) override { Add("stay", other); }
+  void OnTriggerExit(Collider* other) override { Add("exit", other); }
+
+ private:
+  void Add(const char* what, Collider* other) {
+    g_calls.push_back(GetGameObject()->Name() + " " + what + " " + other->GetGameObject()->Name());
+  }
+};
+
+// Hides every broken block that enters it, as the sell point does.
+class HideOnEnter : public Component {
+ public:
+  void OnTriggerEnter(Collider* other) override {
+    if (other->CompareTag("Player")) other->GetGameObject()->SetActive(false);
+  }
+};
+
+class PhysicsTest : public EngineTest {
+ protected:
+  PhysicsTest() { g_calls.clear(); }
+
+  static GameObject* Box(const std::string& name, glm::vec3 position,
+                         glm::vec3 size = glm::vec3(1)) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(position);
+    go->AddComponent<BoxCollider>()->SetSize(size);
+    return go;
+  }
+  static Rigidbody* Loosen(GameObject* go) {
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                       RigidbodyConstraints::FreezeRotationX |
+                       RigidbodyConstraints::FreezeRotationY);
+    return rb;
+  }
+  // One physics step per frame of 0.02 s.
+  void Steps(int count) { Frames(count, 0.02); }
+};
+
+TEST_F(PhysicsTest, KinematicTriggerSeesStaticBlocksOnBothSidesEnterStayExitInOrder) {
+  GameObject* a = Box("a", {0, 0, 0});
+  GameObject* b = Box("b", {1.2f, 0, 0});
+  a->AddComponent<TriggerLog>();
+  b->AddComponent<TriggerLog>();
+  GameObject* head = GameObject::Create("head");
+  head->GetTransform()->SetPosition({0.6f, 3, 0});
+  auto* capsule = head->AddComponent<CapsuleCollider>();
+  capsule->SetTrigger(true);
+  capsule->SetRadius(0.5f);
+  capsule->SetHeight(1.0f);
+  head->AddComponent<Rigidbody>()->SetKinematic(true);
+  head->AddComponent<TriggerLog>();
+
+  Steps(1);
+  EXPECT_TRUE(g_calls.empty());
+  head->GetTransform()->SetPosition({0.6f, 0.5f, 0});  // touches both blocks
+  g_calls.clear();
+  Steps(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"head enter a", "a enter head", "head stay a",
+                                               "a stay head", "head enter b", "b enter head",
+                                               "head stay b", "b stay head"}));
+  g_calls.clear();
+  Steps(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"head stay a", "a stay head", "head stay b", "b stay head"}));
+  head->GetTransform()->SetPosition({0.0f, 0.5f, 0});  // leaves b, keeps a
+  g_calls.clear();
+  Steps(1);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"head stay a", "a stay head", "head exit b", "b exit head"}));
+}
+
+TEST_F(PhysicsTest, LayerMatrixSwitchesOffContactsAndTriggersBetweenLayers) {
+  struct Case {
+    int lower, upper;
+    bool ignore66;
+    bool rests;  // the upper box rests on the lower one
+  };
+  for (const Case& c : {Case{6, 6, false, true}, Case{6, 6, true, false}, Case{0, 6, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.lower) + "/" + std::to_string(c.upper) +
+                 (c.ignore66 ? " ignored" : ""));
+    Physics::IgnoreLayerCollision(6, 6, c.ignore66);
+    GameObject* floor = Box("floor", {0, 0, 0}, {4, 1, 1});
+    floor->SetLayer(c.lower);
+    Loosen(floor)->SetKinematic(true);
+    GameObject* box = Box("box", {0, 2, 0});
+    box->SetLayer(c.upper);
+    Loosen(box);
+    GameObject* sensor = Box("sensor", {0, -0.5f, 0}, {1, 0.5f, 1});
+    sensor->SetLayer(c.upper);
+    sensor->GetComponent<BoxCollider>()->SetTrigger(true);
+    sensor->AddComponent<TriggerLog>();
+    g_calls.clear();
+    Steps(60);
+    EXPECT_EQ(box->GetTransform()->Position().y > 0.9f, c.rests);
+    // The sensor touches the floor: heard unless the pair's layers are ignored.
+    const bool floorHeard =
+        std::find(g_calls.begin(), g_calls.end(), "sensor enter floor") != g_calls.end();
+    EXPECT_EQ(floorHeard, !Physics::GetIgnoreLayerCollision(c.lower, c.upper));
+    for (GameObject* go : {floor, box, sensor}) GameObject::Destroy(go);
+    engine->Frame(0.0);
+  }
+}
+
+TEST_F(PhysicsTest, HiddenObjectsLeaveTheWorldAndComeBackWhenShown) {
+  GameObject* block = Box("block", {0, 0, 0});
+  GameObject* sensor = Box("sensor", {0, 0, 0}, glm::vec3(0.5f));
+  sensor->GetComponent<BoxCollider>()->SetTrigger(true);
+  sensor->AddComponent<TriggerLog>();
+  const Ray down{{0, 5, 0}, {0, -1, 0}};
+  RaycastHit hit;
+  Steps(1);
+  ASSERT_TRUE(
+      Physics::Raycast(down, hit, 10.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_EQ(hit.Collider->GetGameObject(), block);
+
+  block->SetActive(false);
+  EXPECT_FALSE(block->GetComponent<BoxCollider>()->InWorld());
+  EXPECT_FALSE(
+      Physics::Raycast(down, hit, 10.0f, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(
+      Physics::OverlapSphere({0, 0, 0}, 0.1f, Physics::kAllLayers, QueryTriggerInteraction::Ignore)
+          .empty());
+  g_calls.clear();
+  Steps(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"sensor exit block"}));
+
+  block->SetActive(true);
+  g_calls.clear();
+  Steps(1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"sensor enter block", "sensor stay block"}));
+  EXPECT_TRUE(Physics::Raycast(down, hit, 10.0f));
+}
+
+TEST_F(PhysicsTest, AddingABodyTurnsAStaticBlockLoose) {
+  GameObject* wall = GameObject::Create("wall");
+  GameObject* block = Box("block", {0, 0, 0.25f});
+  block->GetTransform()->SetParent(wall->GetTransform());
+  GameObject* below = Box("below", {0, -1, 0.25f});
+  below->GetTransform()->SetParent(wall->GetTransform());
+  below->SetActive(false);  // an empty cell below
+  Steps(10);
+  EXPECT_EQ(block->GetTransform()->Position(), glm::vec3(0, 0, 0.25f));
+  EXPECT_EQ(block->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+
+  Rigidbody* rb = Loosen(block);
+  rb->SetMass(0.1f);
+  rb->AddForce({0.1f, 0, 0}, ForceMode::Impulse);  // 1 unit per second to the right
+  EXPECT_EQ(block->GetComponent<Collider>()->AttachedRigidbody(), rb);
+  Steps(25);
+  const glm::vec3 p = block->GetTransform()->Position();
+  EXPECT_LT(p.y, -1.0f);
+  EXPECT_NEAR(p.x, 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(p.z, 0.25f);  // the wall's plane is kept
+
+  // Made kinematic and put back by code, it stays where it was put.
+  rb->SetKinematic(true);
+  block->GetTransform()->SetLocalPosition({0, 0, 0.25f});
+  Steps(10);
+  EXPECT_EQ(block->GetTransform()->Position(), glm::vec3(0, 0, 0.25f));
+}
+
+TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
+  GameObject* sell = Box("sell", {0, -3, 0}, {3, 1, 1});
+  sell->GetComponent<BoxCollider>()->SetTrigger(true);
+  sell->AddComponent<HideOnEnter>();
+  sell->AddComponent<TriggerLog>();
+  std::vector<GameObject*> blocks;
+  for (int i = 0; i < 3; ++i) {
+    blocks.push_back(Box("b" + std::to_string(i), {-1.0f + i, 0, 0}, glm::vec3(0.5f)));
+    blocks.back()->SetTag("Player");
+    Loosen(blocks.back());
+  }
+  Steps(60);
+  for (GameObject* b : blocks) {
+    EXPECT_FALSE(b->ActiveSelf()) << b->Name();
+    EXPECT_FALSE(b->GetComponent<Rigidbody>()->InWorld());
+  }
+  std::vector<std::string> expected;
+  for (const char* b : {"b0", "b1", "b2"})
+    for (const char* what : {"enter ", "exit "})
+      expected.push_back(std::string("sell ") + what + b);
+  std::vector<std::string> seen = g_calls;
+  std::sort(seen.begin(), seen.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {
+  GameObject* plane = Box("TapPlane", {0, 0, 0}, {20, 20, 0.1f});
+  plane->SetLayer(8);
+  Box("block", {1, 2, -2});  // in front of the plane, default layer
+  const Ray ray{{1, 2, -10}, {0, 0, 1}};
+  struct Case {
+    uint32_t mask;
+    float maxDistance;
+    const char* hitName;  // nullptr: a miss
+    float distance;
+  };
+  for (const Case& c :
+       {Case{1u << 8, 50.0f, "TapPlane", 9.95f}, Case{1u << 8, 9.0f, nullptr, 0},
+        Case{Physics::kAllLayers, 50.0f, "block", 7.5f}, Case{1u << 3, 50.0f, nullptr, 0},
+        Case{1u << 8, Physics::kInfinity, "TapPlane", 9.95f}}) {
+    SCOPED_TRACE(std::to_string(c.mask) + " within " + std::to_string(c.maxDistance));
+    RaycastHit hit;
+    const bool found = Physics::Raycast(ray, hit, c.maxDistance, c.mask);
+    ASSERT_EQ(found, c.hitName != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.Collider->GetGameObject()->Name(), c.hitName);
+    EXPECT_NEAR(hit.Distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit.Point.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit.Point.y, 2.0f, 1e-5f);
+  }
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsTheCollidersWithinItsRadiusInCreationOrder) {
+  std::vector<GameObject*> grid;
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      grid.push_back(Box("b" + std::to_string(x) + std::to_string(y), {0.5f * x, 0.5f * y, 0},
+                         glm::vec3(0.4f)));
+  Box("behind", {1, 1, 5});  // outside the sphere's depth
+  Box("other layer", {1, 1, 0})->SetLayer(9);
+  grid[12]->SetActive(false);  // the centre block is hidden
+  const auto found = Physics::OverlapSphere({1, 1, 0}, 0.35f, 1u << 0);
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->GetGameObject()->Name());
+  // Blocks 0.5 away reach within 0.3 of the centre; diagonal ones stay 0.42 away.
+  EXPECT_EQ(names, (std::vector<std::string>{"b21", "b12", "b32", "b23"}));
+}
+
+TEST_F(PhysicsTest, CodeMovesAfterTheSimulationWroteBackReachTheBody) {
+  GameObject* ball = GameObject::Create("ball");
+  ball->AddComponent<SphereCollider>();
+  Loosen(ball);
+  Steps(10);
+  ASSERT_LT(ball->GetTransform()->Position().y, -0.1f);
+  ball->GetTransform()->SetPosition({5, 5, 0});
+  ball->GetComponent<Rigidbody>()->SetVelocity({0, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(ball->GetTransform()->Position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(ball->GetTransform()->Position().y, 5.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, SolverSettingsKeepBox2DDefaultsAndRefuseNonsense) {
+  EXPECT_EQ(Physics::DefaultSolverIterations(), 8);
+  EXPECT_EQ(Physics::DefaultSolverPositionIterations(), 3);
+  Physics::SetDefaultSolverIterations(2);
+  Physics::SetDefaultSolverIterations(0);
+  EXPECT_EQ(Physics::DefaultSolverIterations(), 2);
+  EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(PhysicsTest, CoinsLiveInTheirOwnWorldAndRestWhileNotSimulated) {
+  Box("floor", {0, -1, 0}, {10, 1, 10});  // a 3D collider right below the coins
+  auto coin = [](const std::string& name, float x) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition({x, 0, 0});
+    go->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
+    return go->AddComponent<Rigidbody2D>();
+  };
+  Rigidbody2D* flying = coin("flying", 0);
+  Rigidbody2D* parked = coin("parked", 3);
+  parked->SetSimulated(false);
+  GameObject* ground2D = GameObject::Create("ground2D");
+  ground2D->GetTransform()->SetPosition({3, -3, 0});
+  ground2D->AddComponent<BoxCollider2D>()->SetSize({4, 1});
+  Steps(50);
+  EXPECT_LT(flying->GetTransform()->Position().y, -3.0f);  // fell through the 3D floor
+  EXPECT_EQ(parked->GetTransform()->Position(), glm::vec3(3, 0, 0));
+  parked->SetSimulated(true);
+  Steps(100);
+  EXPECT_NEAR(parked->GetTransform()->Position().y, -2.25f, 0.05f);  // rests on the 2D ground
+}
+
+}  // namespace
+}  // namespace dh
