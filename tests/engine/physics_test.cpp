@@ -39,6 +39,15 @@ class HideOnEnter : public Component {
   }
 };
 
+// "b" and the digits, e.g. "b21" (spelt out by hand: GCC 12 misreads the
+// concatenation of a literal and to_string at -O3 as an overlapping copy).
+std::string Name(int first, int second = -1) {
+  std::string name(1, 'b');
+  name.push_back(static_cast<char>('0' + first));
+  if (second >= 0) name.push_back(static_cast<char>('0' + second));
+  return name;
+}
+
 class PhysicsTest : public EngineTest {
  protected:
   PhysicsTest() { g_calls.clear(); }
@@ -191,7 +200,7 @@ TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
   sell->AddComponent<TriggerLog>();
   std::vector<GameObject*> blocks;
   for (int i = 0; i < 3; ++i) {
-    blocks.push_back(Box("b" + std::to_string(i), {-1.0f + i, 0, 0}, glm::vec3(0.5f)));
+    blocks.push_back(Box(Name(i), {-1.0f + i, 0, 0}, glm::vec3(0.5f)));
     blocks.back()->SetTag("Player");
     Loosen(blocks.back());
   }
@@ -241,8 +250,7 @@ TEST_F(PhysicsTest, OverlapSphereFindsTheCollidersWithinItsRadiusInCreationOrder
   std::vector<GameObject*> grid;
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x)
-      grid.push_back(Box("b" + std::to_string(x) + std::to_string(y), {0.5f * x, 0.5f * y, 0},
-                         glm::vec3(0.4f)));
+      grid.push_back(Box(Name(x, y), {0.5f * x, 0.5f * y, 0}, glm::vec3(0.4f)));
   Box("behind", {1, 1, 5});  // outside the sphere's depth
   Box("other layer", {1, 1, 0})->SetLayer(9);
   grid[12]->SetActive(false);  // the centre block is hidden
