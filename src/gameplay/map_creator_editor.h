@@ -5,9 +5,11 @@
 // coordinates, and hands the wall to Map. Runs when the scene starts and
 // again whenever the game controller asks for it (the bonus wall).
 
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
@@ -15,23 +17,55 @@
 namespace dh {
 
 class GameObject;
+class Image;
 class Map;
+class Material;
+class WallMesh;
+
+using LevelPicture = std::shared_ptr<const Image>;
+using LevelMaterial = std::shared_ptr<Material>;
 
 class MapCreatorEditor : public Component {
  public:
   Ref<Map> _map;
-  Ref<GameObject> _parent;              // parent of the 6,400 block objects
+  std::vector<LevelPicture> _sprite;                 // pictures of the normal levels
+  std::vector<LevelMaterial> _materials;             // materials of the normal levels
+  std::vector<LevelMaterial> _OptimizedMaterials;    // the same, cheaper to draw
+  Ref<WallMesh> _simpleMeshRen;                      // the wall's single mesh
+  Ref<GameObject> _parent;                           // parent of the 6,400 block objects
+  std::vector<LevelPicture> _spriteAb;               // pictures of the house variant
+  std::vector<LevelMaterial> _optimizedMaterialsAB;  // materials of the house variant
+  LevelPicture _bonusLevelSprite;                    // picture of the bonus level
+  LevelMaterial _bonusLevelMaterial;                 // material of the bonus level
   std::vector<glm::ivec2> trashHolder;  // empty cells of the last generation, (column, row)
   float X = 0.00815f;                   // texture step per column
   float Y = 0.025f;                     // texture step per row
   bool IsBonusLevel = false;            // the generated wall is the bonus wall
   int _level = 0;                       // level number used by the last generation
+  LevelPicture _currentSprite;          // picture used by the last generation
 
   void Start() override;
 
   // Builds the wall for the stored level number (or the bonus wall while a
   // bonus level is active) and registers it with Map.
   void GenerateLevel();
+  // Builds the level's wall, or the bonus wall.
+  void GenerateWall(bool bonusWall);
+
+  // Whether the picture fills cell (column, row): the alpha of the pixel at
+  // the centre of the cell's 10 x 10 square, counted from the bottom-left.
+  static bool FillsCell(const Image& picture, int column, int row);
+  // A picture the wall can be built from: loaded, and at least 800 x 800.
+  static bool IsUsablePicture(const Image* picture);
+
+  static constexpr glm::vec3 kWallPosition{1.98f, 0.54f, 0.0f};
+  static constexpr glm::vec3 kBonusWallPosition{1.5f, 0.54f, 0.0f};
+
+ private:
+  void ChooseLevelLook(LevelPicture& picture, LevelMaterial& material) const;
+  std::vector<glm::vec2> SampleCells(const Image* picture);
+  void EmptyTrashCells();
+  void RestoreFilledCells();
 };
 
 }  // namespace dh

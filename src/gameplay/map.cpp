@@ -1,0 +1,90 @@
+#include "gameplay/map.h"
+
+#include "gameplay/block_tags.h"
+#include "gameplay/gem_spawner.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+
+namespace dh {
+namespace {
+
+// A random rotation of whole degrees in [0, maxDegrees] about each axis.
+glm::vec3 RandomTilt(int maxDegrees) {
+  const float x = static_cast<float>(Random::Range(0, maxDegrees + 1));
+  const float y = static_cast<float>(Random::Range(0, maxDegrees + 1));
+  const float z = static_cast<float>(Random::Range(0, maxDegrees + 1));
+  return {x, y, z};
+}
+
+}  // namespace
+
+void Map::Awake() { RememberDesignedPlaces(); }
+
+void Map::RememberDesignedPlaces() {
+  if (!_designedPlaces.empty()) return;
+  const Transform* wall = GetTransform();
+  _designedPlaces.reserve(wall->ChildCount());
+  for (Transform* child : wall->Children()) _designedPlaces.push_back(child->LocalPosition());
+}
+
+GameObject* Map::Cell(int column, int row) const {
+  if (column < 0 || column >= kColumns || row < 0 || row >= kRows) return nullptr;
+  Transform* child = GetTransform()->GetChild(column + kColumns * row);
+  return child ? child->GetGameObject() : nullptr;
+}
+
+void Map::RestoreCell(GameObject* block) {
+  RememberDesignedPlaces();
+  const int index = block->GetTransform()->SiblingIndex();
+  if (index >= 0 && index < static_cast<int>(_designedPlaces.size()))
+    block->GetTransform()->SetLocalPosition(_designedPlaces[index]);
+  block->SetTag(tags::kIntact);
+  block->SetActive(true);
+}
+
+void Map::StandBlock(GameObject* block) {
+  block->SetTag(tags::kIntact);
+  block->SetActive(true);
+}
+
+void Map::Processs() {
+  RememberDesignedPlaces();
+  blocks.clear();
+  blocksPoses.clear();
+  const Transform* wall = GetTransform();
+  for (int i = 0; i < wall->ChildCount(); ++i) {
+    GameObject* block = wall->GetChild(i)->GetGameObject();
+    // Cells the current picture leaves empty are "Untagged"; every other
+    // cell belongs to the wall, whatever the last run did to its block.
+    if (block->CompareTag(tags::kEmpty)) continue;
+    Transform* t = block->GetTransform();
+    if (i < static_cast<int>(_designedPlaces.size())) t->SetLocalPosition(_designedPlaces[i]);
+    StandBlock(block);
+    if (Random::Range(0, 10) == 4) {
+      glm::vec3 world = t->Position();
+      world.z += Random::Range(-0.02f, 0.02f);
+      t->SetPosition(world);
+    }
+    const float s = Random::Range(0.9f, 1.3f);
+    t->SetLocalScale(glm::vec3(s));
+    t->SetLocalEulerAngles(RandomTilt(13));
+    blocks.emplace_back(block);
+    blocksPoses.push_back(t->LocalPosition());
+  }
+  // The level progress counter is given blocks.size() here.
+  if (GemSpawner* gems = GetComponent<GemSpawner>()) gems->SpawnGems(blocks);
+}
+
+void Map::ResetMap() {
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    GameObject* block = blocks[i].Get();
+    if (!block) continue;
+    Transform* t = block->GetTransform();
+    t->SetLocalPosition(blocksPoses[i]);
+    StandBlock(block);
+    t->SetLocalEulerAngles(RandomTilt(11));
+  }
+  if (GemSpawner* gems = GetComponent<GemSpawner>()) gems->SpawnGems(blocks);
+}
+
+}  // namespace dh

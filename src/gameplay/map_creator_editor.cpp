@@ -1,0 +1,151 @@
+#include "gameplay/map_creator_editor.h"
+
+#include <string>
+
+#include "flow/preloader.h"
+#include "gameplay/block_tags.h"
+#include "gameplay/map.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/rendering.h"
+
+namespace dh {
+namespace {
+
+constexpr int kCellPixels = 10;
+constexpr int kMinPictureSize = Map::kColumns * kCellPixels;  // 800
+const glm::vec2 kEmptyCellCoordinate{0.0f, 1.0f};
+
+// The entry for a level number; level numbers beyond the list wrap around.
+template <class T>
+T PickForLevel(const std::vector<T>& list, int level, const char* what) {
+  if (list.empty()) {
+    Log::Error(std::string("MapCreatorEditor: no ") + what + " set; the wall keeps its look");
+    return nullptr;
+  }
+  const int n = static_cast<int>(list.size());
+  return list[((level % n) + n) % n];
+}
+
+}  // namespace
+
+bool MapCreatorEditor::FillsCell(const Image& picture, int column, int row) {
+  return picture.GetPixel(kCellPixels * column + 5, kCellPixels * row + 5).a != 0;
+}
+
+bool MapCreatorEditor::IsUsablePicture(const Image* picture) {
+  return picture && !picture->IsFallback() && picture->Width() >= kMinPictureSize &&
+         picture->Height() >= kMinPictureSize;
+}
+
+void MapCreatorEditor::Start() {
+  GenerateLevel();
+  if (Preloader::OptimizationConfig.IsEnabled && _simpleMeshRen) {
+    _simpleMeshRen->SetCastShadows(false);
+    _simpleMeshRen->SetReceiveShadows(false);
+  }
+}
+
+void MapCreatorEditor::GenerateLevel() {
+  // The bonus-level manager's activation check goes here once bonus levels
+  // exist; until then every generation builds the level's own wall.
+  GenerateWall(false);
+}
+
+void MapCreatorEditor::GenerateWall(bool bonusWall) {
+  _level = KeyValueStore::GetInt("Level", 0);
+  LevelPicture picture;
+  LevelMaterial material;
+  IsBonusLevel = bonusWall;
+  if (bonusWall) {
+    picture = _bonusLevelSprite;
+    material = _bonusLevelMaterial;
+    GetTransform()->SetPosition(kBonusWallPosition);
+  } else {
+    GetTransform()->SetPosition(kWallPosition);
+    ChooseLevelLook(picture, material);
+  }
+  _currentSprite = picture;
+
+  const std::vector<glm::vec2> coordinates = SampleCells(picture.get());
+  RestoreFilledCells();
+  EmptyTrashCells();
+  if (WallMesh* mesh = _simpleMeshRen.Get()) {
+    mesh->SetTextureCoordinates(coordinates);
+    if (material) mesh->SetSharedMaterial(material);
+  }
+  if (Map* map = _map.Get()) map->Processs();
+}
+
+void MapCreatorEditor::ChooseLevelLook(LevelPicture& picture, LevelMaterial& material) const {
+  if (Preloader::HouseLevelConfig.IsEnabled) {
+    material = PickForLevel(_optimizedMaterialsAB, _level, "house-level materials");
+    picture = PickForLevel(_spriteAb, _level, "house-level pictures");
+    return;
+  }
+  const bool optimised = Preloader::OptimizationConfig.IsEnabled;
+  material = PickForLevel(optimised ? _OptimizedMaterials : _materials, _level,
+                          optimised ? "optimised level materials" : "level materials");
+  picture = PickForLevel(_sprite, _level, "level pictures");
+}
+
+std::vector<glm::vec2> MapCreatorEditor::SampleCells(const Image* picture) {
+  const bool usable = IsUsablePicture(picture);
+  if (!usable) {
+    const std::string name = picture ? "\"" + picture->Name() + "\" (" +
+                                           std::to_string(picture->Width()) + " x " +
+                                           std::to_string(picture->Height()) + ")"
+                                     : "(none)";
+    Log::Error("MapCreatorEditor: level picture " + name +
+               " is missing, unreadable or smaller than 800 x 800; building a full wall instead");
+  }
+  trashHolder.clear();
+  std::vector<glm::vec2> coordinates;
+  coordinates.reserve(Map::kCells * WallMesh::kVerticesPerBlock);
+  for (int r = 0; r < Map::kRows; ++r) {
+    for (int c = 0; c < Map::kColumns; ++c) {
+      glm::vec2 uv = kEmptyCellCoordinate;
+      if (!usable || FillsCell(*picture, c, r))
+        uv = {X * static_cast<float>(c) + 0.006f, Y * static_cast<float>(r) + 0.006f};
+      else
+        trashHolder.emplace_back(c, r);
+      coordinates.insert(coordinates.end(), WallMesh::kVerticesPerBlock, uv);
+    }
+  }
+  return coordinates;
+}
+
+void MapCreatorEditor::RestoreFilledCells() {
+  // A cell an earlier picture left empty stands again when this picture fills it.
+  Map* map = _map.Get();
+  GameObject* parent = _parent.Get();
+  if (!map || !parent) return;
+  std::vector<bool> empty(Map::kCells, false);
+  for (const glm::ivec2& cell : trashHolder) empty[cell.x + Map::kColumns * cell.y] = true;
+  Transform* grid = parent->GetTransform();
+  for (int i = 0; i < Map::kCells && i < grid->ChildCount(); ++i) {
+    GameObject* block = grid->GetChild(i)->GetGameObject();
+    if (!empty[i] && block->CompareTag(tags::kEmpty)) map->RestoreCell(block);
+  }
+}
+
+void MapCreatorEditor::EmptyTrashCells() {
+  GameObject* parent = _parent.Get();
+  if (!parent) {
+    Log::Error("MapCreatorEditor: the block parent is not set; the wall is left as it is");
+    return;
+  }
+  Transform* grid = parent->GetTransform();
+  for (const glm::ivec2& cell : trashHolder) {
+    Transform* child = grid->GetChild(cell.x + Map::kColumns * cell.y);
+    if (!child) continue;
+    child->SetLocalPosition({0.0f, 0.0f, -1.0f});
+    GameObject* block = child->GetGameObject();
+    block->SetTag(tags::kEmpty);
+    block->SetActive(false);
+  }
+}
+
+}  // namespace dh
