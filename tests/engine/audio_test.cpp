@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_system.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/game_object.h"
@@ -30,6 +31,14 @@ class AudioTest : public test::EngineTest {
     return source;
   }
 };
+
+TEST_F(AudioTest, NoDeviceMeansOneWarningAndTheSilentBackend) {
+  auto none = [] { return std::unique_ptr<detail::AudioBackend>(); };
+  EXPECT_EQ(detail::AudioSystem::OpenBackend(true, none)->Name(), "null");
+  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(detail::AudioSystem::OpenBackend(false, none)->Name(), "null");
+  EXPECT_EQ(warnings.size(), 1u) << "a headless run is silent by design";
+}
 
 TEST_F(AudioTest, NullBackendPlaysForTheClipLengthOverPitch) {
   EXPECT_EQ(AudioDevice::BackendName(), "null");

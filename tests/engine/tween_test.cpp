@@ -140,6 +140,7 @@ TEST_F(TweenTest, KillAllWithCompletionJumpsToTheEnd) {
   EXPECT_EQ(box->GetTransform()->LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
   EXPECT_EQ(box->GetTransform()->LocalScale(), glm::vec3(3.0f));
   EXPECT_EQ(completed, 1);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
   EXPECT_EQ(Tween::KillAll(box), 0);
 }
 

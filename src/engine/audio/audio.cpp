@@ -135,12 +135,16 @@ AudioSystem* AudioSystem::Current() {
   return engine ? engine->GetSystem<AudioSystem>() : nullptr;
 }
 
-std::unique_ptr<AudioBackend> AudioSystem::OpenBackend(bool tryDevice) {
+std::unique_ptr<AudioBackend> NullBackend() {
+  return std::make_unique<NullAudioBackend>([] { return Time::RealtimeSinceStartupPrecise(); });
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::OpenBackend(bool tryDevice, const DeviceOpener& open) {
   if (tryDevice) {
-    if (std::unique_ptr<AudioBackend> device = OpenOpenAL()) return device;
+    if (std::unique_ptr<AudioBackend> device = open ? open() : nullptr) return device;
     Log::Warning("No sound device could be opened; the game runs silent");
   }
-  return std::make_unique<NullAudioBackend>([] { return Time::RealtimeSinceStartupPrecise(); });
+  return NullBackend();
 }
 
 void AudioSystem::SetListener(float volume, bool muted) {

@@ -2,6 +2,7 @@
 // The running engine's sound: the backend (OpenAL Soft or the silent one),
 // the listener's volume and mute, and the reasons the device is paused.
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,9 +17,10 @@ class AudioSystem final : public EngineSystem {
   explicit AudioSystem(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend)) {}
   static AudioSystem* Current();  // of the running engine, or nullptr
 
-  // A device when `tryDevice` and one opens, else the silent backend (with
-  // one warning when a device was wanted).
-  static std::unique_ptr<AudioBackend> OpenBackend(bool tryDevice);
+  using DeviceOpener = std::function<std::unique_ptr<AudioBackend>()>;
+  // A device when `tryDevice` and `open` gives one, else the silent backend
+  // (with one warning when a device was wanted).
+  static std::unique_ptr<AudioBackend> OpenBackend(bool tryDevice, const DeviceOpener& open);
 
   AudioBackend& Backend() { return *_backend; }
 
@@ -38,5 +40,8 @@ class AudioSystem final : public EngineSystem {
 // OpenAL Soft on the default device; nullptr when none opens (or the build
 // has no OpenAL).
 std::unique_ptr<AudioBackend> OpenOpenAL();
+
+// The silent backend on the running engine's real-time clock.
+std::unique_ptr<AudioBackend> NullBackend();
 
 }  // namespace dh::detail

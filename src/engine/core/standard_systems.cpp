@@ -33,7 +33,7 @@ void EngineAccess::AddStandardSystems(Engine& engine) {
   engine.AddSystem<detail::TweenSystem>();
   engine.AddSystem<AnimatorSystem>();
   engine.AddSystem<detail::AudioSystem>(
-      detail::AudioSystem::OpenBackend(!engine.Config().headless));
+      detail::AudioSystem::OpenBackend(!engine.Config().headless, detail::OpenOpenAL));
   engine.AddSystem<HapticsSystem>();
 }
 

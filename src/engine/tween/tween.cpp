@@ -278,6 +278,12 @@ bool TweenSystem::Adopt(TweenRecord& sequence, TweenRecord& child) {
   return true;
 }
 
+int TweenSystem::ActiveCount() {
+  // Killed tweens wait in the list until the next update collects them.
+  return static_cast<int>(
+      std::count_if(_roots.begin(), _roots.end(), [this](uint32_t id) { return Find(id); }));
+}
+
 int TweenSystem::KillTargeting(const Object* target, bool complete) {
   if (!target) return 0;
   const Ref<Object> wanted(const_cast<Object*>(target));

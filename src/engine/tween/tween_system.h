@@ -74,7 +74,7 @@ class TweenSystem final : public EngineSystem {
   void Kill(TweenRecord& record, bool complete);
   bool Adopt(TweenRecord& sequence, TweenRecord& child);  // moves a new tween into a sequence
   int KillTargeting(const Object* target, bool complete);
-  int ActiveCount() const { return static_cast<int>(_roots.size()); }
+  int ActiveCount();
 
  private:
   bool Alive(const TweenRecord& record) const;
