@@ -24,6 +24,9 @@ const char* UsageText() {
          "  --seed N              seed the random generator\n"
          "  --sdk FILE            SDK stand-in settings (JSON)\n"
          "  --channel NAME        store channel of the channel SDK stand-in\n"
+         "  --ads WORD            every video and interstitial: completes, fails,\n"
+         "                        closed_early or not_ready\n"
+         "  --sdk-set KEY=VALUE   one SDK stand-in setting (see docs/sdk-standins.md)\n"
          "  --screenshot FILE     render --frames N frames, write the last as PNG, exit\n"
          "  --frames N            frames to run\n"
          "  --help                this text\n";
@@ -71,6 +74,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.sdkFile)) return std::nullopt;
     } else if (a == "--channel") {
       if (!value(o.channel)) return std::nullopt;
+    } else if (a == "--ads") {
+      if (!value(v)) return std::nullopt;
+      o.sdkSettings.emplace_back("rewarded.default", v);
+      o.sdkSettings.emplace_back("interstitial.default", v);
+    } else if (a == "--sdk-set") {
+      if (!value(v)) return std::nullopt;
+      const size_t equals = v.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        error = "--sdk-set needs KEY=VALUE, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.sdkSettings.emplace_back(v.substr(0, equals), v.substr(equals + 1));
     } else if (a == "--script") {
       if (!value(o.scriptFile)) return std::nullopt;
     } else if (a == "--screenshot") {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dh::app {
@@ -16,6 +17,8 @@ struct Options {
   std::optional<unsigned long long> seed;
   std::string sdkFile;
   std::string channel;
+  // SDK stand-in settings from --ads and --sdk-set, applied in order after the file.
+  std::vector<std::pair<std::string, std::string>> sdkSettings;
   std::string scriptFile;
   std::string screenshotFile;
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)

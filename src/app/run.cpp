@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
+#include "sdk/standins.h"
 #ifdef DRILLHEAD_WINDOWED
 #include "engine/backends/sdl_gl/windowed_run.h"
 #endif
@@ -58,6 +59,16 @@ int RunHeadless(Engine& engine, const Options& options) {
   return engine.ExitCode();
 }
 
+sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& profile) {
+  sdk::StandInOptions sdk;
+  sdk.settingsFile = options.sdkFile;
+  sdk.channel = options.channel;
+  sdk.profileDirectory = profile.directory;
+  sdk.overrides = options.sdkSettings;
+  // Sound pause under ads: AudioDevice::SetPaused("ad", paused) once the audio device is in.
+  return sdk;
+}
+
 // A window unless asked for headless or there is no display to show it on.
 bool WantsWindow(const Options& options) {
 #ifdef DRILLHEAD_WINDOWED
@@ -97,6 +108,7 @@ int Run(const Options& options, const char* argv0) {
   int exitCode = 0;
   {
     Engine engine(EngineConfig{.headless = !windowed, .seed = options.seed.value_or(0)});
+    const auto sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, profile));
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
     if (!options.scriptFile.empty())

@@ -1,0 +1,48 @@
+#pragma once
+// Event lines: one JSON object per line, kept in memory in the order they were
+// sent and appended to a file in the profile directory. Each line is flushed
+// as it is written, so a crash loses nothing written before.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace dh::sdk {
+
+// Keys keep the order they were added in, so lines read as they were sent.
+using OrderedJson = nlohmann::ordered_json;
+
+class JsonLinesFile {
+ public:
+  // An empty path keeps nothing on disk.
+  explicit JsonLinesFile(std::string path);
+  void Append(const OrderedJson& line);
+  const std::string& Path() const { return _path; }
+
+ private:
+  std::string _path;
+  std::ofstream _out;
+  bool _warned = false;
+};
+
+// Every statistics and design event of the run, across the SDKs, in order.
+// The file copy of a line also carries the wall-clock time ("at"), because
+// the files outlive runs; the memory copy does not, so that two runs of the
+// same scenario dump the same lines.
+class EventJournal {
+ public:
+  void Add(const OrderedJson& line, JsonLinesFile& file);
+  const std::vector<OrderedJson>& Lines() const { return _lines; }
+  // The lines as text, one JSON object per line.
+  std::string Dump() const;
+
+ private:
+  std::vector<OrderedJson> _lines;
+};
+
+// "2024-05-01T12:00:00Z".
+std::string UtcTimestamp();
+
+}  // namespace dh::sdk
