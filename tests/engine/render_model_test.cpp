@@ -1,12 +1,15 @@
 // The render model: the wall mesh following its blocks, texture scrolling,
 // cameras turning screen points into rays, particles, haptics.
 
+#include <string>
 #include <vector>
 
+#include <stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/haptics.h"
+#include "platform/engine/image.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/texture_scroller.h"
@@ -131,6 +134,36 @@ TEST_F(RenderModelTest, ParticlesPlayForTheirDurationPlusLifetime) {
   sparks->Play();
   sparks->Stop(true);
   EXPECT_FALSE(sparks->IsPlaying());
+}
+
+// A PNG of `width` x `height` from top-down RGBA rows, as files store them.
+std::string Png(int width, int height, const std::vector<uint8_t>& rgba) {
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+      },
+      &out, width, height, 4, rgba.data(), width * 4);
+  return out;
+}
+
+TEST_F(RenderModelTest, PicturesCountRowsFromTheBottomAndBadOnesFallBack) {
+  // Top row red, green; bottom row blue, white.
+  const Image image = Image::Decode(
+      Png(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}), "p.png");
+  ASSERT_FALSE(image.IsFallback());
+  EXPECT_EQ(image.GetPixel(0, 0), glm::u8vec4(0, 0, 255, 255));
+  EXPECT_EQ(image.GetPixel(1, 1), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(image.GetPixel(-5, 9), glm::u8vec4(255, 0, 0, 255)) << "clamped to the edge";
+
+  const std::string png = Png(2, 2, std::vector<uint8_t>(16, 7));
+  for (const std::string& bad :
+       {std::string(), std::string("GIF89a nonsense"), png.substr(0, 40)}) {
+    const Image fallback = Image::Decode(bad, "bad.png");
+    EXPECT_TRUE(fallback.IsFallback());
+    EXPECT_EQ(fallback.Width(), Image::kFallbackSize);
+  }
+  EXPECT_EQ(warnings.size(), 3u);
 }
 
 TEST_F(RenderModelTest, HapticsRecordImpactsWhileEnabled) {
