@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
@@ -86,6 +87,7 @@ class WindowedLoop {
     if (paused == _paused) return;
     _paused = paused;
     Log::Info(paused ? "Window lost focus: game paused" : "Window focused: game resumed");
+    AudioDevice::SetPaused("focus", paused);  // a looping hum would play on unseen
     if (paused) {
       if (KeyValueStore* store = KeyValueStore::Current()) store->Commit();
       _input.Cancel();
