@@ -9,6 +9,7 @@
 #include "app/scenario.h"
 #include "content/content.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
@@ -65,7 +66,8 @@ sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& pro
   sdk.channel = options.channel;
   sdk.profileDirectory = profile.directory;
   sdk.overrides = options.sdkSettings;
-  // Sound pause under ads: AudioDevice::SetPaused("ad", paused) once the audio device is in.
+  // The game's sound stops while an ad or an SDK page covers the screen.
+  sdk.pauseSound = [](bool paused) { AudioDevice::SetPaused("ad", paused); };
   return sdk;
 }
 
