@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/sdk/publishing_sdk.h"
 
 namespace dh {
 namespace remote {
@@ -128,8 +129,12 @@ bool Read(const char* className, const char* field, const Json& remote,
 }  // namespace remote
 
 RemoteValueSource PublishingSdkValues() {
-  // No publishing SDK is linked into this build yet: every class reads its defaults.
-  return {};
+  // Looked up at each read: without an installed SDK every class keeps its defaults.
+  return [](const std::string& className, const std::string& field) -> std::optional<Json> {
+    if (const PublishingSdk* sdk = PublishingSdk::Get())
+      return sdk->RemoteConfigValue(className, field);
+    return std::nullopt;
+  };
 }
 
 }  // namespace dh
