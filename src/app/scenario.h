@@ -25,9 +25,9 @@ enum ScenarioExit : int {
 
 struct ScenarioStep {
   int line = 0;
-  std::string command;             // "wait", "dump", ...
-  std::vector<std::string> words;  // the arguments, split at blanks
-  std::string rest;                // everything after the command, trimmed
+  std::string command;             // "wait", "dump store", ...
+  std::vector<std::string> words;  // the arguments after the command, split at blanks
+  std::string rest;                // the arguments as written, trimmed
 };
 
 struct ParsedScenario {

@@ -48,7 +48,8 @@ TEST(ScenarioParseTest, CommentsAndBlankLinesAreSkippedAndTextValuesKeepTheirBla
   EXPECT_EQ(parsed.steps[0].line, 2);
   EXPECT_EQ(parsed.steps[0].words, (std::vector<std::string>{"0.5"}));
   EXPECT_EQ(parsed.steps[1].line, 4);
-  EXPECT_EQ(parsed.steps[1].rest, "store Name \"a b\"");
+  EXPECT_EQ(parsed.steps[1].command, "expect store");
+  EXPECT_EQ(parsed.steps[1].rest, "Name \"a b\"");
 }
 
 class ScenarioRunTest : public test::EngineTest {
