@@ -3,6 +3,7 @@
 #include "flow/remote_config_reader.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/scene.h"
+#include "platform/sdk/publishing_sdk.h"
 
 namespace dh {
 
@@ -21,8 +22,8 @@ void Preloader::ResetConfiguration() {
 
 void Preloader::Start() {
   if (Animator* anim = LoadingAnim.Get()) anim->SetBool("Exit", false);
-  // The publishing SDK's initialisation-finished signal is attached here once
-  // the SDK is linked; until then the one-frame fallback releases the start.
+  if (PublishingSdk* sdk = PublishingSdk::Get())
+    _initialisationFinished = sdk->OnInitialisationFinished([this] { AllowMainSceneToStart(); });
   StartCoroutine(LoadNextScene(NextScene));
   StartCoroutine(EmergencyLoad());
 }

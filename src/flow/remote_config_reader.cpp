@@ -107,10 +107,6 @@ bool Read(const char* className, const char* field, const Json& remote, float& v
 
 bool Read(const char* className, const char* field, const Json& remote,
           std::optional<std::vector<int32_t>>& value, std::optional<double> lowerBound) {
-  if (remote.is_null()) {
-    value.reset();
-    return true;
-  }
   if (!remote.is_array()) {
     Refuse(className, field, remote, "is not a list of whole numbers");
     return false;

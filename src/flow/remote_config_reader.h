@@ -36,7 +36,7 @@ Config ReadRemoteConfig(const RemoteValueSource& source) {
   if (!source) return config;
   auto field = [&](const char* name, auto& value, std::optional<double> lowerBound = {}) {
     const std::optional<Json> remote = source(Config::kClassName, name);
-    if (!remote) return;
+    if (!remote || remote->is_null()) return;  // no remote value: the default stays
     if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
       (void)lowerBound;
       remote::Read(Config::kClassName, name, *remote, value);

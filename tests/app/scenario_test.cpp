@@ -10,6 +10,8 @@
 #include "app/scenario.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"
+#include "platform/sdk/channel_sdk.h"
+#include "sdk/sdk_fixture.h"
 #include "support/test_engine.h"
 
 namespace dh::app {
@@ -99,6 +101,32 @@ TEST_F(ScenarioRunTest, ExpectStoreComparesTypedValuesAndStopsAtTheFirstMismatch
 TEST_F(ScenarioRunTest, AnUnreadableScriptFileIsMalformed) {
   EXPECT_EQ(RunScenarioFile(*engine, "/nonexistent/script.txt", out, err), kScenarioMalformed);
   EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+}
+
+class ScenarioSdkTest : public test::SdkTest {
+ protected:
+  int Run(const std::string& script) {
+    const ParsedScenario parsed = ParseScenario(script);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    return RunScenario(*engine, parsed.steps, out, err);
+  }
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(ScenarioSdkTest, SdkChangesASettingAndDumpEventsPrintsWhatTheGameSent) {
+  Install();
+  ChannelSdk::Get()->SendCustomEvent("self_start", {{"level", "1"}});
+  EXPECT_EQ(Run("sdk channel oppo\ndump events\n"), kScenarioPassed);
+  EXPECT_EQ(ChannelSdk::Get()->Channel(), "oppo");
+  EXPECT_NE(out.str().find("self_start"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().back(), '\n');
+}
+
+TEST_F(ScenarioSdkTest, ASettingTheStandInsRefuseIsAMalformedLine) {
+  Install();
+  EXPECT_EQ(Run("frames 1\nsdk nosuch.key 5\n"), kScenarioMalformed);
+  EXPECT_EQ(err.str().rfind("scenario line 2: sdk nosuch.key:", 0), 0u) << err.str();
 }
 
 }  // namespace

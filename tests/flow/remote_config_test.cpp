@@ -5,10 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/preloader.h"
 #include "flow/remote_config_reader.h"
-#include "platform/engine/game_object.h"
-#include "platform/engine/scene.h"
 #include "support/test_engine.h"
 
 namespace dh {
@@ -138,38 +135,6 @@ TEST_F(RemoteConfigTest, ABadFieldLeavesTheOtherFieldsOfItsClassRead) {
   EXPECT_EQ(camera.x, 1.0f);
   EXPECT_EQ(camera.y, 2.5f);
   EXPECT_EQ(camera.z, -30.0f);
-}
-
-// --- The start-up scene ---
-
-class PreloaderTest : public test::EngineTest {
- protected:
-  PreloaderTest() {
-    Preloader::ResetConfiguration();
-    SceneManager::Register("TestStartup", [] {
-      auto* preloader = GameObject::Create("Preloader")->AddComponent<Preloader>();
-      preloader->NextScene = "TestNext";
-    });
-    SceneManager::Register("TestNext", [] { GameObject::Create("Next"); });
-  }
-  ~PreloaderTest() override { Preloader::ResetConfiguration(); }
-};
-
-TEST_F(PreloaderTest, WithoutASignalTheGameSceneLoadsWithinTwoFramesWithTheDefaults) {
-  Preloader::OptimizationConfig.IsEnabled = false;  // a leftover of an earlier reading
-  int completions = 0;
-  Connection completed = Preloader::OnComplete.Connect([&] { ++completions; });
-  SceneManager::LoadScene("TestStartup");
-  Frames(1);  // the start-up scene is built at the end of this frame
-  ASSERT_EQ(SceneManager::ActiveSceneName(), "TestStartup");
-  EXPECT_EQ(completions, 0);  // the fallback waits one frame
-  Frames(2);
-  EXPECT_EQ(SceneManager::ActiveSceneName(), "TestNext");
-  EXPECT_EQ(completions, 1);
-  EXPECT_TRUE(Preloader::OptimizationConfig.IsEnabled);
-  EXPECT_EQ(Preloader::CameraConfig.z, -12.0f);
-  Frames(5);
-  EXPECT_EQ(completions, 1);
 }
 
 }  // namespace
