@@ -14,7 +14,7 @@ bool Renderer::Init(std::string& error) {
     error = "the interface shaders do not build";
     return false;
   }
-  return true;
+  return _scene.Init(error);
 }
 
 void Renderer::SetDrawableSize(glm::ivec2 size) {
@@ -35,6 +35,7 @@ void Renderer::RenderFrame() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glViewport(_box.x, _box.y, _box.width, _box.height);
+  const int sceneDraws = _scene.Draw(_batch);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -43,7 +44,7 @@ void Renderer::RenderFrame() {
   _batch.Flush();
 
   _text.EndFrame();
-  _drawCalls = _batch.DrawCalls();
+  _drawCalls = sceneDraws + _batch.DrawCalls();
 }
 
 void Renderer::DrawFrameStats() {

@@ -14,6 +14,7 @@
 #include "letterbox.h"
 #include "platform/engine/engine.h"
 #include "quad_batch.h"
+#include "scene_renderer.h"
 #include "text_renderer.h"
 
 namespace dh::sdl_gl {
@@ -50,6 +51,7 @@ class Renderer {
   glm::ivec2 _drawable{kReferenceWidth, kReferenceHeight};
   Letterbox _box;
   QuadBatch _batch;
+  SceneRenderer _scene;
   TextRenderer _text;
   FrameStats _stats;
   bool _showFrameStats = false;

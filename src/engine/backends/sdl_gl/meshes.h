@@ -1,0 +1,62 @@
+#pragma once
+// The built-in shapes (unit size, centred on the origin) as vertex data and
+// as OpenGL meshes. The cube has 24 vertices, four per face, so each face has
+// its own normal; the wall draws this cube once per block.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gl_objects.h"
+#include "platform/engine/rendering.h"
+
+namespace dh::sdl_gl {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint16_t> indices;  // triangles (drawn without face culling)
+};
+
+MeshData MakeCube();
+// Along y, radius 0.5, height 1 (like the engine's cylinder collider).
+MeshData MakeCylinder(int segments = 20);
+MeshData MakeSphere(int segments = 16, int rings = 10);
+// Along y: a cylinder of height 1 with half-sphere caps, 2 tall in all.
+MeshData MakeCapsule(int segments = 16, int rings = 6);
+// In the xy plane, facing -z (towards a camera looking along +z).
+MeshData MakeQuad();
+
+// A mesh in GPU buffers. Attribute locations: 0 position, 1 normal, 2 uv.
+class GpuMesh {
+ public:
+  void Upload(const MeshData& data);
+  // Binds this mesh's buffers and attributes 0-2 into the bound vertex array
+  // (the wall's vertex array adds its per-instance attributes after them).
+  void BindInto() const;
+  GLuint VertexArray() const { return _vao.Name(); }
+  GLsizei IndexCount() const { return _indexCount; }
+
+ private:
+  gl::VertexArray _vao;
+  gl::Buffer _vbo, _ibo;
+  GLsizei _indexCount = 0;
+};
+
+// One GPU mesh per built-in kind; a custom model name draws as a cube.
+class MeshLibrary {
+ public:
+  void Init();
+  const GpuMesh& Get(MeshKind kind) const;
+
+ private:
+  GpuMesh _cube, _cylinder, _sphere, _capsule, _quad;
+};
+
+}  // namespace dh::sdl_gl

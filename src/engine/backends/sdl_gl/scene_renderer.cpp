@@ -1,0 +1,339 @@
+#include "scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+
+namespace dh::sdl_gl {
+namespace {
+
+// One body for both programs; INSTANCED takes the model matrix and texture
+// coordinate from per-instance attributes (the wall's blocks).
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+#ifdef INSTANCED
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aBlock;  // uv.xy, visible, unused
+#endif
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform vec2 uUvOffset;
+uniform vec2 uUvScale;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+#ifdef INSTANCED
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vUv = aBlock.xy * uUvScale + uUvOffset;
+  if (aBlock.z < 0.5) {
+    // A hidden block collapses to a point outside the view.
+    vNormal = vec3(0.0);
+    gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
+    return;
+  }
+#else
+  mat4 model = uModel;
+  vUv = aUv * uUvScale + uUvOffset;
+#endif
+  vNormal = mat3(model) * aNormal;
+  gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+out vec4 fragColour;
+void main() {
+  vec4 base = texture(uTexture, vUv) * uColor;
+  float lengthN = length(vNormal);
+  vec3 n = lengthN > 0.0 ? vNormal / lengthN : vec3(0.0, 0.0, -1.0);
+  // Both sides lit alike: the mirrored view flips winding, so faces are not culled.
+  float diffuse = abs(dot(n, -uLightDirection));
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  fragColour = vec4(mix(lit, base.rgb, uUnlit), base.a);
+}
+)";
+
+std::string Instanced(const char* body) { return std::string("#define INSTANCED\n") + body; }
+
+gl::Texture MakeSoftDot() {
+  constexpr int kSize = 32;
+  std::vector<unsigned char> pixels(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      unsigned char* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = static_cast<unsigned char>(a * a * 255.0f);
+    }
+  }
+  return gl::MakeRgbaTexture(kSize, kSize, pixels.data(), true);
+}
+
+glm::vec3 Column(const glm::mat4& m, int i) { return glm::vec3(m[i]); }
+
+constexpr glm::vec4 kDefaultSky{0.53f, 0.75f, 0.92f, 1.0f};
+
+}  // namespace
+
+bool SceneRenderer::Init(std::string& error) {
+  _lit = gl::BuildProgram("lit", kLitVertex, kLitFragment);
+  const std::string instanced = Instanced(kLitVertex);
+  _litInstanced = gl::BuildProgram("lit instanced", instanced.c_str(), kLitFragment);
+  if (!_lit || !_litInstanced) {
+    error = "the 3D shaders do not build";
+    return false;
+  }
+  for (GLuint program : {_lit.Name(), _litInstanced.Name()}) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+  }
+  _meshes.Init();
+  const unsigned char white[4] = {255, 255, 255, 255};
+  _white = gl::MakeRgbaTexture(1, 1, white, false);
+  _particleDot = MakeSoftDot();
+  return true;
+}
+
+SceneRenderer::Lighting SceneRenderer::SceneLighting() {
+  Lighting lighting;
+  if (Light* light = FindObjectOfType<Light>(); light && light->IsActiveAndEnabled()) {
+    lighting.direction = light->Direction();
+    lighting.color = light->Color() * light->Intensity();
+    lighting.ambient = light->AmbientColor();
+  }
+  return lighting;
+}
+
+int SceneRenderer::Draw(QuadBatch& batch) {
+  _drawCalls = 0;
+  _wallsDrawn = 0;
+  const Camera* camera = Camera::Main();
+  glClear(GL_DEPTH_BUFFER_BIT);
+  DrawSky(batch, camera ? camera->BackgroundColor() : kDefaultSky);
+  if (!camera) return 0;
+
+  const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
+  const Lighting light = SceneLighting();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+  DrawWalls(viewProjection, light);
+  DrawMeshes(viewProjection, light);
+
+  // Sprites and particles blend over the solid scene without hiding each other.
+  glDepthMask(GL_FALSE);
+  batch.Begin(viewProjection);
+  DrawSprites(batch, *camera);
+  DrawParticles(batch, *camera);
+  batch.Flush();
+  batch.SetBlend(BlendMode::Alpha);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  return _drawCalls;
+}
+
+void SceneRenderer::DrawSky(QuadBatch& batch, const glm::vec4& horizon) {
+  // A vertical gradient from the camera's background colour at the horizon
+  // to a paler shade at the top, covering the whole viewport.
+  const glm::vec4 zenith = glm::vec4(glm::mix(glm::vec3(horizon), glm::vec3(1.0f), 0.35f), 1.0f);
+  const uint32_t low = PackColour(horizon), high = PackColour(zenith);
+  const BatchVertex vertices[4] = {{{-1, -1, 0}, {0, 0}, low},
+                                   {{1, -1, 0}, {1, 0}, low},
+                                   {{1, 1, 0}, {1, 1}, high},
+                                   {{-1, 1, 0}, {0, 1}, high}};
+  const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+  glDisable(GL_DEPTH_TEST);
+  batch.Begin(glm::mat4(1.0f));
+  batch.Triangles(0, vertices, 4, indices, 6);
+  batch.Flush();
+}
+
+void SceneRenderer::SetLighting(GLuint program, const glm::mat4& viewProjection,
+                                const Lighting& light) {
+  glUseProgram(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glUniform3fv(glGetUniformLocation(program, "uLightDirection"), 1,
+               glm::value_ptr(glm::normalize(light.direction)));
+  glUniform3fv(glGetUniformLocation(program, "uLightColor"), 1, glm::value_ptr(light.color));
+  glUniform3fv(glGetUniformLocation(program, "uAmbient"), 1, glm::value_ptr(light.ambient));
+}
+
+void SceneRenderer::UseMaterial(GLuint program, const Material* material) {
+  glActiveTexture(GL_TEXTURE0);
+  const bool textured = material && !material->Texture().empty();
+  glBindTexture(GL_TEXTURE_2D, textured ? _textures.Get(material->Texture()) : _white.Name());
+  const glm::vec4 color = material ? material->Color() : glm::vec4(1.0f);
+  const glm::vec2 offset = material ? material->TextureOffset() : glm::vec2(0.0f);
+  const glm::vec2 scale = material ? material->TextureScale() : glm::vec2(1.0f);
+  glUniform4fv(glGetUniformLocation(program, "uColor"), 1, glm::value_ptr(color));
+  glUniform2fv(glGetUniformLocation(program, "uUvOffset"), 1, glm::value_ptr(offset));
+  glUniform2fv(glGetUniformLocation(program, "uUvScale"), 1, glm::value_ptr(scale));
+  glUniform1f(glGetUniformLocation(program, "uUnlit"), material && material->Unlit() ? 1.0f : 0.0f);
+}
+
+SceneRenderer::WallGpu& SceneRenderer::GpuFor(WallMesh& mesh) {
+  // Forget walls that were destroyed (a scene load).
+  std::erase_if(_walls, [](const WallGpu& gpu) { return !gpu.mesh; });
+  for (WallGpu& gpu : _walls)
+    if (gpu.mesh.Get() == &mesh) return gpu;
+  WallGpu& gpu = _walls.emplace_back();
+  gpu.mesh = Ref<WallMesh>(&mesh);
+  gpu.vao = gl::MakeVertexArray();
+  gpu.instances = gl::MakeBuffer();
+  glBindVertexArray(gpu.vao.Name());
+  _meshes.Get(MeshKind::Cube).BindInto();
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Name());
+  const GLsizei stride = sizeof(BlockInstance);
+  for (int column = 0; column < 4; ++column) {
+    const GLuint location = 3 + static_cast<GLuint>(column);
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(sizeof(glm::vec4) * column));
+    glVertexAttribDivisor(location, 1);
+  }
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(BlockInstance, uv)));
+  glVertexAttribDivisor(7, 1);
+  glBindVertexArray(0);
+  return gpu;
+}
+
+void SceneRenderer::Upload(WallGpu& gpu, WallMesh& mesh) {
+  const std::span<const uint32_t> changed = mesh.Sync();
+  const std::vector<BlockInstance>& instances = mesh.Instances();
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Name());
+  const int count = static_cast<int>(instances.size());
+  if (count != gpu.capacity || mesh.LastSyncWasFull() || changed.size() * 4 > instances.size()) {
+    // A new binding or many changes: one upload of everything.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(BlockInstance)),
+                 instances.data(), GL_DYNAMIC_DRAW);
+    gpu.capacity = count;
+    return;
+  }
+  // Otherwise only the runs of consecutive changed blocks.
+  for (size_t i = 0; i < changed.size();) {
+    size_t end = i + 1;
+    while (end < changed.size() && changed[end] == changed[end - 1] + 1) ++end;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(changed[i] * sizeof(BlockInstance)),
+                    static_cast<GLsizeiptr>((end - i) * sizeof(BlockInstance)),
+                    &instances[changed[i]]);
+    i = end;
+  }
+}
+
+void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& light) {
+  const std::vector<WallMesh*> walls = FindObjectsOfType<WallMesh>();
+  if (walls.empty()) return;
+  SetLighting(_litInstanced.Name(), viewProjection, light);
+  for (WallMesh* wall : walls) {
+    if (!wall->IsVisible() || wall->BlockCount() == 0) continue;
+    WallGpu& gpu = GpuFor(*wall);
+    Upload(gpu, *wall);
+    UseMaterial(_litInstanced.Name(), wall->SharedMaterial().get());
+    const GpuMesh& cube = _meshes.Get(MeshKind::Cube);
+    glBindVertexArray(gpu.vao.Name());
+    glDrawElementsInstanced(GL_TRIANGLES, cube.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
+                            gpu.capacity);
+    ++_drawCalls;
+    ++_wallsDrawn;
+  }
+}
+
+void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection, const Lighting& light) {
+  const std::vector<MeshRenderer*> renderers = FindObjectsOfType<MeshRenderer>();
+  if (renderers.empty()) return;
+  const GLuint program = _lit.Name();
+  SetLighting(program, viewProjection, light);
+  const GLint model = glGetUniformLocation(program, "uModel");
+  for (MeshRenderer* renderer : renderers) {
+    if (!renderer->IsVisible()) continue;
+    const GpuMesh& mesh = _meshes.Get(renderer->Kind());
+    UseMaterial(program, renderer->SharedMaterial().get());
+    const glm::mat4& world = renderer->GetTransform()->LocalToWorld();
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(world));
+    glBindVertexArray(mesh.VertexArray());
+    glDrawElements(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr);
+    ++_drawCalls;
+  }
+}
+
+void SceneRenderer::DrawSprites(QuadBatch& batch, const Camera& camera) {
+  std::vector<SpriteRenderer*> sprites = FindObjectsOfType<SpriteRenderer>();
+  std::erase_if(sprites, [](SpriteRenderer* s) { return !s->IsVisible(); });
+  if (sprites.empty()) return;
+  // Lower sorting orders first; within an order, far to near.
+  const glm::vec3 eye = camera.GetTransform()->Position();
+  const glm::vec3 forward = camera.GetTransform()->Forward();
+  auto depth = [&](const SpriteRenderer* s) {
+    return glm::dot(s->GetTransform()->Position() - eye, forward);
+  };
+  std::stable_sort(sprites.begin(), sprites.end(), [&](auto* a, auto* b) {
+    if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+    return depth(a) > depth(b);
+  });
+  for (SpriteRenderer* sprite : sprites) {
+    const glm::mat4& world = sprite->GetTransform()->LocalToWorld();
+    const glm::vec2 half = sprite->Size() * 0.5f;
+    const glm::vec3 corners[4] = {glm::vec3(world * glm::vec4(-half.x, -half.y, 0, 1)),
+                                  glm::vec3(world * glm::vec4(half.x, -half.y, 0, 1)),
+                                  glm::vec3(world * glm::vec4(half.x, half.y, 0, 1)),
+                                  glm::vec3(world * glm::vec4(-half.x, half.y, 0, 1))};
+    const GLuint texture =
+        sprite->Sprite().empty() ? 0 : _textures.Get(sprite->Sprite(), /*smooth=*/true);
+    // Textures are stored bottom row first: the top-left corner is v = 1.
+    const glm::vec2 topLeft = sprite->FlipX() ? glm::vec2(1, 1) : glm::vec2(0, 1);
+    const glm::vec2 bottomRight = sprite->FlipX() ? glm::vec2(0, 0) : glm::vec2(1, 0);
+    glm::vec4 tint = sprite->Color();
+    if (const MaterialPtr& material = sprite->SharedMaterial()) tint *= material->Color();
+    batch.Quad(texture, corners, topLeft, bottomRight, tint);
+  }
+}
+
+void SceneRenderer::DrawParticles(QuadBatch& batch, const Camera& camera) {
+  const std::vector<ParticleSystem*> systems = FindObjectsOfType<ParticleSystem>();
+  if (systems.empty()) return;
+  const Transform* eye = camera.GetTransform();
+  const glm::vec3 right = eye->Right(), up = eye->Up();
+  batch.SetBlend(BlendMode::Additive);
+  for (ParticleSystem* system : systems) {
+    if (!system->IsActiveAndEnabled() || !system->IsPlaying()) continue;
+    system->LiveParticles(_particles);
+    const glm::mat4& world = system->GetTransform()->LocalToWorld();
+    const float scale = glm::length(Column(world, 0));
+    for (const Particle& particle : _particles) {
+      const glm::vec3 centre = glm::vec3(world * glm::vec4(particle.position, 1.0f));
+      const glm::vec3 r = right * (particle.size * scale * 0.5f);
+      const glm::vec3 u = up * (particle.size * scale * 0.5f);
+      const glm::vec3 corners[4] = {centre - r - u, centre + r - u, centre + r + u, centre - r + u};
+      batch.Quad(_particleDot.Name(), corners, {0, 1}, {1, 0}, particle.color);
+    }
+  }
+  batch.SetBlend(BlendMode::Alpha);
+}
+
+}  // namespace dh::sdl_gl

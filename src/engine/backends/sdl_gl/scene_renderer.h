@@ -1,0 +1,74 @@
+#pragma once
+// The 3D pass: what the main camera sees of the render model. In order: the
+// sky backdrop, the block wall (one instanced draw of all its cubes), the
+// mesh renderers (arm, drill head, props) lit by the scene's directional
+// light, then sprites (coins, gems) and particle billboards blended over
+// them. It reads the engine's components and never changes them, apart from
+// bringing each wall's instance data up to date.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gl_objects.h"
+#include "meshes.h"
+#include "platform/engine/object.h"
+#include "platform/engine/rendering.h"
+#include "quad_batch.h"
+#include "texture_cache.h"
+
+namespace dh::sdl_gl {
+
+class SceneRenderer {
+ public:
+  // Needs a current OpenGL context; false (and `error`) when a shader fails.
+  bool Init(std::string& error);
+
+  // Draws into the current viewport. Without a main camera only the sky is
+  // drawn. Returns the draw calls it issued.
+  int Draw(QuadBatch& batch);
+
+  // Walls drawn in the last frame (each is one draw call).
+  int WallsDrawn() const { return _wallsDrawn; }
+
+ private:
+  struct Lighting {
+    glm::vec3 direction{0.3f, -0.6f, 0.74f};
+    glm::vec3 color{1.0f};
+    glm::vec3 ambient{0.45f, 0.45f, 0.5f};
+  };
+  // GPU side of one wall: a vertex array with the cube and the instances.
+  struct WallGpu {
+    Ref<WallMesh> mesh;
+    gl::VertexArray vao;
+    gl::Buffer instances;
+    int capacity = 0;
+  };
+
+  void DrawSky(QuadBatch& batch, const glm::vec4& horizon);
+  void DrawWalls(const glm::mat4& viewProjection, const Lighting& light);
+  void DrawMeshes(const glm::mat4& viewProjection, const Lighting& light);
+  void DrawSprites(QuadBatch& batch, const Camera& camera);
+  void DrawParticles(QuadBatch& batch, const Camera& camera);
+
+  WallGpu& GpuFor(WallMesh& mesh);
+  void Upload(WallGpu& gpu, WallMesh& mesh);
+  // Binds the material's texture and colour uniforms of `program`.
+  void UseMaterial(GLuint program, const Material* material);
+  void SetLighting(GLuint program, const glm::mat4& viewProjection, const Lighting& light);
+  static Lighting SceneLighting();
+
+  gl::Program _lit;
+  gl::Program _litInstanced;
+  MeshLibrary _meshes;
+  TextureCache _textures;
+  gl::Texture _white;
+  gl::Texture _particleDot;
+  std::vector<WallGpu> _walls;
+  std::vector<Particle> _particles;
+  int _drawCalls = 0;
+  int _wallsDrawn = 0;
+};
+
+}  // namespace dh::sdl_gl
