@@ -42,6 +42,7 @@ class Renderer {
   int DrawCallsLastFrame() const { return _drawCalls; }
 
   TextRenderer& Text() { return _text; }
+  SceneRenderer& Scene() { return _scene; }
   QuadBatch& Batch() { return _batch; }
 
  private:

@@ -1,0 +1,130 @@
+// The 3D pass drawn for real (Mesa's software OpenGL under a virtual
+// display): wall colours come from each block's texture coordinate, hidden
+// blocks leave holes, the wall is one draw call, meshes and sprites show.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/sdl_gl/renderer.h"
+#include "backends/sdl_gl/screenshot.h"
+#include "backends/sdl_gl/sdl_window.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/rendering.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+constexpr int kSide = 16;  // blocks per wall side
+
+class SceneRenderTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    sdl_gl::WindowConfig config;
+    config.fitToScreen = false;
+    config.vsync = false;
+    window = sdl_gl::SdlWindow::Open(config, error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    renderer.SetDrawableSize(window->DrawableSize());
+
+    // A two-texel picture: red on the left, blue on the right.
+    assets = std::filesystem::temp_directory_path() / ("scene_render_" + std::to_string(getpid()));
+    std::filesystem::create_directories(assets);
+    sdl_gl::Image picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
+    ASSERT_TRUE(sdl_gl::WritePng(picture, (assets / "two.png").string()));
+    Assets::SetRoot(assets.string());
+
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->GetTransform()->SetPosition({0.0f, 0.0f, -30.0f});
+    camera = eye->AddComponent<Camera>();
+  }
+  void TearDown() override {
+    if (!assets.empty()) std::filesystem::remove_all(assets);
+  }
+
+  // Blocks left of x = 0 sample the red texel, the others the blue one.
+  WallMesh* BuildWall() {
+    GameObject* map = GameObject::Create("Map");
+    std::vector<GameObject*> blocks;
+    std::vector<glm::vec2> uvs;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        GameObject* block = GameObject::Create("block", map);
+        block->GetTransform()->SetPosition({x - kSide / 2 + 0.5f, y - kSide / 2 + 0.5f, 0.0f});
+        blocks.push_back(block);
+        uvs.push_back({x < kSide / 2 ? 0.25f : 0.75f, 0.5f});
+      }
+    }
+    auto* wall = map->AddComponent<WallMesh>();
+    wall->SetBlocks(blocks);
+    EXPECT_TRUE(wall->SetTextureCoordinates(uvs));
+    auto material = Material::Create("Level");
+    material->SetTexture("two.png");
+    material->SetUnlit(true);
+    wall->SetSharedMaterial(material);
+    return wall;
+  }
+
+  sdl_gl::Image Render() {
+    renderer.RenderFrame();
+    const glm::ivec2 size = window->DrawableSize();
+    return sdl_gl::ReadFramebuffer(size.x, size.y);
+  }
+
+  // The framebuffer pixel under a world point.
+  glm::u8vec4 PixelAt(const sdl_gl::Image& image, glm::vec3 world) {
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    const uint8_t* p =
+        image.Pixel(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  std::unique_ptr<sdl_gl::SdlWindow> window;
+  sdl_gl::Renderer renderer;
+  std::filesystem::path assets;
+  Camera* camera = nullptr;
+};
+
+TEST_F(SceneRenderTest, WallIsColouredThroughItsBlocksTextureCoordinatesInOneDraw) {
+  WallMesh* wall = BuildWall();
+  wall->Block(kSide * 3 + 3)->SetActive(false);  // a hole in the red half
+  Frames(1);
+  const sdl_gl::Image image = Render();
+  EXPECT_EQ(renderer.Scene().WallsDrawn(), 1);
+  EXPECT_EQ(PixelAt(image, {-4.0f, 0.0f, 0.0f}), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_EQ(PixelAt(image, {4.0f, 0.0f, 0.0f}), glm::u8vec4(0, 0, 255, 255));
+  const glm::u8vec4 hole = PixelAt(image, {3 - kSide / 2 + 0.5f, 3 - kSide / 2 + 0.5f, 0.0f});
+  EXPECT_GT(hole.b, 150) << "the sky shows through a hidden block";
+  EXPECT_GT(hole.g, 150);
+}
+
+TEST_F(SceneRenderTest, MeshesAndSpritesDrawInFrontOfTheWall) {
+  BuildWall();
+  GameObject* cube = GameObject::Create("Cube");
+  cube->GetTransform()->SetPosition({-4.0f, 4.0f, -2.0f});
+  auto* mesh = cube->AddComponent<MeshRenderer>();
+  auto yellow = Material::Create("Yellow");
+  yellow->SetColor({1.0f, 1.0f, 0.0f, 1.0f});
+  yellow->SetUnlit(true);
+  mesh->SetSharedMaterial(yellow);
+
+  GameObject* coin = GameObject::Create("Coin");
+  coin->GetTransform()->SetPosition({4.0f, -4.0f, -2.0f});
+  auto* sprite = coin->AddComponent<SpriteRenderer>();
+  sprite->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+  sprite->SetSize({2.0f, 2.0f});
+  Frames(1);
+
+  const sdl_gl::Image image = Render();
+  EXPECT_EQ(PixelAt(image, {-4.0f, 4.0f, -2.0f}), glm::u8vec4(255, 255, 0, 255));
+  EXPECT_EQ(PixelAt(image, {4.0f, -4.0f, -2.0f}), glm::u8vec4(0, 255, 0, 255));
+}
+
+}  // namespace
+}  // namespace dh
