@@ -24,7 +24,7 @@ namespace dh {
 // Interface and animation facilities.
 class Animator;
 class Button;
-class Image;
+class UiImage;
 class RectTransform;
 class Text;
 class Joystick;
@@ -61,8 +61,8 @@ class GameManager : public SingletonMB<GameManager> {
   Ref<RectTransform> _joy;            // joystick area, moved on and off screen
   Ref<GameObject> _finish;            // level-complete screen
   Ref<GameObject> _sky;
-  Ref<Image> _1;
-  Ref<Image> _2;
+  Ref<UiImage> _1;
+  Ref<UiImage> _2;
   Ref<Text> _3;
   Ref<Text> _earned;  // "+" and the run's earnings
   // The add-money panel's object; its own component comes with the side panels.

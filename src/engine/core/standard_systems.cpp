@@ -5,6 +5,7 @@
 #include "audio/audio_system.h"
 #include "engine_internals.h"
 #include "haptics/haptics_system.h"
+#include "input/input_system.h"
 #include "physics/physics_system.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"
@@ -28,6 +29,7 @@ class StoreCommitSystem final : public EngineSystem {
 void EngineAccess::AddStandardSystems(Engine& engine) {
   // Input and interface pointer events come first, then physics, then tweens
   // and animators, then audio; renderers are added by the windowed backend.
+  engine.AddSystem<InputSystem>();
   engine.AddSystem<PhysicsSystem>();
   engine.AddSystem<StoreCommitSystem>();
   engine.AddSystem<detail::TweenSystem>();
