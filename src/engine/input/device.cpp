@@ -8,6 +8,7 @@
 #include "input/input_system.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/screen.h"
 
 namespace dh {
 namespace {
@@ -165,14 +166,10 @@ void Device::SetReachability(NetworkReachability reachability) {
   if (InputSystem* input = Settings("reachability")) input->device.reachability = reachability;
 }
 
-glm::ivec2 Device::ScreenSize() {
-  InputSystem* input = InputSystem::Current();
-  return input ? input->device.screenSize : glm::ivec2(720, 1280);
-}
+// One screen size for the whole engine: the render model's (platform/engine/screen.h).
+glm::ivec2 Device::ScreenSize() { return {Screen::Width(), Screen::Height()}; }
 
-void Device::SetScreenSize(glm::ivec2 pixels) {
-  if (InputSystem* input = Settings("screen size")) input->device.screenSize = glm::max(pixels, 1);
-}
+void Device::SetScreenSize(glm::ivec2 pixels) { Screen::SetSize(pixels.x, pixels.y); }
 
 RuntimePlatform Device::Platform() {
   InputSystem* input = InputSystem::Current();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/engine/log.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/ui.h"
 #include "ui/pointer_dispatcher.h"
 
@@ -26,6 +27,8 @@ InputSystem::InputSystem() : _dispatcher(std::make_unique<PointerDispatcher>()) 
 
 InputSystem::~InputSystem() {
   if (g_current == this) g_current = nullptr;
+  // The next engine (the next test) starts from the reference screen.
+  Screen::SetSize(Screen::kReferenceWidth, Screen::kReferenceHeight);
 }
 
 InputSystem* InputSystem::Current() { return g_current; }

@@ -31,7 +31,6 @@ struct InputEvent {
 struct DeviceSettings {
   SystemLanguage language = SystemLanguage::Unknown;
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-  glm::ivec2 screenSize{720, 1280};
   RuntimePlatform platform = RuntimePlatform::Desktop;
 };
 

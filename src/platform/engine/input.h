@@ -186,7 +186,9 @@ class Device {
   static NetworkReachability Reachability();  // reachable via LAN unless set
   static void SetReachability(NetworkReachability reachability);
 
-  // Screen size in pixels; 720 × 1280 unless a backend sets the window's size.
+  // Screen size in pixels, the same as Screen's (platform/engine/screen.h):
+  // 720 × 1280 unless a backend or a test sets it; back to that when the
+  // engine ends.
   static glm::ivec2 ScreenSize();
   static void SetScreenSize(glm::ivec2 pixels);  // each side at least 1
 
