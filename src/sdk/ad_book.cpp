@@ -226,12 +226,6 @@ void AdBook::Unplace(const std::string& source, const std::string& name) {
                 [&](const Placement& p) { return p.source == source && p.name == name; });
 }
 
-bool AdBook::IsPlaced(const std::string& source, const std::string& name) const {
-  return std::any_of(_placements.begin(), _placements.end(), [&](const Placement& p) {
-    return p.visible && p.source == source && p.name == name;
-  });
-}
-
 std::vector<PlacedAd> AdBook::Placed() const {
   std::vector<const Placement*> visible;
   for (const Placement& p : _placements)

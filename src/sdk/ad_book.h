@@ -91,7 +91,6 @@ class AdBook final : public SdkScreen {
   void Place(const std::string& source, const std::string& name, PlacedAdKind kind,
              const ScreenRect& rect, SettingsLookup lookup, bool whenReady);
   void Unplace(const std::string& source, const std::string& name);
-  bool IsPlaced(const std::string& source, const std::string& name) const;  // visible now
 
   // SdkScreen
   std::optional<ScreenItem> Current() const override;

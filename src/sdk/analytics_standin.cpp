@@ -17,25 +17,20 @@ void AnalyticsStandIn::Initialise() {
   if (_initialised) return;
   _initialised = true;
   Log::Info("Analytics SDK: initialised");
-  std::vector<DesignEventRecord> waiting = std::move(_waiting);
-  _waiting.clear();
-  for (auto& record : waiting) Send(std::move(record));
+  for (const OrderedJson& line : std::exchange(_waiting, {})) Send(line);
 }
 
 void AnalyticsStandIn::DesignEvent(const std::string& name, std::optional<float> value) {
-  DesignEventRecord record{name, value, RealNow()};
+  // The time is when the game sent it, also for an event that waited.
+  OrderedJson line{{"source", "analytics"}, {"kind", "design"}, {"event", name}};
+  if (value) line["value"] = *value;
+  line["time"] = RealNow();
   if (_initialised)
-    Send(std::move(record));
+    Send(line);
   else
-    _waiting.push_back(std::move(record));
+    _waiting.push_back(std::move(line));
 }
 
-void AnalyticsStandIn::Send(DesignEventRecord record) {
-  OrderedJson line{{"source", "analytics"}, {"kind", "design"}, {"event", record.name}};
-  if (record.value) line["value"] = *record.value;
-  line["time"] = record.time;
-  _journal.Add(line, _file);
-  _sent.push_back(std::move(record));
-}
+void AnalyticsStandIn::Send(const OrderedJson& line) { _journal.Add(line, _file); }
 
 }  // namespace dh::sdk

@@ -167,38 +167,30 @@ std::string ChannelStandIn::GameParam(const std::string& key) const {
   return it == _fetchedParams->end() ? "" : it->second;
 }
 
-void ChannelStandIn::Record(const std::string& kind, const std::string& id,
-                            const StatPayload& payload, const std::string& extra) {
-  const StatisticsEvent event{kind, id, payload, extra, RealNow()};
-  OrderedJson line{{"source", "channel"}, {"kind", event.kind}};
-  if (event.kind == "custom") {
-    line["event"] = event.id;
-    OrderedJson payload = OrderedJson::object();
-    for (const auto& [key, value] : event.payload) payload[key] = value;
-    line["payload"] = std::move(payload);
-  } else {
-    line["level"] = event.id;
-    if (event.kind != "level_started") line["extra"] = event.extra;
-  }
-  line["time"] = event.time;
+// One line per event: "kind" is "custom" (with "event" and its "payload" in
+// the order sent) or a level event (with "level" and, when finished or
+// failed, the "extra" text).
+void ChannelStandIn::Record(OrderedJson line) {
+  line["time"] = RealNow();
   _journal.Add(line, _statisticsFile);
-  _statistics.push_back(event);
 }
 
 void ChannelStandIn::SendCustomEvent(const std::string& eventId, const StatPayload& payload) {
-  Record("custom", eventId, payload, "");
+  OrderedJson fields = OrderedJson::object();
+  for (const auto& [key, value] : payload) fields[key] = value;
+  Record({{"source", "channel"}, {"kind", "custom"}, {"event", eventId}, {"payload", fields}});
 }
 
 void ChannelStandIn::SendLevelStarted(const std::string& level) {
-  Record("level_started", level, {}, "");
+  Record({{"source", "channel"}, {"kind", "level_started"}, {"level", level}});
 }
 
 void ChannelStandIn::SendLevelFinished(const std::string& level, const std::string& extra) {
-  Record("level_finished", level, {}, extra);
+  Record({{"source", "channel"}, {"kind", "level_finished"}, {"level", level}, {"extra", extra}});
 }
 
 void ChannelStandIn::SendLevelFailed(const std::string& level, const std::string& extra) {
-  Record("level_failed", level, {}, extra);
+  Record({{"source", "channel"}, {"kind", "level_failed"}, {"level", level}, {"extra", extra}});
 }
 
 void ChannelStandIn::OpenPage(const std::string& name, const std::string& address,
@@ -217,7 +209,6 @@ void ChannelStandIn::OpenPage(const std::string& name, const std::string& addres
     Log::Warning("Channel SDK: page " + name + " cannot open over another one");
     return;
   }
-  _pages.push_back({name, address, title});
   Log::Info("Channel SDK: page " + name + " opens " + address);
 }
 

@@ -17,22 +17,6 @@
 
 namespace dh::sdk {
 
-// One statistics event as it was sent.
-struct StatisticsEvent {
-  std::string kind;  // "custom", "level_started", "level_finished", "level_failed"
-  std::string id;    // the event id; level events: the level text
-  StatPayload payload;
-  std::string extra;  // level finished and failed: the second text
-  double time = 0.0;  // real time since start-up
-};
-
-// One page the SDK opened.
-struct PageVisit {
-  std::string name;  // "feedback", "user_agreement", "privacy_policy", "web", "more_games"
-  std::string address;
-  std::string title;
-};
-
 class ChannelStandIn final : public ChannelSdk {
  public:
   ChannelStandIn(const StandInSettings& settings, AdBook& book, const std::string& profileDirectory,
@@ -40,9 +24,6 @@ class ChannelStandIn final : public ChannelSdk {
 
   // Delivers a due game-configuration answer (frame loop).
   void Pump();
-  const std::vector<StatisticsEvent>& Statistics() const { return _statistics; }
-  const std::vector<PageVisit>& Pages() const { return _pages; }
-  bool GameConfigPending() const { return _pendingConfig.has_value(); }
 
   std::string Channel() const override { return _settings.channel; }
   AdId OpenAd(const std::string& position, AdCallback onResult, Ref<Component> owner) override;
@@ -84,8 +65,7 @@ class ChannelStandIn final : public ChannelSdk {
   AdBook::SettingsLookup LookupOf(const std::string& position) const;
   void Place(const ScreenRect& rect, const std::string& position, bool whenReady);
   void OpenPage(const std::string& name, const std::string& address, const std::string& title);
-  void Record(const std::string& kind, const std::string& id, const StatPayload& payload,
-              const std::string& extra);
+  void Record(OrderedJson line);
 
   struct ConfigSlot {
     GameConfigCallback callback;
@@ -100,8 +80,6 @@ class ChannelStandIn final : public ChannelSdk {
   AdBook& _book;
   EventJournal& _journal;
   JsonLinesFile _statisticsFile;
-  std::vector<StatisticsEvent> _statistics;
-  std::vector<PageVisit> _pages;
   ConfigSlot _configSlot;
   std::optional<ConfigRequest> _pendingConfig;
   std::optional<std::map<std::string, std::string>> _fetchedParams;

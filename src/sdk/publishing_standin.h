@@ -20,7 +20,6 @@ class PublishingStandIn final : public PublishingSdk {
 
   // Raises the start-up signals when they fall due (frame loop).
   void Pump();
-  bool IsBannerShown() const { return _book.IsPlaced(kSource, "banner"); }
 
   bool IsInitialised() const override { return _initialised; }
   Connection OnInitialisationFinished(std::function<void()> handler) override;
