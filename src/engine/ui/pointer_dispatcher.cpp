@@ -14,7 +14,7 @@ namespace {
 template <class I>
 std::vector<Ref<Component>> HandlersOn(const GameObject* go) {
   std::vector<Ref<Component>> out;
-  if (!go || !go->ActiveInHierarchy()) return out;
+  if (!go || !go->ActiveInHierarchy() || go->IsDestroyPending()) return out;
   for (const auto& component : go->Components())
     if (dynamic_cast<I*>(component.get()) && component->IsActiveAndEnabled())
       out.emplace_back(component.get());

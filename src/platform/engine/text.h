@@ -89,6 +89,18 @@ class TextBody {
   // Characters run from the right (Hebrew); the renderer lays them out so.
   bool RightToLeft() const { return _rightToLeft; }
   void SetRightToLeft(bool on) { _rightToLeft = on; }
+  bool Bold() const { return _bold; }
+  void SetBold(bool on) { _bold = on; }
+  // Interface texts: wrap lines at the rectangle's width; with best fit the
+  // size shrinks (down to the minimum) until the text fits the rectangle.
+  bool Wrap() const { return _wrap; }
+  void SetWrap(bool on) { _wrap = on; }
+  bool BestFit() const { return _bestFit; }
+  void SetBestFit(bool on) { _bestFit = on; }
+  float MinFontSize() const { return _minFontSize; }
+  void SetMinFontSize(float size) { _minFontSize = size; }
+  float LineSpacing() const { return _lineSpacing; }  // in lines
+  void SetLineSpacing(float lines) { _lineSpacing = lines; }
 
  private:
   std::string _text;
@@ -97,6 +109,11 @@ class TextBody {
   TextAnchor _alignment = TextAnchor::MiddleCenter;
   bool _rightToLeft = false;
   bool _richText = true;
+  bool _bold = false;
+  bool _wrap = true;
+  bool _bestFit = false;
+  float _minFontSize = 10.0f;
+  float _lineSpacing = 1.0f;
   mutable std::vector<TextRun> _runs;
   mutable bool _runsStale = true;
 };
