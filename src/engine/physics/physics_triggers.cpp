@@ -93,7 +93,10 @@ void PhysicsWorld::QueryTrigger(int32_t trigger) {
         return true;
       }
       for (b2Fixture* mine : self.fixtures) {
-        if (!mine || !physics::FixturesOverlap(mine, fixture)) continue;
+        if (!mine) break;
+        if (!b2TestOverlap(mine->GetAABB(0), fixture->GetAABB(0)) ||
+            !physics::FixturesOverlap(mine, fixture))
+          continue;
         other.queryMark = mark;
         world.RecordPair(trigger, index);
         break;

@@ -343,14 +343,13 @@ Rigidbody* PhysicsWorld::OwnerOf(const Collider* c) const {
 }
 
 b2Body* PhysicsWorld::StaticHost(const physics::PlanarShape& shape, int64_t& cell) {
-  static int64_t s_soloSerial = 0;
   if (_settings.staticCellSize > 0) {
     const b2Vec2 c = ShapeCentre(shape);
     const auto cx = static_cast<int64_t>(std::floor(c.x / _settings.staticCellSize));
     const auto cy = static_cast<int64_t>(std::floor(c.y / _settings.staticCellSize));
     cell = (cx << 32) ^ (cy & 0xFFFFFFFF);
   } else {
-    cell = (int64_t{1} << 62) + ++s_soloSerial;  // a body of its own
+    cell = (int64_t{1} << 62) + ++_soloHosts;  // a body of its own
   }
   Host& host = _hosts[cell];
   if (!host.body) {

@@ -72,6 +72,8 @@ class PhysicsWorld {
 
   // Applies pending component changes to Box2D now.
   void Flush();
+  // Applies to static colliders placed from now on (benchmarks compare sizes).
+  void SetStaticCellSize(float size) { _settings.staticCellSize = size; }
   b2World& Box2D() { return *_world; }
   size_t TriggerPairCount() const { return _pairs.size(); }
 
@@ -167,6 +169,7 @@ class PhysicsWorld {
   std::vector<int32_t> _byLayer[32];
   uint32_t _ignoredLayers[32] = {};
   uint32_t _queryMark = 0;
+  int64_t _soloHosts = 0;  // serial of the hosts that hold one collider each
 
   std::vector<TriggerPair> _pairs;  // in the order they began
   std::unordered_map<uint64_t, uint32_t> _pairIndex;
