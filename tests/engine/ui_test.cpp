@@ -369,6 +369,21 @@ TEST_F(UiTest, ScrollViewsClampTheirContentAndReportTheNormalisedPosition) {
   Frames(1);
   EXPECT_TRUE(clicks.empty());
   EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.5f, 1e-4f);
+
+  // With inertia a fling keeps going after the lift, slows down and stops at the end.
+  scroll->Inertia = true;
+  InputFeed::PointerDown({400, 640});
+  Frames(1);
+  InputFeed::PointerMove({380, 640});
+  Frames(1);
+  InputFeed::PointerUp({380, 640});
+  Frames(1);
+  const float released = scroll->HorizontalNormalizedPosition();
+  Frames(2);
+  EXPECT_GT(scroll->HorizontalNormalizedPosition(), released);
+  Seconds(3);
+  EXPECT_FLOAT_EQ(scroll->HorizontalNormalizedPosition(), 1.0f);
+  EXPECT_EQ(scroll->Velocity(), glm::vec2(0.0f));
 }
 
 }  // namespace

@@ -76,9 +76,10 @@ class Ui {
   // The topmost raycast target's object under a screen point, or nullptr.
   static GameObject* RaycastAt(glm::vec2 screen);
 
-  // Presses and releases pointer `pointerId` at the centre of the object's
-  // rectangle at once, through the same hit tests and routing as a finger
-  // (the raw input reads the press in the next frame). Outcome as above.
+  // Presses and releases a finger at the centre of the object's rectangle at
+  // once, through the same hit tests and routing as a real one (a finger id
+  // no held finger uses; the raw input reads the press in the next frame).
+  // Outcome as above.
   static TapResult TapObject(GameObject* object);
   // The same for a scene path ("Canvas/Menu/Play"), hidden objects included so
   // that a hidden one reports Hidden rather than Missing.
