@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "economy/gems_counter.h"
+#include "economy/money.h"
 #include "flow/preloader.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
@@ -164,11 +166,11 @@ const Item* InventoryManager::_GetRandomItem(const ItemList& items) {
 }
 
 void InventoryManager::RefreshMoneyCounter() {
-  // The on-screen money counter (Money.UpdateValue) redraws here once it exists.
+  if (Money* counter = Money::Instance()) counter->UpdateValue();
 }
 
 void InventoryManager::RefreshGemsCounter() {
-  // The on-screen gem counter (GemsCounter.UpdateValue) redraws here once it exists.
+  if (GemsCounter* counter = GemsCounter::Instance()) counter->UpdateValue();
 }
 
 }  // namespace dh

@@ -1,0 +1,20 @@
+#pragma once
+// The on-screen gem counter, shown only in gem mode (where gems are a
+// currency of their own). One per scene.
+
+#include "flow/singleton_mb.h"
+#include "platform/engine/object.h"
+
+namespace dh {
+
+class Text;
+
+class GemsCounter : public SingletonMB<GemsCounter> {
+ public:
+  Ref<Text> text;
+
+  void Start() override;
+  void UpdateValue();
+};
+
+}  // namespace dh

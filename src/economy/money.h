@@ -1,0 +1,22 @@
+#pragma once
+// The on-screen money counter: the whole part of the stored balance, redrawn
+// only when that whole number changes. One per scene.
+
+#include "flow/singleton_mb.h"
+#include "platform/engine/object.h"
+
+namespace dh {
+
+class Text;
+
+class Money : public SingletonMB<Money> {
+ public:
+  Ref<Text> text;
+  int _lastMoney = -1;  // the whole amount shown last
+
+  void Start() override { UpdateValue(); }
+  void Update() override { UpdateValue(); }
+  void UpdateValue();
+};
+
+}  // namespace dh

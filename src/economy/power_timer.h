@@ -1,0 +1,45 @@
+#pragma once
+// The countdown of the timed maximum-power boost a power pickup grants: while
+// it runs the drill breaks every block it touches. A pickup during a boost
+// extends it; the countdown label follows the drill head.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace dh {
+
+class ParticleSystem;
+class TextMesh;
+class Transform;
+class Upgrade;
+
+class PowerTimer : public Component {
+ public:
+  // A boost with no more than this left counts as over: a pickup then starts
+  // a fresh one (with its start effect) instead of extending it.
+  static constexpr float kExtendThreshold = 0.1f;
+
+  float timer = 0.0f;           // seconds of boost left
+  Ref<TextMesh> _t;             // whole seconds and "s"; empty without a boost
+  Ref<ParticleSystem> _start;   // played when a boost starts
+  Ref<ParticleSystem> _finish;  // played when it runs out
+  Ref<GameObject> _head;        // the drill head, followed by this object
+  Ref<Upgrade> _u;              // found when a boost starts
+
+  // Starts a boost of `seconds`, or extends the running one.
+  void StartTimer(float seconds);
+  // Ends the boost at once: power back to the bought level.
+  void FinishPower();
+  void SetHead(Transform* head);
+  bool IsBoosting() const { return IsRoutineRunning(_countdown); }
+
+ private:
+  Routine Countdown();
+  void SetLabel(const char* text);
+
+  RoutineId _countdown = 0;
+};
+
+}  // namespace dh

@@ -1,0 +1,106 @@
+// The money and gem counters and the two interface helpers.
+
+#include <cmath>
+
+#include "economy/gems_counter.h"
+#include "economy/inventory_manager.h"
+#include "economy/money.h"
+#include "economy/ui_scaling.h"
+#include "flow/player_keys.h"
+#include "flow/preloader.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/text.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+class CountersTest : public test::EngineTest {
+ protected:
+  CountersTest() {
+    Preloader::ResetConfiguration();
+    KeyValueStore::Install(store.get());
+  }
+  ~CountersTest() override {
+    KeyValueStore::Install(nullptr);
+    Preloader::ResetConfiguration();
+  }
+
+  void BuildCounters() {
+    GameObject* inventoryObject = GameObject::Create("Inventory");
+    inventory = inventoryObject->AddComponent<InventoryManager>();
+    GameObject* moneyObject = GameObject::Create("Money");
+    money = moneyObject->AddComponent<Money>();
+    money->text = GameObject::Create("Text", moneyObject)->AddComponent<Text>();
+    GameObject* gemsObject = GameObject::Create("Gems");
+    gems = gemsObject->AddComponent<GemsCounter>();
+    gems->text = GameObject::Create("Text", gemsObject)->AddComponent<Text>();
+    Frames(1);
+  }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  InventoryManager* inventory = nullptr;
+  Money* money = nullptr;
+  GemsCounter* gems = nullptr;
+};
+
+TEST_F(CountersTest, MoneyShowsTheWholePartAndRedrawsOnlyWhenItChanges) {
+  KeyValueStore::SetFloat(keys::kMoney, 980.6f);
+  BuildCounters();
+  EXPECT_EQ(money->text->GetText(), "980");
+  money->text->SetText("unchanged");
+  KeyValueStore::SetFloat(keys::kMoney, 980.9f);
+  Frames(1);
+  EXPECT_EQ(money->text->GetText(), "unchanged") << "the same whole number";
+  KeyValueStore::SetFloat(keys::kMoney, 981.0f);
+  Frames(1);
+  EXPECT_EQ(money->text->GetText(), "981");
+  inventory->AddMoney(1519.0f);
+  EXPECT_EQ(money->text->GetText(), "2.5k") << "the inventory redraws it at once";
+}
+
+TEST_F(CountersTest, TheGemCounterShowsOnlyInGemMode) {
+  struct Case {
+    bool enabled;
+    float gemValue;
+    bool shown;
+  };
+  for (const Case& c :
+       {Case{true, 0.0f, true}, Case{true, 1.0f, false}, Case{false, 0.0f, false}}) {
+    Preloader::WallGemsConfig.IsEnabled = c.enabled;
+    Preloader::WallGemsConfig.GemsValueMultiplier = c.gemValue;
+    KeyValueStore::SetInt(keys::kGems, 4);
+    BuildCounters();
+    EXPECT_EQ(gems->GetGameObject()->ActiveSelf(), c.shown) << c.enabled << " " << c.gemValue;
+    EXPECT_EQ(gems->text->GetText(), "4");
+    if (c.shown) {
+      inventory->AddGems(3);
+      EXPECT_EQ(gems->text->GetText(), "7");
+    }
+    for (Component* c2 : {static_cast<Component*>(inventory), static_cast<Component*>(money),
+                          static_cast<Component*>(gems)})
+      GameObject::Destroy(c2->GetGameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(CountersTest, ScaleHelpers) {
+  GameObject* panel = GameObject::Create("Panel");
+  panel->AddComponent<RectTransform>()->SetSizeDelta({10.0f, 10.0f});
+  panel->AddComponent<ScaleUI>();
+  GameObject* label = GameObject::Create("Label");
+  auto* wave = label->AddComponent<UIScaleWave>();
+  wave->_speed = 2.0f;
+  wave->_amount = 0.5f;
+  Frames(1);
+  EXPECT_EQ(panel->GetComponent<RectTransform>()->SizeDelta(), glm::vec2(720.0f, 1280.0f));
+  const float expected = 1.0f + std::sin(Time::GameTime() * 2.0f) * 0.5f;
+  EXPECT_NEAR(label->GetTransform()->LocalScale().x, expected, 1e-5f);
+  EXPECT_FLOAT_EQ(UIScaleWave::Factor(0.0f, 1.0f, 0.3f), 1.0f);
+  EXPECT_NEAR(UIScaleWave::Factor(std::acos(0.0f), 1.0f, 0.3f), 1.3f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace dh
