@@ -28,6 +28,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all;
     scenario::AddGameCommands(all);
+    scenario::AddInputCommands(all);
     scenario::AddSdkCommands(all);
     return all;
   }();

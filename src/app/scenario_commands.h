@@ -42,12 +42,12 @@ struct Context {
   std::ostream& err;
   const ScenarioStep* step = nullptr;
 
-  // The joystick finger held by `stick`: where it went down, and the
-  // joystick's radius in screen pixels.
+  // The joystick finger of `stick`: whether it is down (learnt from the
+  // joystick at the first `stick` of the run) and where it went down.
   struct Stick {
+    bool known = false;
     bool held = false;
     glm::vec2 origin{0.0f};
-    float radius = 0.0f;
   } stick;
 
   // Writes "scenario line N: message" and returns `code`.

@@ -3,6 +3,7 @@
 #include "content/content.h"
 #include "content/economy_part.h"
 #include "content/game_scene.h"
+#include "content/startup_part.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
@@ -12,6 +13,7 @@ void RegisterContent() {
   // Each subsystem's content adds its parts of the game scene here, in order.
   AddGameScenePart("Manager", [] { GameObject::Create("Manager"); });
   AddEconomyParts();
+  AddStartupParts();
 
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);

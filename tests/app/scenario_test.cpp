@@ -8,8 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "app/scenario.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/joystick.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui.h"
 #include "platform/sdk/channel_sdk.h"
 #include "sdk/sdk_fixture.h"
 #include "support/test_engine.h"
@@ -32,6 +36,11 @@ TEST(ScenarioParseTest, AFaultyLineIsReportedWithItsNumberAndNothingRuns) {
       {"dump everything\n", 1},                       // unknown dump
       {"wait 1\nframes 2\nexpect store Money\n", 3},  // no expected value
       {"expect weather sunny\n", 1},                  // unknown expectation
+      {"touch press 1 2\n", 1},                       // unknown finger phase
+      {"touch down 1\n", 1},                          // a point needs two numbers
+      {"stick 1 1\n", 1},                             // longer than one
+      {"key fly\n", 1},                               // unknown key
+      {"tap\n", 1},                                   // no path
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -101,6 +110,86 @@ TEST_F(ScenarioRunTest, ExpectStoreComparesTypedValuesAndStopsAtTheFirstMismatch
 TEST_F(ScenarioRunTest, AnUnreadableScriptFileIsMalformed) {
   EXPECT_EQ(RunScenarioFile(*engine, "/nonexistent/script.txt", out, err), kScenarioMalformed);
   EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+}
+
+// A menu with a play button and a hidden panel, and a fixed joystick.
+class ScenarioInputTest : public ScenarioRunTest {
+ protected:
+  ScenarioInputTest() {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* menu = GameObject::Create("Menu", canvas);
+    menu->AddComponent<RectTransform>()->Stretch();
+    GameObject* play = GameObject::Create("Play", menu);
+    play->AddComponent<RectTransform>()->Place({0.5f, 0.8f}, {200, 100});
+    play->AddComponent<UiImage>();
+    play->AddComponent<Button>()->OnClick.AddListener([this] { ++plays; });
+    GameObject* label = GameObject::Create("Label", play);
+    label->AddComponent<RectTransform>()->Stretch();
+    label->AddComponent<Text>()->SetText("Play");
+    GameObject* shop = GameObject::Create("Shop", menu);
+    shop->AddComponent<RectTransform>()->Place({0.5f, 0.6f}, {200, 100});
+    shop->AddComponent<UiImage>();
+    shop->AddComponent<Button>()->SetInteractable(false);
+    GameObject::Create("Panel", menu)->SetActive(false);
+    Joystick::Look look;
+    look.Diameter = 200;
+    look.FixedPosition = {0, 300};
+    GameObject* steering = GameObject::Create("Steering", canvas);  // the lower third
+    steering->AddComponent<RectTransform>()->SetAnchors({0, 0}, {1, 0.33f});
+    joystick = Joystick::Create(steering, JoystickMode::Fixed, look);
+    Frames(1);
+  }
+  int plays = 0;
+  Joystick* joystick = nullptr;
+};
+
+TEST_F(ScenarioInputTest, TapClicksByPathAndAnObjectThatCannotBeTappedEndsTheRun) {
+  EXPECT_EQ(Run("tap Canvas/Menu/Play\nframes 1\n"), kScenarioPassed);
+  EXPECT_EQ(plays, 1);
+  for (const char* path : {"Canvas/Menu/Nothing", "Canvas/Menu/Panel", "Canvas/Menu/Shop"}) {
+    SCOPED_TRACE(path);
+    err.str("");
+    EXPECT_EQ(Run(std::string("frames 1\ntap ") + path + "\n"), kScenarioUiUnavailable);
+    EXPECT_EQ(err.str().rfind(std::string("scenario line 2: tap ") + path + ": ", 0), 0u)
+        << err.str();
+  }
+  EXPECT_EQ(plays, 1);
+}
+
+TEST_F(ScenarioInputTest, TouchAndKeyReachTheRawInputInTheNextFrame) {
+  EXPECT_EQ(Run("touch down 360 1024\nkey back\nframes 1\n"), kScenarioPassed);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).Position, Ui::ReferenceToScreen({360, 1024}));
+  EXPECT_TRUE(Input::GetKeyDown(Key::Back));
+  EXPECT_EQ(plays, 0);
+  EXPECT_EQ(Run("touch up 360 1024\nframes 1\n"), kScenarioPassed);
+  EXPECT_EQ(plays, 1);  // down and up on the play button: a click
+}
+
+TEST_F(ScenarioInputTest, StickHoldsTheJoystickUntilReleased) {
+  EXPECT_EQ(Run("stick 0.5 0\nframes 1\n"), kScenarioPassed);
+  EXPECT_NEAR(joystick->Direction().x, 0.5f, 1e-3f);
+  EXPECT_NEAR(joystick->Direction().y, 0.0f, 1e-3f);
+  EXPECT_EQ(Run("stick 0 -1\nframes 1\n"), kScenarioPassed);
+  EXPECT_NEAR(joystick->Direction().y, -1.0f, 1e-3f);
+  EXPECT_EQ(Run("stick 0 0\nframes 1\n"), kScenarioPassed);
+  EXPECT_EQ(joystick->Direction(), glm::vec2(0.0f));
+  EXPECT_FALSE(joystick->IsHeld());
+  joystick->GetGameObject()->SetActive(false);
+  EXPECT_EQ(Run("stick 1 0\n"), kScenarioUiUnavailable);
+}
+
+TEST_F(ScenarioInputTest, DumpUiPrintsTheObjectAndItsChildren) {
+  EXPECT_EQ(Run("dump ui Canvas/Menu\n"), kScenarioPassed);
+  EXPECT_EQ(
+      out.str(),
+      "{\"path\":\"Canvas/Menu\",\"active\":true,\"shown\":true}\n"
+      "{\"path\":\"Canvas/Menu/Play\",\"active\":true,\"shown\":true,\"interactable\":true}\n"
+      "{\"path\":\"Canvas/Menu/Play/Label\",\"active\":true,\"shown\":true,\"text\":\"Play\"}\n"
+      "{\"path\":\"Canvas/Menu/Shop\",\"active\":true,\"shown\":true,\"interactable\":false}\n"
+      "{\"path\":\"Canvas/Menu/Panel\",\"active\":false,\"shown\":false}\n");
+  EXPECT_EQ(Run("dump ui Canvas/Nope\n"), kScenarioUiUnavailable);
 }
 
 class ScenarioSdkTest : public test::SdkTest {
