@@ -137,21 +137,25 @@ TEST_F(JoystickTest, DirectionIsTheFingersOffsetInRadiiClampedToLengthOne) {
 }
 
 TEST_F(JoystickTest, HidingTheJoystickMidDragReturnsItToRest) {
-  Joystick* stick = Make(JoystickMode::Fixed);
-  stick->DeadZone = 0.2f;
-  Press({360, 300});
-  Drag({370, 300});
-  EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));  // inside the dead zone
-  Drag({460, 300});
-  EXPECT_EQ(stick->Direction(), glm::vec2(1, 0));
-  stick->GetGameObject()->SetActive(false);
-  EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
-  MoveDirectionRef ref(stick);
-  EXPECT_TRUE(ref);
-  GameObject::Destroy(stick->GetGameObject());
-  Frames(1);
-  EXPECT_FALSE(ref);
-  EXPECT_EQ(ref.Direction(), glm::vec2(0, 0));
+  for (JoystickMode mode : {JoystickMode::Fixed, JoystickMode::Floating}) {
+    Joystick* stick = Make(mode);
+    stick->DeadZone = 0.2f;
+    Press({360, 300});
+    Drag({370, 300});
+    EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));  // inside the dead zone
+    Drag({460, 300});
+    EXPECT_EQ(stick->Direction(), glm::vec2(1, 0));
+    stick->GetGameObject()->SetActive(false);
+    EXPECT_EQ(stick->Direction(), glm::vec2(0, 0));
+    EXPECT_FALSE(stick->IsHeld());
+    MoveDirectionRef ref(stick);
+    EXPECT_TRUE(ref);
+    GameObject::Destroy(stick->GetTransform()->Root()->GetGameObject());
+    InputFeed::PointerUp({460, 300});
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Direction(), glm::vec2(0, 0));
+  }
 }
 
 }  // namespace
