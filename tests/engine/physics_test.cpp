@@ -48,6 +48,13 @@ std::string Name(int first, int second = -1) {
   return name;
 }
 
+class CollisionLog : public Component {
+ public:
+  void OnCollisionEnter(Collider* other) override {
+    g_calls.push_back(GetGameObject()->Name() + " hits " + other->GetGameObject()->Name());
+  }
+};
+
 class PhysicsTest : public EngineTest {
  protected:
   PhysicsTest() { g_calls.clear(); }
@@ -217,6 +224,20 @@ TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
   std::sort(seen.begin(), seen.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(PhysicsTest, SolidContactsReportCollisionEnterOnceOnBothSides) {
+  GameObject* ground = Box("ground", {0, 0, 0}, {4, 1, 1});
+  ground->AddComponent<CollisionLog>();
+  GameObject* ball = GameObject::Create("ball");
+  ball->GetTransform()->SetPosition({0, 2, 0});
+  auto* capsule = ball->AddComponent<CapsuleCollider>();  // three fixtures in the plane
+  capsule->SetDirection(0);
+  capsule->SetRadius(0.3f);
+  ball->AddComponent<CollisionLog>();
+  Loosen(ball);
+  Steps(60);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ground hits ball", "ball hits ground"}));
 }
 
 TEST_F(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {

@@ -118,6 +118,20 @@ void PhysicsWorld::RecordPair(int32_t trigger, int32_t other) {
                     _colliders[static_cast<size_t>(other)].collider, key, _stepSerial, false});
 }
 
+// Solid contacts begun in the step: one OnCollisionEnter per pair of colliders
+// (a capsule's three fixtures may each begin touching the same block).
+void PhysicsWorld::CollectCollisions() {
+  std::vector<uint64_t> seen;
+  for (const auto& [a, b] : _contactsBegun) {
+    const uint64_t key = PairKey(a, b);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    _events.push_back({EventKind::Collision, _colliders[static_cast<size_t>(a)].collider,
+                       _colliders[static_cast<size_t>(b)].collider});
+  }
+  _contactsBegun.clear();
+}
+
 void PhysicsWorld::EndPairsOf(int32_t collider) {
   size_t kept = 0;
   bool moved = false;
@@ -167,7 +181,9 @@ void PhysicsWorld::Dispatch() {
 void PhysicsWorld::Deliver(EventKind kind, Collider* self, Collider* other) {
   void (Component::*callback)(Collider*) = kind == EventKind::Enter  ? &Component::OnTriggerEnter
                                            : kind == EventKind::Stay ? &Component::OnTriggerStay
-                                                                     : &Component::OnTriggerExit;
+                                           : kind == EventKind::Collision
+                                               ? &Component::OnCollisionEnter
+                                               : &Component::OnTriggerExit;
   GameObject* first = self->GetGameObject();
   Rigidbody* rb = self->AttachedRigidbody();
   GameObject* second = rb ? rb->GetGameObject() : nullptr;

@@ -47,13 +47,32 @@ class PhysicsWorld::Filter final : public b2ContactFilter {
   PhysicsWorld& _world;
 };
 
+// Solid contacts that begin during a step, kept for delivery after it (Box2D
+// forbids changing the world from inside its callbacks).
+class PhysicsWorld::Listener final : public b2ContactListener {
+ public:
+  explicit Listener(PhysicsWorld& world) : _world(world) {}
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    if (a->IsSensor() || b->IsSensor()) return;
+    _world._contactsBegun.emplace_back(static_cast<int32_t>(a->GetUserData().pointer),
+                                       static_cast<int32_t>(b->GetUserData().pointer));
+  }
+
+ private:
+  PhysicsWorld& _world;
+};
+
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
 
 PhysicsWorld::PhysicsWorld(Settings settings)
     : _settings(settings),
       _filter(std::make_unique<Filter>(*this)),
+      _listener(std::make_unique<Listener>(*this)),
       _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
   _world->SetContactFilter(_filter.get());
+  _world->SetContactListener(_listener.get());
   g_world = this;
 }
 
@@ -512,6 +531,7 @@ void PhysicsWorld::Step(float dt) {
   _world->Step(dt, velocityIterations, positionIterations);
   AfterStep();
   FindTriggerOverlaps();
+  CollectCollisions();
   Dispatch();
 }
 

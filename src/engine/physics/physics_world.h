@@ -119,12 +119,13 @@ class PhysicsWorld {
     uint32_t lastSeen;
     bool entered = false;
   };
-  enum class EventKind : uint8_t { Enter, Stay, Exit };
+  enum class EventKind : uint8_t { Enter, Stay, Exit, Collision };
   struct TriggerEvent {
     EventKind kind;
     Ref<Collider> trigger, other;
   };
   class Filter;
+  class Listener;
 
   int32_t NewCollider();
   void FreeCollider(int32_t index);
@@ -147,6 +148,7 @@ class PhysicsWorld {
   void QueryTrigger(int32_t trigger);
   void RecordPair(int32_t trigger, int32_t other);
   void EndPairsOf(int32_t collider);
+  void CollectCollisions();
   void Dispatch();
   static void Deliver(EventKind kind, Collider* self, Collider* other);
 
@@ -157,6 +159,7 @@ class PhysicsWorld {
 
   Settings _settings;
   std::unique_ptr<Filter> _filter;
+  std::unique_ptr<Listener> _listener;
   std::unique_ptr<b2World> _world;
   std::vector<ColliderRecord> _colliders;
   std::vector<int32_t> _freeColliders;
@@ -174,6 +177,7 @@ class PhysicsWorld {
   std::vector<TriggerPair> _pairs;  // in the order they began
   std::unordered_map<uint64_t, uint32_t> _pairIndex;
   std::vector<TriggerEvent> _events, _pendingExits;
+  std::vector<std::pair<int32_t, int32_t>> _contactsBegun;  // collider records, this step
   uint32_t _stepSerial = 0;
   int32_t _writingBody = -1;  // whose write-back is echoing through OnTransformChanged
   bool _dispatching = false;

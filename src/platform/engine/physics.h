@@ -22,7 +22,12 @@
 // when either side is disabled or hidden (a destroyed collider ends its pairs
 // without a call). Each call goes to the components of the trigger's object and
 // of its rigidbody's object (argument: the other collider), then to those of
-// the other side (argument: the trigger).
+// the other side (argument: the trigger). Pairs that begin in the same step
+// come in the order of the colliders' creation.
+//
+// Solid contacts: when two solid colliders begin touching (at least one of
+// them on a dynamic body, as contacts need), OnCollisionEnter goes to both
+// sides after the trigger calls of that step, once per pair of colliders.
 
 #include <cstdint>
 #include <limits>
