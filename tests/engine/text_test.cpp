@@ -11,7 +11,8 @@
 namespace dh {
 namespace {
 
-// Runs written compactly: "text" plain, "text@#rrggbb" coloured, "[3]" a sprite.
+// Runs written compactly: "text" plain, then @b bold, @i italic, @40 a size,
+// @#rrggbb a colour; "[3]" a sprite.
 std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
   std::vector<std::string> out;
   for (const TextRun& run : runs) {
@@ -23,6 +24,9 @@ std::vector<std::string> Describe(const std::vector<TextRun>& runs) {
       continue;
     }
     std::string text = run.Text;
+    if (run.Bold) text.append("@b");
+    if (run.Italic) text.append("@i");
+    if (run.Size > 0) text.append("@").append(std::to_string(static_cast<int>(run.Size)));
     if (run.Color) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%02x%02x%02x", static_cast<int>(run.Color->r * 255 + 0.5f),
@@ -49,7 +53,9 @@ TEST(RichText, ParsesColourTagsAndInlineSprites) {
       {"<color=#F80>short</color>", {"short@#ff8800"}},
       {"<color=red>x<color=\"blue\">y</color>z</color>", {"x@#ff0000", "y@#0000ff", "z@#ff0000"}},
       {"<color=#ZZZZZZ>bad</color>", {"<color=#ZZZZZZ>bad"}},  // not a colour: shown as written
-      {"1 < 2 <b>bold</b>", {"1 < 2 <b>bold</b>"}},            // unknown tags stay text
+      {"1 < 2 <u>under</u>", {"1 < 2 <u>under</u>"}},          // unknown tags stay text
+      {"<b>A<size=40>B</size></b><i>C</i></b>", {"A@b", "B@b@40", "C@i"}},
+      {"<size=big>x</size>", {"<size=big>x"}},
       {"open <sprite index=", {"open <sprite index="}},
       {"stray</color>end", {"strayend"}},
       {"<sprite index=-1>", {"<sprite index=-1>"}},

@@ -2,6 +2,7 @@
 
 #include "platform/engine/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -125,17 +126,81 @@ bool ParseSprite(std::string_view attributes, TextRun& run) {
   return run.IsSprite();
 }
 
-void AppendText(std::vector<TextRun>& runs, std::string_view text,
-                const std::optional<glm::vec4>& color) {
+// The look that open tags give the text at a point.
+struct Style {
+  std::vector<glm::vec4> colors;
+  std::vector<float> sizes;
+  int bold = 0;
+  int italic = 0;
+
+  TextRun Run() const {
+    TextRun run;
+    if (!colors.empty()) run.Color = colors.back();
+    if (!sizes.empty()) run.Size = sizes.back();
+    run.Bold = bold > 0;
+    run.Italic = italic > 0;
+    return run;
+  }
+};
+
+bool SameLook(const TextRun& a, const TextRun& b) {
+  return a.Color == b.Color && a.Bold == b.Bold && a.Italic == b.Italic && a.Size == b.Size;
+}
+
+void AppendText(std::vector<TextRun>& runs, std::string_view text, const Style& style) {
   if (text.empty()) return;
-  if (!runs.empty() && !runs.back().IsSprite() && runs.back().Color == color) {
+  TextRun run = style.Run();
+  if (!runs.empty() && !runs.back().IsSprite() && SameLook(runs.back(), run)) {
     runs.back().Text += text;
     return;
   }
-  TextRun run;
   run.Text = std::string(text);
-  run.Color = color;
   runs.push_back(std::move(run));
+}
+
+std::optional<float> ParseSize(std::string_view text) {
+  text = Unquote(Trim(text));
+  float value = 0.0f;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0f))
+    return std::nullopt;
+  return value;
+}
+
+// Closes the innermost tag of a kind; a closing tag with nothing open is dropped.
+template <class T>
+void Close(std::vector<T>& open) {
+  if (!open.empty()) open.pop_back();
+}
+void Close(int& depth) { depth = std::max(0, depth - 1); }
+
+// Applies one tag's text (between the brackets); false when it is not markup.
+bool ApplyTag(std::string_view tag, Style& style, std::vector<TextRun>& runs) {
+  const std::string lower = Lower(Trim(tag));
+  if (lower == "b") return ++style.bold, true;
+  if (lower == "/b") return Close(style.bold), true;
+  if (lower == "i") return ++style.italic, true;
+  if (lower == "/i") return Close(style.italic), true;
+  if (lower == "/color") return Close(style.colors), true;
+  if (lower == "/size") return Close(style.sizes), true;
+  if (lower.rfind("color=", 0) == 0) {
+    auto color = RichText::ParseColor(Trim(tag).substr(6));
+    if (color) style.colors.push_back(*color);
+    return color.has_value();
+  }
+  if (lower.rfind("size=", 0) == 0) {
+    auto size = ParseSize(Trim(tag).substr(5));
+    if (size) style.sizes.push_back(*size);
+    return size.has_value();
+  }
+  if (lower.rfind("sprite", 0) == 0 && (lower.size() == 6 || lower[6] == '=' ||
+                                        std::isspace(static_cast<unsigned char>(lower[6])))) {
+    TextRun sprite;
+    if (!ParseSprite(Trim(tag).substr(6), sprite)) return false;
+    runs.push_back(std::move(sprite));
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -154,48 +219,25 @@ std::optional<glm::vec4> RichText::ParseColor(std::string_view value) {
 
 std::vector<TextRun> RichText::Parse(std::string_view text) {
   std::vector<TextRun> runs;
-  std::vector<glm::vec4> colors;  // open <color> tags
-  auto current = [&]() -> std::optional<glm::vec4> {
-    if (colors.empty()) return std::nullopt;
-    return colors.back();
-  };
+  Style style;
   size_t i = 0;
   while (i < text.size()) {
     const size_t open = text.find('<', i);
     if (open == std::string_view::npos) {
-      AppendText(runs, text.substr(i), current());
+      AppendText(runs, text.substr(i), style);
       break;
     }
-    AppendText(runs, text.substr(i, open - i), current());
+    AppendText(runs, text.substr(i, open - i), style);
     const size_t close = text.find('>', open);
     const size_t nextOpen = text.find('<', open + 1);
     if (close == std::string_view::npos ||
         (nextOpen != std::string_view::npos && nextOpen < close)) {
-      AppendText(runs, text.substr(open, 1), current());  // not a tag: shown as written
+      AppendText(runs, text.substr(open, 1), style);  // not a tag: shown as written
       i = open + 1;
       continue;
     }
-    const std::string_view tag = text.substr(open + 1, close - open - 1);
-    const std::string lower = Lower(tag);
-    bool understood = false;
-    if (lower.rfind("color=", 0) == 0) {
-      if (auto color = ParseColor(tag.substr(6))) {
-        colors.push_back(*color);
-        understood = true;
-      }
-    } else if (Trim(lower) == "/color") {
-      if (!colors.empty()) colors.pop_back();
-      understood = true;
-    } else if (lower.rfind("sprite", 0) == 0 &&
-               (lower.size() == 6 || lower[6] == '=' ||
-                std::isspace(static_cast<unsigned char>(lower[6])))) {
-      TextRun sprite;
-      if (ParseSprite(tag.substr(6), sprite)) {
-        runs.push_back(std::move(sprite));
-        understood = true;
-      }
-    }
-    if (!understood) AppendText(runs, text.substr(open, close - open + 1), current());
+    if (!ApplyTag(text.substr(open + 1, close - open - 1), style, runs))
+      AppendText(runs, text.substr(open, close - open + 1), style);
     i = close + 1;
   }
   return runs;

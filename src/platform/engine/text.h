@@ -8,10 +8,11 @@
 //   <color=#RRGGBB>…</color>, <color=#RRGGBBAA>, <color=#RGB>, <color=#RGBA>,
 //   <color=red> or <color="red"> (the usual named colours), nested;
 //   <sprite index=0> (spaces allowed around '=', as in " <sprite index= 0>"),
-//   <sprite=0>, <sprite name="gem">: an inline icon from the text's sprite sheet.
-// Anything else in angle brackets (an unknown tag, a malformed colour, a tag
-// left open) is shown as written. A stray </color> is dropped. With rich text
-// off the whole string is one plain run.
+//   <sprite=0>, <sprite name="gem">: an inline icon from the text's sprite sheet;
+//   <b>…</b>, <i>…</i>, <size=40>…</size> (a size in the text's units).
+// Anything else in angle brackets (an unknown tag, a malformed colour or size,
+// a tag left open) is shown as written. A stray closing tag is dropped. With
+// rich text off the whole string is one plain run.
 //
 // Fonts are named; the renderer maps the names to real fonts. "default"
 // covers Latin, Cyrillic and Chinese; "russian" is the separate Cyrillic face
@@ -50,8 +51,11 @@ enum class TextAnchor {
 struct TextRun {
   std::string Text;                // UTF-8; empty for a sprite
   std::optional<glm::vec4> Color;  // none: the text's own colour
-  int SpriteIndex = -1;            // >= 0 for a sprite given by index
-  std::string SpriteName;          // for a sprite given by name
+  bool Bold = false;
+  bool Italic = false;
+  float Size = 0.0f;       // 0: the text's own size
+  int SpriteIndex = -1;    // >= 0 for a sprite given by index
+  std::string SpriteName;  // for a sprite given by name
 
   bool IsSprite() const { return SpriteIndex >= 0 || !SpriteName.empty(); }
   friend bool operator==(const TextRun&, const TextRun&) = default;
