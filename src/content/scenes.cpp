@@ -2,6 +2,7 @@
 
 #include "content/content.h"
 #include "content/economy_part.h"
+#include "content/flow_part.h"
 #include "content/game_scene.h"
 #include "content/startup_part.h"
 #include "platform/engine/game_object.h"
@@ -11,7 +12,7 @@ namespace dh::content {
 
 void RegisterContent() {
   // Each subsystem's content adds its parts of the game scene here, in order.
-  AddGameScenePart("Manager", [] { GameObject::Create("Manager"); });
+  AddFlowParts();
   AddEconomyParts();
   AddStartupParts();
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "flow/singleton_mb.h"
 #include "platform/engine/event.h"
@@ -130,6 +131,22 @@ class GameManager : public SingletonMB<GameManager> {
   // A bonus level is active or the level map is a bonus level.
   bool IsBonusRun() const;
   int32_t GameCount() const { return _gameCount; }
+  // The run's earnings so far (the sell point's), 0 without a sell point.
+  float RunEarnings() const;
+
+  // The shop canvas may show: a shop is enabled, the player has returned to
+  // the menu more than twice and the onboarding is not active.
+  static bool ShopCanvasMayShow();
+  // The try-a-skin offer is due at a run start: the "FirstOpenTry" rule holds
+  // for the level, or this is the fourth run ever started.
+  static bool SkinTrialDueAtStart(int32_t level, int32_t startTimeCount);
+  // The add-fuel period from the channel's "cp": whole seconds; text that is
+  // not a whole number, and values of zero or less, give 40.
+  static int32_t ParseAddOilPeriod(std::string_view text);
+  // The run's earnings as the screens show them: "+" and a whole number, rounded up.
+  static std::string EarnedText(float earnings);
+  // Remaining buff time as "hh:mm:ss".
+  static std::string CountdownText(int32_t seconds);
 
  private:
   void ApplyShopCanvasDecision();
@@ -142,6 +159,9 @@ class GameManager : public SingletonMB<GameManager> {
   Routine OilLostNoRVRoutine();
   Routine RestartLevelRoutine();
   void SetCanContinue(bool value);
+  void ResetUpgradeLevels();
+  // The gauge's fuel is above 0 and below its maximum.
+  bool FuelPartlyUsed() const;
 
   int32_t _gameCount = 0;  // runs finished since the scene was loaded
   RoutineId _showTime = 0;

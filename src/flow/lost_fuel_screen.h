@@ -29,6 +29,10 @@ class LostFuelScreen : public Component {
   void FuelLost();
   // The refill screen, or the plain summary when no video is available.
   void ShowScreen();
+
+ private:
+  // The level progress as a whole percentage.
+  static int ProgressPercent();
 };
 
 }  // namespace dh

@@ -1,0 +1,359 @@
+#include "flow/game_manager.h"
+
+#include <cctype>
+#include <charconv>
+#include <string_view>
+
+#include "flow/game_properties.h"
+#include "flow/object_helpers.h"
+#include "flow/onboarding_manager.h"
+#include "flow/player_keys.h"
+#include "flow/preloader.h"
+#include "flow/progress.h"
+#include "gameplay/cam.h"
+#include "gameplay/map.h"
+#include "gameplay/map_creator_editor.h"
+#include "monetisation/dnqx_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/joystick.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/random.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+
+namespace dh {
+namespace {
+
+constexpr const char* kGameScene = "GamePlay";
+constexpr const char* kAddOilKey = "ShowAddOil";
+constexpr const char* kMessageAd = "load_msg";
+constexpr int32_t kDefaultAddOilSeconds = 40;
+
+template <class T>
+void SetColor(const Ref<T>& graphic, const glm::vec4& color) {
+  if (T* g = graphic.Get()) g->SetColor(color);
+}
+void SetAnchoredX(const Ref<RectTransform>& rect, float x) {
+  if (RectTransform* r = rect.Get()) r->SetAnchoredX(x);
+}
+Animator* AnimatorOf(const Ref<GameObject>& object) {
+  GameObject* o = object.Get();
+  return o ? o->GetComponent<Animator>() : nullptr;
+}
+DNQXManager* Bridge() { return DNQXManager::instance.Get(); }
+int32_t LevelNumber() { return KeyValueStore::GetInt(keys::kLevel, 0); }
+void AddInt(const char* key, int32_t delta) {
+  KeyValueStore::SetInt(key, KeyValueStore::GetInt(key, 0) + delta);
+}
+
+// The float as its shortest round-trip decimal text.
+std::string FloatText(float value) {
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+}  // namespace
+
+// --- Persisted return count ---
+
+int32_t GameManager::ReturnCount() { return KeyValueStore::GetInt(keys::kReturnFromGame, 0); }
+void GameManager::SetReturnCount(int32_t value) {
+  KeyValueStore::SetInt(keys::kReturnFromGame, value);
+}
+
+// --- Controller start ---
+
+void GameManager::Start() {
+  // The ad pacing component is looked up here once interstitial pacing exists.
+  gameProperties = GetComponent<GameProperties>();
+  // The excavator takes every upgrade stage here (`Upgrade`) once it exists.
+
+  if (KeyValueStore::GetInt(keys::kFirst, 0) != 0) {
+    ApplyShopCanvasDecision();
+    SetActive(_menu, true);
+  } else {
+    Invoke("FirstLaunch", 0.2f, [this] { FirstLaunch(); });
+  }
+
+  if (GameObject* sky = _sky.Get())
+    sky->GetTransform()->SetLocalPosition({Random::Range(-13.0f, 1.4f), 7.57f, 1.43f});
+  // The no-internet pop-up hears of the level change here once it exists.
+  // With remote boosters on, the booster pick-ups re-spawn here once they exist.
+  if (Preloader::OptimizationConfig.IsEnabled) {
+    Time::SetMaximumDeltaTime(0.06f);
+    Physics::SetDefaultSolverIterations(2);
+  }
+  gameState = GameState::GameMain;
+  Log::Error("Level" + std::to_string(LevelNumber()));
+
+  DNQXManager* bridge = Bridge();
+  if (bridge && bridge->GetChannel())
+    KeyValueStore::SetFloat(keys::kMoney, KeyValueStore::GetFloat(keys::kMoney, 0.0f) + 99999.0f);
+
+  if (Button* button = addMoneyBtn.Get())
+    button->OnClick.AddListener([this] { SetActive(addMoney, true); }, this);
+  if (Button* button = doubleMoneyBtn.Get())
+    button->OnClick.AddListener([this] { SetTime(); }, this);
+  // The red-envelope controller decides here whether to offer an envelope.
+}
+
+// The shop canvas may show once the player has returned to the menu more
+// than twice with a shop enabled, and never during the onboarding.
+bool GameManager::ShopCanvasMayShow() {
+  const ShopConfig& shop = Preloader::ShopConfig;
+  if (!(shop.SkinShop || shop.UpgradeShop) || ReturnCount() <= 2) return false;
+  OnboardingManager* onboarding = OnboardingManager::Instance();
+  return !(onboarding && onboarding->IsOnboardingActive());
+}
+
+void GameManager::ApplyShopCanvasDecision() {
+  // The shop canvas is shown or hidden here (ShopCanvasMayShow) once it exists.
+}
+
+bool GameManager::IsBonusRun() const {
+  // A running bonus level (bonus-level manager) also counts here once it exists.
+  MapCreatorEditor* map = FindObjectOfType<MapCreatorEditor>();
+  return map && map->IsBonusLevel;
+}
+
+bool GameManager::IsMenuIdle() const {
+  return !IsActiveSelf(unLockPanel) && !IsActiveSelf(addOil) && !IsActiveSelf(addMoney) &&
+         gameState == GameState::GameMain;
+}
+
+bool GameManager::SkinTrialDueAtStart(int32_t level, int32_t startTimeCount) {
+  const bool firstOpenTry = KeyValueStore::HasKey(keys::kFirstOpenTry) && level > 2 &&
+                            KeyValueStore::GetInt(keys::kFirstOpenTry, 0) == level % 3;
+  return firstOpenTry || startTimeCount == 4;
+}
+
+// --- Runs ---
+
+void GameManager::FirstLaunch() {
+  StartGame();
+  KeyValueStore::SetInt(keys::kFirst, 1);
+}
+
+void GameManager::StartGame() {
+  if (finised) return;
+  passLevelTime = Time::RealtimeSinceStartup();
+  gameState = GameState::GameStart;
+  if (DNQXManager* bridge = Bridge()) bridge->OnHideQx();
+
+  SetColor(_1, glm::vec4(1.0f));
+  SetColor(_2, glm::vec4(1.0f));
+  SetColor(_3, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+  SetActive(_outOf, false);
+  SetActive(_menu, false);
+  SetActive(_game, true);
+  SetActive(_bonusLevelBanner, IsBonusRun());
+
+  // The fuel gauge (`currentOilUI`) starts its drain here once it exists.
+  if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", true);
+  // The drill head's bodies are released to physics here once it exists.
+
+  if (dh::Joystick* joystick = Joystick.Get()) joystick->GetGameObject()->SetActive(true);
+  // The tap steering hears that a run starts here once it exists.
+  SetAnchoredX(_joy, 0.0f);
+
+  OnGameStart.Raise();
+  // The shop canvas is hidden here once it exists.
+
+  if (DNQXManager* bridge = Bridge()) {
+    Ref<GameManager> self(this);
+    bridge->GetServerConfig("cp", [self](const std::string& value) {
+      if (GameManager* manager = self.Get()) manager->OnServerAddOilPeriod(value);
+    });
+  }
+  StartAddOilOffers();
+
+  if (DNQXManager* bridge = Bridge()) {
+    bridge->OnTjCustom("self_start", {{"level", std::to_string(LevelNumber())}, {"start", "1"}});
+    Button* button = doubleMoneyBtn.Get();
+    bridge->CheckAdReady("buff_mfzs", button ? button->GetGameObject() : nullptr,
+                         doubleVideoImage.Get());
+  }
+
+  AddInt(keys::kStartTimeCount, 1);
+  if (SkinTrialDueAtStart(LevelNumber(), KeyValueStore::GetInt(keys::kStartTimeCount, 0))) {
+    // The try-a-skin offer is shown here once the side panels exist.
+  }
+}
+
+// The channel's "cp" is the add-fuel offer period in whole seconds.
+int32_t GameManager::ParseAddOilPeriod(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int32_t seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size()) seconds = 0;
+  // A period of zero or less would offer fuel every frame or never again.
+  return seconds > 0 ? seconds : kDefaultAddOilSeconds;
+}
+
+void GameManager::OnServerAddOilPeriod(const std::string& value) {
+  StopAddOilOffers();
+  addOilTime = ParseAddOilPeriod(value);
+  StartAddOilOffers();
+}
+
+void GameManager::StartAddOilOffers() {
+  // One repeating offer at a time: a second start replaces the first.
+  CancelInvoke(kAddOilKey);
+  const auto period = static_cast<float>(addOilTime);
+  InvokeRepeating(kAddOilKey, period, period, [this] { ShowAddOil(); });
+}
+
+void GameManager::StopAddOilOffers() { CancelInvoke(kAddOilKey); }
+
+void GameManager::FinishGame() {
+  if (finised) return;
+  gameState = GameState::GameEnd;
+  StopAddOilOffers();
+  ++_gameCount;
+  SetActive(_game, false);
+
+  BoostLevel = false;
+  // The fuel gauge (`currentOilUI`) is refilled here once it exists.
+  // Every upgrade stage is applied again and the tap steering stops here
+  // once they exist.
+  if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", false);
+  // The upgrade buttons are refreshed here once the upgrade shop exists.
+
+  const bool bonusRun = IsBonusRun();
+  if (bonusRun)
+    if (auto* generator = FindObjectOfType<MapCreatorEditor>()) generator->GenerateLevel();
+  if (Map* map = FindObjectOfType<Map>()) map->ResetMap();
+  // With bonus levels enabled the equipped skin is applied again here once skins exist.
+  SetAnchoredX(_joy, -1000.0f);
+
+  if (bonusRun)
+    Invoke("ResetProgress", 0.9f, [this] { ResetProgress(); });
+  else
+    ResetProgress();
+
+  if (dh::Cam* cam = Cam.Get()) cam->SetZeroPos();
+  // The sell point's multiplier and run earnings are reset here once it exists.
+  // With remote boosters on, the booster pick-ups re-spawn here once they exist.
+  // A running power-up timer is ended here once it exists.
+
+  const float runSeconds = Time::RealtimeSinceStartup() - passLevelTime;
+  Log::Error("通關時間" + FloatText(runSeconds));
+  SendInGameStatistics(runSeconds);
+  OnGameEnd.Raise();
+}
+
+void GameManager::SendInGameStatistics(float runSeconds) {
+  DNQXManager* bridge = Bridge();
+  if (!bridge) return;
+  auto level = [](const char* key) { return std::to_string(KeyValueStore::GetInt(key, 0)); };
+  bridge->OnTjCustom("self_ingame", {{"level", std::to_string(LevelNumber())},
+                                     {"time", FloatText(runSeconds)},
+                                     {"length", level(keys::kLong)},
+                                     {"iol", level(keys::kOil)},
+                                     {"power", level(keys::kPower)},
+                                     {"size", level(keys::kSize)},
+                                     {"arm", KeyValueStore::GetString(keys::kUnlockedItem)}});
+}
+
+void GameManager::ResetProgress() {
+  SetActive(_menu, true);
+  if (Progress* progress = Progress::Instance()) progress->ResetCount();
+  SetReturnCount(ReturnCount() + 1);
+  ApplyShopCanvasDecision();
+  gameState = GameState::GameMain;
+}
+
+void GameManager::EndGame() {
+  if (DNQXManager* bridge = Bridge()) bridge->OnHideMSG(kMessageAd);
+  gameState = GameState::GameEnd;
+  StartCoroutine(EndGameRoutine());
+  // Unless the interstitial was asked for when the fuel ran out, the ad
+  // pacing is asked for one here once it exists.
+}
+
+Routine GameManager::EndGameRoutine() {
+  co_await Wait(0.2f);
+  FinishGame();
+  if (Animator* refill = AnimatorOf(_outOfOilRv)) refill->SetTrigger("p");
+  // FinishGame scheduled a bonus run's ResetProgress for the same moment
+  // before this wait began, so the menu state is reset before StartGame.
+  co_await Wait(0.9f);
+  SetActive(_outOf, false);
+  SetActive(_outOfOilRv, false);
+  SetActive(_outOfMoneyRv, false);
+  SetActive(_bonusLevelRv, false);
+  if (DNQXManager* bridge = Bridge()) bridge->OnShowQx();
+  if (IsBonusRun()) StartGame();
+}
+
+void GameManager::BackToMenu() {
+  if (finised) return;
+  SetActive(_outOf, true);
+  SetActive(_game, false);
+  StartCoroutine(BackToMenuRoutine());
+  if (Text* earned = _earned.Get()) earned->SetText(EarnedText(RunEarnings()));
+  // A game is counted for the interstitial pacing here once it exists.
+  // The fuel gauge (`currentOilUI`) is refilled here once it exists.
+  StopTime();
+  SetColor(_1, glm::vec4(0.0f));
+  SetColor(_2, glm::vec4(0.0f));
+  SetColor(_3, glm::vec4(0.0f));
+  // The fuel gauge's timed routines (its drain) stop here once it exists.
+  // The tap steering hears that the run stopped here once it exists.
+}
+
+Routine GameManager::BackToMenuRoutine() {
+  co_await Wait(0.4f);
+  FinishGame();
+  co_await Wait(0.5f);
+  // The ad pacing counts a game and shows (or forces) an interstitial here
+  // once it exists; its completion lets the summary continue. Without it the
+  // summary may continue at once.
+  SetCanContinue(true);
+  co_await Wait(0.9f);
+  SetCanContinue(false);
+  SetActive(_outOf, false);
+  TryShowSkinUnlock();
+}
+
+void GameManager::SetCanContinue(bool value) {
+  if (Animator* summary = AnimatorOf(_outOf)) summary->SetBool("canContinue", value);
+}
+
+float GameManager::RunEarnings() const {
+  // The sell point's run earnings (`Sell.deltaMoney`) are read here once it exists.
+  return 0.0f;
+}
+
+void GameManager::ReplaceControls(dh::Joystick* joystick, bool tapControl) {
+  Joystick = joystick;
+  if (joystick) joystick->GetGameObject()->SetActive(false);
+  // With tap control the tap steering on this object becomes the source of
+  // the steering, the gameplay sound and the fuel gauge, and the joystick
+  // moves off screen; otherwise the joystick is the source. Wired here once
+  // the steering components exist.
+  (void)tapControl;
+}
+
+void GameManager::GetNextLevel() {
+  const int32_t level = LevelNumber();
+  if (level <= 14) KeyValueStore::SetInt(keys::kLevel, level + 1);
+  SceneManager::LoadScene(kGameScene);
+}
+
+void GameManager::GetLastLevel() {
+  const int32_t level = LevelNumber();
+  if (level > 0) KeyValueStore::SetInt(keys::kLevel, level - 1);
+  SceneManager::LoadScene(kGameScene);
+}
+
+}  // namespace dh

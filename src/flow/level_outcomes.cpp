@@ -1,0 +1,224 @@
+// The controller's level outcomes: the out-of-fuel screens, level
+// completion, the timed double-coin buff and the periodic add-fuel offer.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "economy/inventory_manager.h"
+#include "flow/game_manager.h"
+#include "flow/object_helpers.h"
+#include "flow/player_keys.h"
+#include "monetisation/dnqx_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui.h"
+
+namespace dh {
+namespace {
+
+constexpr const char* kMessageAd = "load_msg";
+constexpr const char* kGameScene = "GamePlay";
+
+DNQXManager* Bridge() { return DNQXManager::instance.Get(); }
+int32_t LevelNumber() { return KeyValueStore::GetInt(keys::kLevel, 0); }
+
+}  // namespace
+
+std::string GameManager::EarnedText(float earnings) {
+  char text[32];
+  std::snprintf(text, sizeof text, "+%lld", static_cast<long long>(std::ceil(earnings)));
+  return text;
+}
+
+std::string GameManager::CountdownText(int32_t seconds) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+// --- Out of fuel ---
+
+void GameManager::OilLostNoRV() {
+  if (finised) return;
+  SetActive(_outOf, true);
+  SetActive(_game, false);
+  StartCoroutine(OilLostNoRVRoutine());
+  if (Text* earned = _earned.Get()) earned->SetText(EarnedText(RunEarnings()));
+  // A game is counted for the interstitial pacing here once it exists.
+  // The interface sound and the haptic "LostFuel" play here once sound exists.
+}
+
+Routine GameManager::OilLostNoRVRoutine() {
+  co_await Wait(0.5f);
+  FinishGame();
+  co_await Wait(0.9f);
+  // The ad pacing is asked for an interstitial here once it exists.
+  SetActive(_outOf, false);
+}
+
+void GameManager::OilLostOilRV() {
+  if (finised) return;
+  SetActive(_outOfOilRv, true);
+  SetActive(_game, false);
+  // The interface sound and the haptic "LostFuel" play here once sound exists.
+  StopTime();
+  SetActive(noThankBtn, false);
+  Invoke("ShowPlaque", 1.25f, [this] { ShowPlaque(); });
+  Invoke("ShowBtn", 1.5f, [this] { ShowBtn(); });
+  if (DNQXManager* bridge = Bridge()) bridge->OnShowMSG(kMessageAd);
+}
+
+void GameManager::ShowPlaque() {
+  if (DNQXManager* bridge = Bridge()) bridge->OnShowAdPlaqueOppo("level_win", LevelNumber());
+}
+
+void GameManager::OnEndGame() {
+  if (DNQXManager* bridge = Bridge()) bridge->OnShowAdPlaqueNoOppo("level_win", LevelNumber());
+}
+
+void GameManager::ShowBtn() { SetActive(noThankBtn, true); }
+
+void GameManager::ShowBonusLevelRVScreen() {
+  if (finised) return;
+  SetActive(_bonusLevelRv, true);
+  SetActive(_game, false);
+  // The interface sound and the haptic "LostFuel" play here once sound exists.
+}
+
+void GameManager::FIllTank() {
+  DNQXManager* bridge = Bridge();
+  if (!bridge) return;
+  bridge->OnShowAd(
+      "dj_mfzs",
+      [this] {
+        SetActive(_outOfOilRv, false);
+        SetActive(_game, true);
+        // The fuel gauge (`currentOilUI`) is refilled and restarts its drain
+        // here once it exists.
+        // The tap steering hears that the run goes on here once it exists.
+        if (DNQXManager* b = Bridge()) b->OnHideMSG(kMessageAd);
+      },
+      this);
+}
+
+void GameManager::GetXMoney() {
+  DNQXManager* bridge = Bridge();
+  if (!bridge) return;
+  bridge->OnShowAd(
+      "double_mfzs",
+      [this] {
+        // The run's earnings were credited while digging: twice more makes three.
+        const float bonus = std::ceil(RunEarnings()) * 2.0f;
+        KeyValueStore::SetFloat(keys::kMoney, KeyValueStore::GetFloat(keys::kMoney, 0.0f) + bonus);
+        EndGame();
+        // The money display is refreshed here once it exists.
+      },
+      this);
+}
+
+// --- Level completion ---
+
+void GameManager::FinishLevel() {
+  if (finised) return;
+  if (DNQXManager* bridge = Bridge()) bridge->OnShowMSG(kMessageAd);
+  StopTime();
+  finised = true;
+  SetActive(_finish, true);
+  KeyValueStore::SetInt(keys::kLevel, LevelNumber() + 1);
+  // The interface sound and the haptic "Win" play here once sound exists.
+  // The level-completion skin missions advance by one here once missions exist.
+  ResetUpgradeLevels();
+  StartCoroutine(RestartLevelRoutine());
+}
+
+void GameManager::ResetUpgradeLevels() {
+  // The upgrade shop's ResetAllSells does this once the shop exists.
+  for (const char* key : {keys::kSize, keys::kPower, keys::kOil, keys::kLong})
+    KeyValueStore::SetInt(key, 0);
+}
+
+Routine GameManager::RestartLevelRoutine() {
+  co_await Wait(2.0f);
+  if (DNQXManager* bridge = Bridge()) bridge->OnHideMSG(kMessageAd);
+  // The ad pacing is asked for an interstitial here once it exists.
+  SceneManager::LoadSceneAsync(kGameScene);
+}
+
+// --- The double-coin buff ---
+
+void GameManager::SetTime() {
+  DNQXManager* bridge = Bridge();
+  if (!bridge) return;
+  bridge->OnShowAd(
+      "buff_mfzs",
+      [this] {
+        if (_showTime) StopCoroutine(_showTime);
+        _showTime = StartCoroutine(ShowTime());
+      },
+      this);
+}
+
+Routine GameManager::ShowTime() {
+  // The buff runs one minute from now, counted in whole seconds.
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  auto remaining = static_cast<int32_t>(
+      duration_cast<seconds>((now + seconds(60)) - floor<seconds>(now)).count());
+
+  if (Text* text = doubleMoneyTxt.Get()) {
+    text->GetGameObject()->SetActive(true);
+    text->SetText("00:00:60");
+  }
+  if (Button* button = doubleMoneyBtn.Get()) button->SetInteractable(false);
+  cionNum = 2;
+
+  while (remaining > 0) {
+    co_await Wait(1.0f);
+    --remaining;
+    if (Text* text = doubleMoneyTxt.Get()) text->SetText(CountdownText(remaining));
+  }
+  StopTime();
+}
+
+void GameManager::StopTime() {
+  if (Button* button = doubleMoneyBtn.Get()) button->SetInteractable(true);
+  if (Text* text = doubleMoneyTxt.Get()) text->GetGameObject()->SetActive(false);
+  cionNum = 1;
+}
+
+// --- The add-fuel offer ---
+
+void GameManager::ShowAddOil() {
+  if (FuelPartlyUsed() && !IsActiveSelf(addOil) && !IsActiveSelf(_setting)) {
+    SetActive(addOil, true);
+    StopAddOilOffers();
+  }
+}
+
+void GameManager::OnClickAddOil() { StartAddOilOffers(); }
+
+bool GameManager::FuelPartlyUsed() const {
+  // The fuel gauge's `CurrentOilValue` against its `MaxOil` is read here once
+  // the gauge exists; without one the tank reads as untouched.
+  return false;
+}
+
+// --- Skin unlocked by a mission ---
+
+void GameManager::TryShowSkinUnlock() {
+  if (DNQXManager* bridge = Bridge()) bridge->OnTjCustom("app_home_show");
+  const std::string itemId = KeyValueStore::GetString(keys::kUnlockedItem);
+  if (itemId.empty()) return;
+  InventoryManager* inventory = InventoryManager::Instance();
+  if (const Item* item = inventory ? inventory->GetItem(itemId) : nullptr) {
+    // The skin-unlock pop-up shows the item here once skin missions exist.
+    inventory->SelectItem(*item);
+  }
+  KeyValueStore::SetString(keys::kUnlockedItem, "");
+}
+
+}  // namespace dh

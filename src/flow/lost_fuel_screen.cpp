@@ -1,0 +1,70 @@
+#include "flow/lost_fuel_screen.h"
+
+#include "flow/game_manager.h"
+#include "flow/object_helpers.h"
+#include "flow/progress.h"
+#include "monetisation/dnqx_manager.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/text.h"
+#include "platform/sdk/publishing_sdk.h"
+
+namespace dh {
+namespace {
+
+void ResetAndHide(const Ref<GameObject>& screen) {
+  GameObject* o = screen.Get();
+  if (!o) return;
+  if (auto* animator = o->GetComponent<Animator>()) animator->Rebind();
+  o->SetActive(false);
+}
+
+bool RewardedVideoAvailable() {
+  PublishingSdk* sdk = PublishingSdk::Get();
+  return sdk && sdk->IsRewardedVideoAvailable();
+}
+
+}  // namespace
+
+void LostFuelScreen::FuelLost() {
+  ResetAndHide(_baseScreen);
+  ResetAndHide(_getMoreMoneyScreen);
+  ResetAndHide(_getMoreFuelScreen);
+  SetActive(_GetXButton, false);
+  // With the sooner-interstitial switch on, the ad pacing is asked for an
+  // interstitial here once it exists.
+
+  GameManager* manager = GameManager::Instance();
+  if (!RewardedVideoAvailable()) {
+    if (manager) manager->OilLostNoRV();
+  } else {
+    // The bonus-level offer (GameManager::ShowBonusLevelRVScreen) is chosen
+    // here when the bonus-level manager may offer its video, once it exists.
+    ShowScreen();
+  }
+  if (DNQXManager* bridge = DNQXManager::instance.Get())
+    bridge->CheckAdReady("dj_mfzs", fillTankButton.Get(), videoImage.Get());
+}
+
+void LostFuelScreen::ShowScreen() {
+  GameManager* manager = GameManager::Instance();
+  if (!RewardedVideoAvailable()) {
+    if (manager) manager->OilLostNoRV();
+    return;
+  }
+  if (Text* earned = _earned.Get())
+    earned->SetText(GameManager::EarnedText(manager ? manager->RunEarnings() : 0.0f));
+  const int percent = ProgressPercent();
+  if (manager) manager->OilLostOilRV();
+  if (percent < 60) {
+    if (DNQXManager* bridge = DNQXManager::instance.Get())
+      bridge->CheckAdReady("double_mfzs", _GetXButton.Get(), videoImage.Get());
+    if (Text* caption = _getX.Get()) caption->SetText("获取3X");
+  }
+}
+
+int LostFuelScreen::ProgressPercent() {
+  Progress* progress = Progress::Instance();
+  return progress ? progress->Pr() : 0;
+}
+
+}  // namespace dh

@@ -1,0 +1,83 @@
+#include "flow/progress.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "flow/game_manager.h"
+#include "flow/player_keys.h"
+#include "flow/preloader.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/text.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui/widgets.h"
+
+namespace dh {
+namespace {
+
+// The simulated frame step while the bar is below one third, and after.
+constexpr float kEarlyFrameStep = 0.06f;
+constexpr float kLateFrameStep = 0.04f;
+constexpr int32_t kBlocksLeftStanding = 10;
+
+// The caption format with its "{}" (or "{0}") filled with the level number;
+// a format without a place for it gets the number appended.
+std::string LevelCaption(const std::string& format, int32_t shownLevel) {
+  const std::string number = std::to_string(shownLevel);
+  for (const char* slot : {"{}", "{0}"})
+    if (const size_t at = format.find(slot); at != std::string::npos)
+      return format.substr(0, at) + number + format.substr(at + std::strlen(slot));
+  return format + number;
+}
+
+}  // namespace
+
+void Progress::Start() {
+  // The caption's format is the translation of "Generic_Level" once
+  // localisation exists; until then the scene sets it.
+  const int32_t shownLevel = KeyValueStore::GetInt(keys::kLevel, 0) + 1;
+  if (Text* caption = _level.Get()) caption->SetText(LevelCaption(levelFormat, shownLevel));
+  const bool onboarding = Preloader::OnboardingConfig.IsEnabled;
+  if (GameObject* flag = _endFlag.Get()) flag->SetActive(onboarding);
+  if (Text* text = _textProgress.Get()) text->GetGameObject()->SetActive(onboarding);
+}
+
+void Progress::SetMaxCount(int32_t count) {
+  maxCount = count;
+  currentCount = count - kBlocksLeftStanding;
+  // A level of ten blocks or fewer completes at its first broken block, so
+  // the bar never needs a step.
+  step = currentCount > 0 ? 1.0f / static_cast<float>(currentCount) : 0.0f;
+}
+
+void Progress::KillBlock() {
+  if (currentCount - 1 <= 0) {
+    if (GameManager* manager = GetComponent<GameManager>()) manager->FinishLevel();
+    return;
+  }
+  --currentCount;
+  _value += step;
+  ShowValue();
+  if (Text* text = _textProgress.Get())
+    text->SetText(std::to_string(static_cast<int64_t>(std::ceil(_value * 100.0f))) + "%");
+  if (Preloader::OptimizationConfig.IsEnabled && !_moreThanThird && _value >= 0.33f) {
+    Time::SetMaximumDeltaTime(kLateFrameStep);
+    _moreThanThird = true;
+  }
+}
+
+void Progress::ResetCount() {
+  currentCount = maxCount - kBlocksLeftStanding;
+  _value = 0.0f;
+  ShowValue();
+  if (Text* text = _textProgress.Get()) text->SetText("0%");
+  if (Preloader::OptimizationConfig.IsEnabled) Time::SetMaximumDeltaTime(kEarlyFrameStep);
+  _moreThanThird = false;
+}
+
+int32_t Progress::Pr() const { return static_cast<int32_t>(_value * 100.0f); }
+
+void Progress::ShowValue() {
+  if (Slider* slider = _slider.Get()) slider->SetValueWithoutNotify(_value);
+}
+
+}  // namespace dh

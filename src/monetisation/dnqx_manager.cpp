@@ -1,0 +1,230 @@
+#include "monetisation/dnqx_manager.h"
+
+#include "flow/player_keys.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/transform.h"
+#include "platform/engine/tween.h"
+#include "platform/engine/ui.h"
+
+namespace dh {
+namespace {
+
+constexpr const char* kNoVideoTip = "沒有视频广告";
+constexpr const char* kVideoFailedTip = "打开视频失败";
+constexpr const char* kPlayAgainTip = "获得1000资金";
+constexpr const char* kMessageAd = "load_msg";
+constexpr const char* kHomeNativeAd = "mini_video";
+constexpr const char* kBanner = "banner";
+
+void SetActive(RectTransform* rect, bool active) {
+  if (rect) rect->GetGameObject()->SetActive(active);
+}
+
+// Where a native ad is drawn: the rectangle in interface units from the top left.
+ScreenRect ScreenRectOf(RectTransform* rect) {
+  if (!rect) return {};
+  const Rect screen = rect->ScreenRect();
+  const glm::vec2 min = Ui::ScreenToReference(screen.Min);
+  const glm::vec2 max = Ui::ScreenToReference(screen.Max);
+  const float top = Ui::ScreenToReference(Screen::Size()).y;
+  return {min.x, top - max.y, max.x - min.x, max.y - min.y};
+}
+
+}  // namespace
+
+void DNQXManager::Awake() {
+  GetGameObject()->DontDestroyOnLoad();
+  instance = this;  // the last one created wins
+}
+
+void DNQXManager::OnEnable() {
+  if (_started) return;
+  _started = true;
+  OnTjCustom("app_loading_show");
+  Invoke("StartGetNewUser", 5.0f, [this] { StartGetNewUser(); });
+}
+
+int32_t DNQXManager::isNewUser() { return KeyValueStore::GetInt(keys::kIsNewUser, 1); }
+void DNQXManager::SetIsNewUser(int32_t value) { KeyValueStore::SetInt(keys::kIsNewUser, value); }
+
+void DNQXManager::StartGetNewUser() {
+  SetIsNewUser(0);
+  Invoke("SetNewUser", 60.0f, [this] { SetNewUser(); });
+}
+
+void DNQXManager::SetNewUser() {
+  SetIsNewUser(0);
+  Log::Error("已经不是新用户");
+}
+
+// --- Store channel ---
+
+bool DNQXManager::GetChannel(const std::string& channel) const {
+  ChannelSdk* sdk = ChannelSdk::Get();
+  return sdk && sdk->Channel().find(channel) != std::string::npos;
+}
+
+bool DNQXManager::GetChannel() const {
+  ChannelSdk* sdk = ChannelSdk::Get();
+  if (!sdk) return false;
+  const std::string channel = sdk->Channel();
+  return channel == "sucai" || channel == "common";
+}
+
+// --- Rewarded videos ---
+
+void DNQXManager::OnShowAd(const std::string& title, std::function<void()> callback,
+                           Ref<Component> owner) {
+  const bool ownerGiven = !owner.IsNull();
+  if (GetChannel()) {
+    if (callback) callback();
+    return;
+  }
+  if (!CheckAdReady(title)) {
+    ShowTip(kNoVideoTip);
+    return;
+  }
+  OnTjCustom("ad_video_ready", "ad_pos", title);
+  ChannelSdk::Get()->OpenAd(
+      title,
+      [this, callback = std::move(callback), owner, ownerGiven](const ChannelAdResult& result) {
+        const bool rewardOwnerAlive = !ownerGiven || owner.Get() != nullptr;
+        if (result.code == kAdCompleted && callback) {
+          if (rewardOwnerAlive) callback();
+          if (result.playAgain) ShowTip(kPlayAgainTip);
+        } else {
+          ShowTip(kVideoFailedTip);
+        }
+      },
+      this);
+}
+
+void DNQXManager::CheckAdReady(const std::string& title, GameObject* btn,
+                               GameObject* videoIcon) const {
+  if (videoIcon) {
+    ChannelSdk* sdk = ChannelSdk::Get();
+    videoIcon->SetActive(!(sdk && sdk->CustomSwitch("vlogo") == "0"));
+  }
+  if (btn) btn->SetActive(CheckAdReady(title) || GetChannel());
+}
+
+bool DNQXManager::CheckAdReady(const std::string& title) const {
+  ChannelSdk* sdk = ChannelSdk::Get();
+  return sdk && sdk->IsAdReady(title);
+}
+
+// --- Interstitials ---
+
+bool DNQXManager::MayOpenInterstitial(const std::string& title, int32_t level) const {
+  ChannelSdk* sdk = ChannelSdk::Get();
+  // The level rule is asked of the SDK before the new-user test.
+  return sdk && sdk->MayOpenAdAtLevel(title, level) && isNewUser() == 0;
+}
+
+void DNQXManager::OnShowAdPlaque(const std::string& title, int32_t level,
+                                 std::function<void()> /*callback*/) {
+  if (GetChannel()) return;
+  if (MayOpenInterstitial(title, level)) ChannelSdk::Get()->OpenAd(title);
+}
+
+void DNQXManager::OnShowAdPlaqueOppo(const std::string& title, int32_t level,
+                                     std::function<void()> /*callback*/) {
+  if (GetChannel() || !GetChannel("oppo")) return;
+  if (MayOpenInterstitial(title, level)) ChannelSdk::Get()->OpenAd(title);
+}
+
+void DNQXManager::OnShowAdPlaqueNoOppo(const std::string& title, int32_t level,
+                                       std::function<void()> /*callback*/) {
+  if (GetChannel()) return;
+  if (GetChannel("oppo")) {
+    Log::Error("oppo插屏页面打开主动弹出");
+    return;
+  }
+  if (MayOpenInterstitial(title, level)) ChannelSdk::Get()->OpenAd(title);
+}
+
+// --- Banner, message ad, home-screen native ad ---
+
+void DNQXManager::ShowAdBanner() {
+  if (GetChannel()) return;
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->OpenAd(kBanner);
+}
+
+void DNQXManager::HideAdBanner() {
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->CloseAd(kBanner);
+}
+
+void DNQXManager::OnShowMSG(const std::string& /*title*/) {
+  if (GetChannel()) return;
+  SetActive(m_bottomHT.Get(), true);
+  if (ChannelSdk* sdk = ChannelSdk::Get())
+    sdk->OpenNativeAd(ScreenRectOf(m_bottomHT.Get()), kMessageAd);
+  HideAdBanner();
+}
+
+void DNQXManager::OnHideMSG(const std::string& title) {
+  SetActive(m_bottomHT.Get(), false);
+  ShowAdBanner();
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->CloseAd(title);
+}
+
+void DNQXManager::OnShowQx() {
+  if (GetChannel()) return;
+  SetActive(m_mainHT.Get(), true);
+  if (ChannelSdk* sdk = ChannelSdk::Get())
+    sdk->OpenNativeAdWhenReady(ScreenRectOf(m_mainHT.Get()), kHomeNativeAd);
+}
+
+void DNQXManager::OnHideQx() {
+  SetActive(m_mainHT.Get(), false);
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->CloseAd(kHomeNativeAd);
+}
+
+// --- Tip line ---
+
+void DNQXManager::ShowTip(const std::string& tip) {
+  Text* text = m_tip.Get();
+  if (!text) return;
+  GameObject* line = text->GetGameObject();
+  line->SetActive(true);
+  Transform* transform = line->GetTransform();
+  Tween::KillAll(line);
+  transform->SetLocalPosition({0.0f, 300.0f, 0.0f});
+  text->SetText(tip);
+  Ref<GameObject> lineRef(line);
+  Tween::LocalMoveY(transform, 600.0f, 1.0f).OnComplete([lineRef] {
+    if (GameObject* l = lineRef.Get()) l->SetActive(false);
+  });
+}
+
+// --- Statistics ---
+
+void DNQXManager::OnTjCustom(const std::string& eventId) { OnTjCustom(eventId, StatPayload{}); }
+
+void DNQXManager::OnTjCustom(const std::string& eventId, const std::string& key,
+                             const std::string& value) {
+  OnTjCustom(eventId, StatPayload{{key, value}});
+}
+
+void DNQXManager::OnTjCustom(const std::string& eventId, const StatPayload& value) {
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->SendCustomEvent(eventId, value);
+}
+
+// --- Server parameters ---
+
+void DNQXManager::GetServerConfig(const std::string& key,
+                                  std::function<void(const std::string&)> callBack) {
+  ChannelSdk* sdk = ChannelSdk::Get();
+  if (!sdk) return;
+  sdk->SetGameConfigCallback(
+      [key, callBack = std::move(callBack)](bool success) {
+        ChannelSdk* answering = ChannelSdk::Get();
+        if (success && answering && callBack) callBack(answering->GameParam(key));
+      },
+      this);
+  sdk->RequestGameConfig(1);
+}
+
+}  // namespace dh

@@ -1,0 +1,181 @@
+#pragma once
+// Scriptable channel and publishing SDKs for the flow tests: ad readiness,
+// the store channel and server parameters are set by the test, statistics
+// and ad requests are recorded, and answers (video results, the game
+// configuration) are delivered when the test says so.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sdk/channel_sdk.h"
+#include "platform/sdk/publishing_sdk.h"
+
+namespace dh::test {
+
+class FakeChannelSdk final : public ChannelSdk {
+ public:
+  struct Event {
+    std::string id;
+    StatPayload payload;
+  };
+
+  FakeChannelSdk() { Install(this); }
+  ~FakeChannelSdk() override { Install(nullptr); }
+
+  std::string channel = "opposd";
+  std::set<std::string> ready;                  // positions with a video ready
+  std::map<std::string, std::string> params;    // server parameters
+  std::map<std::string, std::string> switches;  // custom switches
+  int videoResult = kAdCompleted;               // result of the next answered video
+  bool playAgain = false;
+
+  std::vector<Event> events;
+  std::vector<std::string> opened;  // every OpenAd / OpenNativeAd position, in order
+  std::vector<std::string> closed;
+  int configRequests = 0;
+
+  // Answers every open video with videoResult.
+  void FinishVideos() {
+    auto pending = std::move(_videos);
+    _videos.clear();
+    for (auto& [position, callback, owner, hasOwner] : pending) {
+      if (hasOwner && !owner) continue;
+      ChannelAdResult result;
+      result.position = position;
+      result.code = videoResult;
+      result.playAgain = videoResult == kAdCompleted && playAgain;
+      callback(result);
+    }
+  }
+  // Answers the pending game-configuration request.
+  void AnswerConfig(bool success = true) {
+    if (!_configPending) return;
+    _configPending = false;
+    _configAnswered = success;
+    if (_configCallback && (!_configHasOwner || _configOwner)) _configCallback(success);
+  }
+  std::vector<Event> EventsNamed(const std::string& id) const {
+    std::vector<Event> found;
+    for (const auto& e : events)
+      if (e.id == id) found.push_back(e);
+    return found;
+  }
+
+  std::string Channel() const override { return channel; }
+  AdId OpenAd(const std::string& position, AdCallback onResult, Ref<Component> owner) override {
+    opened.push_back(position);
+    if (onResult) _videos.push_back({position, std::move(onResult), owner, !owner.IsNull()});
+    return ++_ids;
+  }
+  void CloseAd(const std::string& position) override { closed.push_back(position); }
+  bool IsAdReady(const std::string& position) const override { return ready.count(position) > 0; }
+  bool MayOpenAdAtLevel(const std::string&, int) const override { return true; }
+  void OpenNativeAd(const ScreenRect&, const std::string& position) override {
+    opened.push_back(position);
+  }
+  void OpenNativeAdWhenReady(const ScreenRect&, const std::string& position) override {
+    opened.push_back(position);
+  }
+  std::string CustomSwitch(const std::string& name) const override {
+    auto it = switches.find(name);
+    return it == switches.end() ? "" : it->second;
+  }
+  std::string ConfigValue(const std::string&) const override { return ""; }
+  void SetGameConfigCallback(GameConfigCallback callback, Ref<Component> owner) override {
+    _configCallback = std::move(callback);
+    _configOwner = owner;
+    _configHasOwner = !owner.IsNull();
+  }
+  void RequestGameConfig(int) override {
+    ++configRequests;
+    _configPending = true;
+  }
+  std::string GameParam(const std::string& key) const override {
+    auto it = params.find(key);
+    return _configAnswered && it != params.end() ? it->second : "";
+  }
+  std::string UserId() const override { return "user"; }
+  std::string AppId() const override { return "app"; }
+  std::string BoughtUserId() const override { return ""; }
+  void SendCustomEvent(const std::string& eventId, const StatPayload& payload) override {
+    events.push_back({eventId, payload});
+  }
+  void SendLevelStarted(const std::string&) override {}
+  void SendLevelFinished(const std::string&, const std::string&) override {}
+  void SendLevelFailed(const std::string&, const std::string&) override {}
+  void OpenFeedbackPage() override {}
+  void OpenUserAgreement() override {}
+  void OpenPrivacyPolicy() override {}
+  void OpenWebPage(const std::string&, const std::string&) override {}
+  void OpenMoreGames() override {}
+  bool SupportsExitDialog() const override { return false; }
+  void OpenExitDialog() override {}
+  void ExitApplication() override {}
+
+ private:
+  struct Video {
+    std::string position;
+    AdCallback callback;
+    Ref<Component> owner;
+    bool hasOwner;
+  };
+  std::vector<Video> _videos;
+  GameConfigCallback _configCallback;
+  Ref<Component> _configOwner;
+  bool _configHasOwner = false;
+  bool _configPending = false;
+  bool _configAnswered = false;
+  AdId _ids = 0;
+};
+
+class FakePublishingSdk final : public PublishingSdk {
+ public:
+  FakePublishingSdk() { Install(this); }
+  ~FakePublishingSdk() override { Install(nullptr); }
+
+  bool rewardedAvailable = true;
+  bool rewardedResult = true;           // result of the next answered video
+  std::vector<std::string> placements;  // every rewarded video asked for, in order
+  int interstitials = 0;
+
+  // Answers every open rewarded video with rewardedResult.
+  void FinishVideos() {
+    auto pending = std::move(_videos);
+    _videos.clear();
+    for (auto& [callback, owner, hasOwner] : pending)
+      if (!hasOwner || owner) callback(rewardedResult);
+  }
+
+  bool IsInitialised() const override { return true; }
+  Connection OnInitialisationFinished(std::function<void()>) override { return {}; }
+  Connection OnPrivacyClosed(std::function<void()>) override { return {}; }
+  std::optional<Json> RemoteConfigValue(const std::string&, const std::string&) const override {
+    return std::nullopt;
+  }
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  AdId ShowInterstitial(Completion, bool, const std::string&, Ref<Component>) override {
+    return ++interstitials;
+  }
+  bool IsRewardedVideoAvailable() const override { return rewardedAvailable; }
+  AdId ShowRewardedVideo(RewardCompletion onComplete, const std::string& placement,
+                         Ref<Component> owner) override {
+    placements.push_back(placement);
+    _videos.push_back({std::move(onComplete), owner, !owner.IsNull()});
+    return placements.size();
+  }
+
+ private:
+  struct Video {
+    RewardCompletion callback;
+    Ref<Component> owner;
+    bool hasOwner;
+  };
+  std::vector<Video> _videos;
+};
+
+}  // namespace dh::test

@@ -1,0 +1,459 @@
+// The game controller, its level outcomes and the menu, in the assembled
+// "GamePlay" scene with scriptable SDKs.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "content/flow_part.h"
+#include "flow/fake_sdks.h"
+#include "flow/game_manager.h"
+#include "flow/lost_fuel_screen.h"
+#include "flow/menu_view.h"
+#include "flow/player_keys.h"
+#include "flow/preloader.h"
+#include "flow/progress.h"
+#include "gameplay/map_creator_editor.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+namespace paths = content::paths;
+using test::FakeChannelSdk;
+using test::FakePublishingSdk;
+using State = GameManager::GameState;
+
+class GameFlowTest : public test::EngineTest {
+ protected:
+  GameFlowTest() {
+    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
+    KeyValueStore::Install(store.get());
+    Preloader::ResetConfiguration();
+    channel.channel = "vivo";
+    content::RegisterContent();
+  }
+  ~GameFlowTest() override {
+    KeyValueStore::Install(nullptr);
+    Preloader::ResetConfiguration();
+  }
+
+  // Loads the game scene as a returning player (the first launch is done).
+  void LoadGame(bool firstLaunch = false) {
+    if (!firstLaunch) KeyValueStore::SetInt(keys::kFirst, 1);
+    SceneManager::LoadScene(content::kGameScene);
+    Frames(2);
+    manager = GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+  }
+  void StartRun() {
+    LoadGame();
+    Tap(paths::kPlay);
+    ASSERT_EQ(manager->gameState, State::GameStart);
+  }
+  void Tap(const char* path) {
+    const TapResult result = Ui::TapPath(path);
+    ASSERT_TRUE(result.Ok()) << path << ": " << result.Detail;
+    Frames(1);
+  }
+  static bool Shown(const char* path) {
+    GameObject* object = Ui::FindPath(path);
+    return object && object->ActiveInHierarchy();
+  }
+  static std::string TextOf(const char* path) {
+    GameObject* object = Ui::FindPath(path);
+    Text* text = object ? object->GetComponent<Text>() : nullptr;
+    return text ? text->GetText() : "<none>";
+  }
+  LostFuelScreen* Lost() const { return manager->GetComponent<LostFuelScreen>(); }
+  Progress* Bar() const { return manager->GetComponent<Progress>(); }
+  static int Int(const char* key) { return KeyValueStore::GetInt(key, 0); }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  FakeChannelSdk channel;
+  FakePublishingSdk publishing;
+  GameManager* manager = nullptr;
+};
+
+// --- Start of the controller and of runs ---
+
+TEST_F(GameFlowTest, FirstLaunchStartsARunAFifthOfASecondAfterTheSceneStarts) {
+  LoadGame(/*firstLaunch=*/true);
+  EXPECT_FALSE(Shown(paths::kMenu));
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  Seconds(0.15);
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_EQ(Int(keys::kFirst), 0);
+  Seconds(0.1);
+  EXPECT_EQ(manager->gameState, State::GameStart);
+  EXPECT_EQ(Int(keys::kFirst), 1);
+  EXPECT_EQ(Int(keys::kStartTimeCount), 1);
+  EXPECT_TRUE(Shown(paths::kGame));
+  EXPECT_FALSE(Shown(paths::kMenu));
+  const auto starts = channel.EventsNamed("self_start");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].payload, (StatPayload{{"level", "0"}, {"start", "1"}}));
+}
+
+TEST_F(GameFlowTest, ReturningPlayerWaitsInTheMenu) {
+  KeyValueStore::SetInt(keys::kLevel, 3);
+  LoadGame();
+  Seconds(1.0);
+  EXPECT_TRUE(Shown(paths::kMenu));
+  EXPECT_FALSE(Shown(paths::kGame));
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_TRUE(channel.EventsNamed("self_start").empty());
+  Tap(paths::kPlay);
+  EXPECT_EQ(channel.EventsNamed("self_start").at(0).payload,
+            (StatPayload{{"level", "3"}, {"start", "1"}}));
+  EXPECT_EQ(manager->_joy->AnchoredPosition().x, 0.0f);
+}
+
+TEST_F(GameFlowTest, AdFreeChannelAddsMoneyAtEveryLoadOfTheScene) {
+  channel.channel = "sucai";
+  LoadGame();
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 99999.0f);
+  manager->GetNextLevel();
+  Frames(2);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 199998.0f);
+  EXPECT_EQ(Int(keys::kLevel), 1);
+}
+
+TEST_F(GameFlowTest, LevelStepButtonsKeepTheCounterWithinTheSixteenLevels) {
+  struct Case {
+    int level;
+    bool next;
+    int expected;
+  };
+  for (const Case c :
+       {Case{14, true, 15}, Case{15, true, 15}, Case{1, false, 0}, Case{0, false, 0}}) {
+    KeyValueStore::SetInt(keys::kLevel, c.level);
+    LoadGame();
+    c.next ? manager->GetNextLevel() : manager->GetLastLevel();
+    EXPECT_EQ(Int(keys::kLevel), c.expected) << c.level << (c.next ? " next" : " last");
+  }
+}
+
+TEST_F(GameFlowTest, TheServersAddFuelPeriodReplacesTheRepeatingOffer) {
+  StartRun();
+  EXPECT_EQ(manager->addOilTime, 40);
+  EXPECT_EQ(channel.configRequests, 1);
+  channel.params["cp"] = "25";
+  channel.AnswerConfig();
+  EXPECT_EQ(manager->addOilTime, 25);
+  EXPECT_TRUE(manager->IsInvoking("ShowAddOil"));
+  channel.params["cp"] = "soon";
+  channel.AnswerConfig();  // no request pending: nothing arrives
+  EXPECT_EQ(manager->addOilTime, 25);
+}
+
+TEST(AddOilPeriod, ServerTextIsWholeSecondsElseForty) {
+  const std::pair<const char*, int> cases[] = {
+      {"25", 25},  {" 90 ", 90}, {"+12", 12},         {"", 40}, {"0", 40}, {"-5", 40},
+      {"abc", 40}, {"7.5", 40},  {"99999999999", 40},
+  };
+  for (const auto& [text, seconds] : cases)
+    EXPECT_EQ(GameManager::ParseAddOilPeriod(text), seconds) << '"' << text << '"';
+}
+
+// --- Closing a run ---
+
+TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
+  StartRun();
+  KeyValueStore::SetInt(keys::kLong, 2);
+  KeyValueStore::SetInt(keys::kOil, 1);
+  KeyValueStore::SetInt(keys::kPower, 3);
+  KeyValueStore::SetString(keys::kUnlockedItem, "Skin_7");
+  int ends = 0;
+  manager->OnGameEnd.Add(this, [&] { ++ends; });
+
+  Lost()->FuelLost();
+  EXPECT_TRUE(Shown(paths::kRefill));
+  EXPECT_FALSE(Shown(paths::kGame));
+  EXPECT_FALSE(Shown(paths::kNoThanks));
+  Seconds(1.55);
+  ASSERT_TRUE(Shown(paths::kNoThanks));
+
+  Tap(paths::kNoThanks);
+  EXPECT_TRUE(Shown(paths::kSummary));
+  EXPECT_FALSE(Shown(paths::kRefill));
+  EXPECT_EQ(TextOf("GameCanvas/OutOf/Earned"), "+0");
+  Seconds(0.35);
+  EXPECT_EQ(ends, 0);
+  Seconds(0.1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_TRUE(Shown(paths::kMenu));
+  EXPECT_EQ(Int(keys::kReturnFromGame), 1);
+  EXPECT_EQ(manager->GameCount(), 1);
+
+  const auto reports = channel.EventsNamed("self_ingame");
+  ASSERT_EQ(reports.size(), 1u);
+  const StatPayload& payload = reports[0].payload;
+  std::vector<std::string> order;
+  for (const auto& [key, value] : payload) order.push_back(key);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"level", "time", "length", "iol", "power", "size", "arm"}));
+  EXPECT_EQ(payload[0].second, "0");
+  EXPECT_NEAR(std::stof(payload[1].second), 2.0f, 0.1f);  // 1.55 s + 0.4 s
+  EXPECT_EQ(payload[2].second, "2");
+  EXPECT_EQ(payload[3].second, "1");
+  EXPECT_EQ(payload[4].second, "3");
+  EXPECT_EQ(payload[5].second, "0");
+  EXPECT_EQ(payload[6].second, "Skin_7");
+
+  auto* summary = Ui::FindPath(paths::kSummary)->GetComponent<Animator>();
+  Seconds(0.55);
+  EXPECT_TRUE(summary->GetBool("canContinue"));
+  Seconds(0.9);
+  EXPECT_FALSE(Shown(paths::kSummary));
+  EXPECT_FALSE(summary->GetBool("canContinue"));
+  EXPECT_EQ(channel.EventsNamed("app_home_show").size(), 1u);
+  // "Skin_7" is no item of the table: it is cleared without a pop-up.
+  EXPECT_EQ(KeyValueStore::GetString(keys::kUnlockedItem), "");
+}
+
+TEST_F(GameFlowTest, WithoutAVideoTheSummaryClosesTheRunByItself) {
+  StartRun();
+  publishing.rewardedAvailable = false;
+  Lost()->FuelLost();
+  EXPECT_TRUE(Shown(paths::kSummary));
+  EXPECT_FALSE(Shown(paths::kRefill));
+  EXPECT_EQ(TextOf("GameCanvas/OutOf/Earned"), "+0");
+  Seconds(0.45);
+  EXPECT_EQ(manager->gameState, State::GameStart);
+  Seconds(0.1);
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_TRUE(Shown(paths::kSummary));
+  Seconds(0.8);
+  EXPECT_TRUE(Shown(paths::kSummary));
+  Seconds(0.1);
+  EXPECT_FALSE(Shown(paths::kSummary));
+  EXPECT_TRUE(Shown(paths::kMenu));
+}
+
+TEST_F(GameFlowTest, RefillVideoContinuesTheRunOnlyWhenWatched) {
+  StartRun();
+  channel.ready = {"dj_mfzs"};
+  Lost()->FuelLost();
+  EXPECT_TRUE(Shown(paths::kFillTank));
+  EXPECT_EQ(channel.opened.back(), "load_msg");
+
+  channel.videoResult = kAdFailed;
+  Tap(paths::kFillTank);
+  channel.FinishVideos();
+  EXPECT_TRUE(Shown(paths::kRefill));
+
+  channel.videoResult = kAdCompleted;
+  Tap(paths::kFillTank);
+  channel.FinishVideos();
+  EXPECT_FALSE(Shown(paths::kRefill));
+  EXPECT_TRUE(Shown(paths::kGame));
+  EXPECT_EQ(manager->gameState, State::GameStart);
+  EXPECT_EQ(channel.closed.back(), "load_msg");
+}
+
+TEST_F(GameFlowTest, OppoInterstitialFollowsTheRefillScreenOnOppoOnly) {
+  KeyValueStore::SetInt(keys::kIsNewUser, 0);
+  for (const char* name : {"oppo", "vivo"}) {
+    channel.channel = name;
+    StartRun();
+    channel.opened.clear();
+    Lost()->FuelLost();
+    Seconds(1.2);
+    EXPECT_TRUE(channel.opened.empty() || channel.opened.back() != "level_win") << name;
+    Seconds(0.1);
+    const bool opened = !channel.opened.empty() && channel.opened.back() == "level_win";
+    EXPECT_EQ(opened, std::string(name) == "oppo") << name;
+  }
+}
+
+TEST_F(GameFlowTest, TripleEarningsAreOfferedOnlyBelowSixtyPercent) {
+  channel.ready = {"double_mfzs"};
+  // 128 countable blocks: every step of the bar is exact.
+  for (const auto& [blocks, offered] : {std::pair{76, true}, std::pair{77, false}}) {
+    StartRun();
+    Bar()->SetMaxCount(138);
+    for (int i = 0; i < blocks; ++i) Bar()->KillBlock();
+    Lost()->FuelLost();
+    EXPECT_EQ(Shown(paths::kTriple), offered) << Bar()->Pr() << "%";
+    if (offered) {
+      EXPECT_EQ(TextOf("GameCanvas/OutOfOilRv/GetX/Caption"), "获取3X");
+    }
+  }
+}
+
+TEST_F(GameFlowTest, TripleEarningsRewardClosesTheRunThroughEndGame) {
+  channel.ready = {"double_mfzs"};
+  StartRun();
+  Lost()->FuelLost();
+  Tap(paths::kTriple);
+  channel.FinishVideos();
+  EXPECT_EQ(manager->gameState, State::GameEnd);
+  EXPECT_TRUE(Shown(paths::kRefill));
+  Seconds(0.25);
+  EXPECT_EQ(manager->gameState, State::GameMain);  // FinishGame, then ResetProgress at once
+  EXPECT_EQ(channel.EventsNamed("self_ingame").size(), 1u);
+  Seconds(0.9);
+  EXPECT_FALSE(Shown(paths::kRefill));
+  EXPECT_FALSE(Shown(paths::kSummary));
+  EXPECT_EQ(channel.opened.back(), "mini_video");  // the home-screen native ad is back
+}
+
+TEST_F(GameFlowTest, BonusRunStartsWithoutTheMenuRightAfterItsReturnIsCounted) {
+  StartRun();
+  MapCreatorEditor* wall = FindObjectOfType<MapCreatorEditor>();
+  if (!wall) {
+    wall = GameObject::Create("Wall")->AddComponent<MapCreatorEditor>();
+    wall->SetEnabled(false);
+  }
+  // Stands in for the bonus-level manager, which has the regenerated wall
+  // built as the bonus wall.
+  wall->IsBonusLevel = true;
+  manager->OnGameEnd.Add(this, [wall] { wall->IsBonusLevel = true; });
+
+  manager->EndGame();
+  Seconds(0.25);
+  EXPECT_EQ(manager->gameState, State::GameEnd);  // its ResetProgress waits 0.9 s
+  EXPECT_EQ(Int(keys::kReturnFromGame), 0);
+  EXPECT_FALSE(Shown(paths::kMenu));
+  Seconds(0.9);
+  // ResetProgress (scheduled first) ran before the routine's StartGame.
+  EXPECT_EQ(Int(keys::kReturnFromGame), 1);
+  EXPECT_EQ(manager->gameState, State::GameStart);
+  EXPECT_FALSE(Shown(paths::kMenu));
+  EXPECT_TRUE(Shown(paths::kGame));
+  EXPECT_TRUE(Shown("GameCanvas/BonusBanner"));
+  EXPECT_EQ(channel.EventsNamed("self_start").size(), 2u);
+}
+
+// --- Level completion ---
+
+TEST_F(GameFlowTest, CompletingALevelAdvancesItAndReloadsTheSceneTwoSecondsLater) {
+  StartRun();
+  KeyValueStore::SetInt(keys::kSize, 2);
+  KeyValueStore::SetInt(keys::kLong, 4);
+  Bar()->SetMaxCount(11);  // the first broken block completes it
+  Bar()->KillBlock();
+  EXPECT_TRUE(manager->finised);
+  EXPECT_TRUE(Shown(paths::kFinish));
+  EXPECT_EQ(Int(keys::kLevel), 1);
+  EXPECT_EQ(Int(keys::kLevelSecond), 0);
+  for (const char* key : {keys::kSize, keys::kPower, keys::kOil, keys::kLong})
+    EXPECT_EQ(Int(key), 0) << key;
+  EXPECT_EQ(Bar()->Value(), 0.0f);  // the bar never moved
+
+  // Further starts and ends of runs are ignored until the scene is replaced.
+  Bar()->KillBlock();
+  manager->BackToMenu();
+  manager->FinishGame();
+  manager->StartGame();
+  EXPECT_EQ(Int(keys::kLevel), 1);
+  EXPECT_FALSE(Shown(paths::kSummary));
+
+  Ref<GameManager> old(manager);
+  Seconds(1.9);
+  EXPECT_TRUE(old);
+  Seconds(0.2);
+  Frames(6);  // the background load takes a few frames
+  EXPECT_FALSE(old);
+  GameManager* fresh = GameManager::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_FALSE(fresh->finised);
+  EXPECT_TRUE(Shown(paths::kMenu));
+  EXPECT_TRUE(channel.EventsNamed("self_ingame").empty());
+  EXPECT_EQ(Int(keys::kReturnFromGame), 0);
+}
+
+// --- The double-coin buff ---
+
+TEST(DoubleCoinCountdown, TextIsHoursMinutesSeconds) {
+  const std::pair<int, const char*> cases[] = {
+      {59, "00:00:59"}, {0, "00:00:00"}, {60, "00:01:00"}, {3661, "01:01:01"}};
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(GameManager::CountdownText(seconds), text) << seconds;
+}
+
+TEST_F(GameFlowTest, DoubleCoinBuffCountsDownAMinuteAndASecondBuffRestartsIt) {
+  channel.ready = {"buff_mfzs"};
+  StartRun();
+  Tap(paths::kDoubleMoney);
+  EXPECT_EQ(manager->cionNum, 1);  // nothing before the video is watched
+  channel.FinishVideos();
+  EXPECT_EQ(manager->cionNum, 2);
+  EXPECT_TRUE(Shown(paths::kCountdown));
+  EXPECT_EQ(TextOf(paths::kCountdown), "00:00:60");
+  EXPECT_FALSE(manager->doubleMoneyBtn->Interactable());
+  Seconds(1.01);
+  EXPECT_EQ(TextOf(paths::kCountdown), "00:00:59");
+  Seconds(30.0);
+  EXPECT_EQ(TextOf(paths::kCountdown), "00:00:29");
+
+  manager->SetTime();
+  channel.FinishVideos();
+  EXPECT_EQ(TextOf(paths::kCountdown), "00:00:60");
+  Seconds(59.0);
+  EXPECT_EQ(TextOf(paths::kCountdown), "00:00:01");
+  EXPECT_EQ(manager->cionNum, 2);
+  Seconds(1.0);
+  EXPECT_EQ(manager->cionNum, 1);
+  EXPECT_FALSE(Shown(paths::kCountdown));
+  EXPECT_TRUE(manager->doubleMoneyBtn->Interactable());
+}
+
+TEST_F(GameFlowTest, RunningOutOfFuelEndsTheBuffButItsCountdownGoesOnHidden) {
+  channel.ready = {"buff_mfzs"};
+  StartRun();
+  manager->SetTime();
+  channel.FinishVideos();
+  Seconds(10.0);
+  Lost()->FuelLost();  // the refill screen ends the buff's effect
+  EXPECT_EQ(manager->cionNum, 1);
+  EXPECT_FALSE(Shown(paths::kCountdown));
+  Seconds(5.0);
+  EXPECT_EQ(TextOf(paths::kCountdown), "00:00:45");
+}
+
+// --- Menu ---
+
+TEST_F(GameFlowTest, StartBoostButtonFollowsVideoAvailabilityAndStartsABoostedRun) {
+  Preloader::ABTestConfig.RVStartBoost = true;
+  LoadGame();
+  EXPECT_FALSE(Shown(paths::kBoost));
+  Seconds(0.55);
+  EXPECT_TRUE(Shown(paths::kBoost));
+  publishing.rewardedAvailable = false;
+  Seconds(0.5);
+  EXPECT_FALSE(Shown(paths::kBoost));
+  publishing.rewardedAvailable = true;
+  Seconds(0.5);
+
+  publishing.rewardedResult = false;
+  Tap(paths::kBoost);
+  publishing.FinishVideos();
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  publishing.rewardedResult = true;
+  Tap(paths::kBoost);
+  publishing.FinishVideos();
+  EXPECT_EQ(publishing.placements.back(), "Boost_game_Multiplier");
+  EXPECT_EQ(manager->gameState, State::GameStart);
+  EXPECT_TRUE(manager->BoostLevel);
+}
+
+TEST_F(GameFlowTest, WithoutTheSwitchTheStartBoostNeverShows) {
+  LoadGame();
+  Seconds(2.0);
+  EXPECT_FALSE(Shown(paths::kBoost));
+}
+
+}  // namespace
+}  // namespace dh
