@@ -126,6 +126,11 @@ TEST_F(UiTest, RootCanvasScalesTheReferenceResolutionToTheScreen) {
   EXPECT_FLOAT_EQ(r.Min.y, 2400.0f - 150.0f);
   EXPECT_EQ(Ui::ReferenceToScreen({360, 640}), glm::vec2(540, 960));
   EXPECT_EQ(Ui::ScreenToReference({540, 960}), glm::vec2(360, 640));
+  top->AddComponent<UiImage>();
+  const UiDrawItem item = Ui::DrawList().at(0);
+  EXPECT_FLOAT_EQ(item.PixelsPerUnit, 1.5f);
+  EXPECT_EQ(item.Corners[0], r.Min);
+  EXPECT_EQ(item.Corners[2], r.Max);
 }
 
 TEST_F(UiTest, HitsGoToTheTopmostTargetBySortingOrderThenHierarchy) {

@@ -25,6 +25,7 @@ struct UiTree::State {
   float alpha = 1.0f;
   bool blocksRaycasts = true;
   std::optional<Rect> clip;
+  float pixelsPerUnit = 1.0f;
 };
 
 struct UiTree::Walk {
@@ -56,7 +57,10 @@ struct UiTree::Walk {
     if (!go->ActiveInHierarchy() || go->IsDestroyPending()) return;
     if (Canvas* canvas = go->GetComponent<Canvas>()) {
       if (!Live(canvas)) return;  // a switched-off canvas shows nothing
-      if (canvas->IsRootCanvas()) canvas->FitToScreen();
+      if (canvas->IsRootCanvas()) {
+        canvas->FitToScreen();
+        state.pixelsPerUnit = canvas->ScaleFactor();
+      }
       if (state.layer < 0 || canvas->OverrideSorting()) {
         state.layer = static_cast<int>(layers.size());
         layers.push_back(Layer{canvas->EffectiveSortingOrder(), {}});
@@ -91,6 +95,9 @@ struct UiTree::Walk {
       UiDrawItem item;
       item.Element = graphic;
       item.SortingOrder = layers[static_cast<size_t>(state.layer)].order;
+      const auto corners = rect->WorldCorners();
+      for (size_t i = 0; i < corners.size(); ++i) item.Corners[i] = glm::vec2(corners[i]);
+      item.PixelsPerUnit = state.pixelsPerUnit;
       item.Color = graphic->Color() * Tint(graphic);
       item.Color.a *= state.alpha;
       item.Clipped = state.clip.has_value();

@@ -14,6 +14,7 @@
 // toggles, sliders, scroll views), ui/layout_group.h, ui/pointer_events.h
 // (handler interfaces, the dispatcher's switch), joystick.h.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,11 @@ class GameObject;
 // One graphic to draw, front-most last.
 struct UiDrawItem {
   Graphic* Element = nullptr;
-  int SortingOrder = 0;        // of the canvas it draws in
+  int SortingOrder = 0;  // of the canvas it draws in
+  // The rectangle on the screen (pixels, bottom-left origin): bottom-left,
+  // top-left, top-right, bottom-right, rotation and scale included.
+  std::array<glm::vec2, 4> Corners{};
+  float PixelsPerUnit = 1.0f;  // screen pixels per canvas unit (text sizes)
   glm::vec4 Color{1.0f};       // the graphic's colour × widget tint × group alpha
   bool Clipped = false;        // inside a RectMask: draw only within Clip
   Rect Clip;                   // screen pixels
