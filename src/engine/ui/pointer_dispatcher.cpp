@@ -175,7 +175,6 @@ void PointerDispatcher::UpdateHover(Pointer& p, GameObject* target, int id) {
     entered.emplace_back(go);
   }
   p.hovering = std::move(entered);
-  p.entered = target;
 }
 
 void PointerDispatcher::ExitAll(Pointer& p, int id) {
@@ -184,7 +183,6 @@ void PointerDispatcher::ExitAll(Pointer& p, int id) {
   p.hovering.clear();
   for (auto it = hovering.rbegin(); it != hovering.rend(); ++it)
     Send<IPointerExitHandler>(it->Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(event); });
-  p.entered.Reset();
 }
 
 }  // namespace dh

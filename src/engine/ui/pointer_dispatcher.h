@@ -37,7 +37,6 @@ class PointerDispatcher {
     glm::vec2 pressPosition{0.0f};
     glm::vec2 delta{0.0f};
     Ref<GameObject> hit;
-    Ref<GameObject> entered;                // deepest object entered
     std::vector<Ref<GameObject>> hovering;  // objects that got Enter and no Exit yet
     Ref<GameObject> pressed;
     Ref<GameObject> drag;
