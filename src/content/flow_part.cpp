@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "content/game_scene.h"
+#include "economy/oil.h"
 #include "flow/game_manager.h"
 #include "flow/game_properties.h"
 #include "flow/lost_fuel_screen.h"
@@ -383,10 +384,17 @@ void BuildManager() {
   manager->_camAnim = cameraRig->GetComponent<Animator>();
 }
 
+// The fuel gauge is built by the economy's part, on the object "Oil".
+void WireManager() {
+  GameManager* manager = GameManager::Instance();
+  if (!manager) return;
+  if (GameObject* oil = GameObject::Find("Oil")) manager->currentOilUI = oil->GetComponent<Oil>();
+}
+
 }  // namespace
 
 void AddFlowParts() {
-  AddGameScenePart("Manager", BuildManager);
+  AddGameScenePart("Manager", BuildManager, WireManager);
   AddGameScenePart("ChannelBridge", BuildChannelBridge);
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "economy/oil.h"
 #include "flow/game_properties.h"
 #include "flow/object_helpers.h"
 #include "flow/onboarding_manager.h"
@@ -153,7 +154,7 @@ void GameManager::StartGame() {
   SetActive(_game, true);
   SetActive(_bonusLevelBanner, IsBonusRun());
 
-  // The fuel gauge (`currentOilUI`) starts its drain here once it exists.
+  if (Oil* oil = currentOilUI.Get()) oil->StartSpendingOil();
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", true);
   // The drill head's bodies are released to physics here once it exists.
 
@@ -222,7 +223,7 @@ void GameManager::FinishGame() {
   SetActive(_game, false);
 
   BoostLevel = false;
-  // The fuel gauge (`currentOilUI`) is refilled here once it exists.
+  if (Oil* oil = currentOilUI.Get()) oil->UpdateValues();
   // Every upgrade stage is applied again and the tap steering stops here
   // once they exist.
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", false);
@@ -243,7 +244,7 @@ void GameManager::FinishGame() {
   if (dh::Cam* cam = Cam.Get()) cam->SetZeroPos();
   // The sell point's multiplier and run earnings are reset here once it exists.
   // With remote boosters on, the booster pick-ups re-spawn here once they exist.
-  // A running power-up timer is ended here once it exists.
+  // A running power-up timer is ended here once the upgrade effects exist.
 
   const float runSeconds = Time::RealtimeSinceStartup() - passLevelTime;
   Log::Error("通關時間" + FloatText(runSeconds));
@@ -302,12 +303,13 @@ void GameManager::BackToMenu() {
   StartCoroutine(BackToMenuRoutine());
   if (Text* earned = _earned.Get()) earned->SetText(EarnedText(RunEarnings()));
   // A game is counted for the interstitial pacing here once it exists.
-  // The fuel gauge (`currentOilUI`) is refilled here once it exists.
+  Oil* oil = currentOilUI.Get();
+  if (oil) oil->UpdateValues();
   StopTime();
   SetColor(_1, glm::vec4(0.0f));
   SetColor(_2, glm::vec4(0.0f));
   SetColor(_3, glm::vec4(0.0f));
-  // The fuel gauge's timed routines (its drain) stop here once it exists.
+  if (oil) oil->StopAllCoroutines();
   // The tap steering hears that the run stopped here once it exists.
 }
 
@@ -337,11 +339,15 @@ float GameManager::RunEarnings() const {
 void GameManager::ReplaceControls(dh::Joystick* joystick, bool tapControl) {
   Joystick = joystick;
   if (joystick) joystick->GetGameObject()->SetActive(false);
-  // With tap control the tap steering on this object becomes the source of
-  // the steering, the gameplay sound and the fuel gauge, and the joystick
-  // moves off screen; otherwise the joystick is the source. Wired here once
-  // the steering components exist.
+  MoveDirection* source = joystick;
+  // With tap control the tap steering on this object becomes the source (and
+  // is marked chosen) and the joystick moves off screen, once it exists.
   (void)tapControl;
+  // The steering component and the gameplay sound follow the same source
+  // here once they exist.
+  if (GameObject* oilObject = GameObject::Find("Oil"))
+    if (Oil* oil = oilObject->GetComponent<Oil>()) oil->ReplaceJoystick(source);
+  // The gameplay haptics are taken from this object here once they exist.
 }
 
 void GameManager::GetNextLevel() {

@@ -1,19 +1,19 @@
 #include "flow/game_properties.h"
 
+#include "economy/money.h"
 #include "flow/player_keys.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 
 namespace dh {
 
-void GameProperties::Awake() {
-  // The money display is looked up into `wallet` here once it exists.
-}
+void GameProperties::Awake() { wallet = FindObjectOfType<dh::Money>(); }
 
 float GameProperties::Money() { return KeyValueStore::GetFloat(keys::kMoney, 0.0f); }
 
 void GameProperties::SetMoney(float delta) {
   KeyValueStore::SetFloat(keys::kMoney, Money() + delta);
-  // The money display (`wallet`) is refreshed here once it exists.
+  if (dh::Money* display = wallet.Get()) display->UpdateValue();
 }
 
 int32_t GameProperties::Level() { return KeyValueStore::GetInt(keys::kLevelSecond, 0); }

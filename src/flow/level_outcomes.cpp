@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "economy/inventory_manager.h"
+#include "economy/money.h"
+#include "economy/oil.h"
 #include "flow/game_manager.h"
 #include "flow/object_helpers.h"
 #include "flow/player_keys.h"
@@ -97,8 +99,10 @@ void GameManager::FIllTank() {
       [this] {
         SetActive(_outOfOilRv, false);
         SetActive(_game, true);
-        // The fuel gauge (`currentOilUI`) is refilled and restarts its drain
-        // here once it exists.
+        if (Oil* oil = currentOilUI.Get()) {
+          oil->UpdateValues();
+          oil->StartSpendingOil();
+        }
         // The tap steering hears that the run goes on here once it exists.
         if (DNQXManager* b = Bridge()) b->OnHideMSG(kMessageAd);
       },
@@ -115,7 +119,7 @@ void GameManager::GetXMoney() {
         const float bonus = std::ceil(RunEarnings()) * 2.0f;
         KeyValueStore::SetFloat(keys::kMoney, KeyValueStore::GetFloat(keys::kMoney, 0.0f) + bonus);
         EndGame();
-        // The money display is refreshed here once it exists.
+        if (Money* wallet = Money::Instance()) wallet->UpdateValue();
       },
       this);
 }
@@ -202,9 +206,8 @@ void GameManager::ShowAddOil() {
 void GameManager::OnClickAddOil() { StartAddOilOffers(); }
 
 bool GameManager::FuelPartlyUsed() const {
-  // The fuel gauge's `CurrentOilValue` against its `MaxOil` is read here once
-  // the gauge exists; without one the tank reads as untouched.
-  return false;
+  const Oil* oil = currentOilUI.Get();
+  return oil && oil->CurrentOilValue > 0.0f && oil->CurrentOilValue < oil->MaxOil;
 }
 
 // --- Skin unlocked by a mission ---

@@ -9,6 +9,7 @@
 
 #include "content/content.h"
 #include "content/flow_part.h"
+#include "economy/oil.h"
 #include "flow/fake_sdks.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
@@ -154,6 +155,40 @@ TEST_F(GameFlowTest, TheServersAddFuelPeriodReplacesTheRepeatingOffer) {
   channel.params["cp"] = "soon";
   channel.AnswerConfig();  // no request pending: nothing arrives
   EXPECT_EQ(manager->addOilTime, 25);
+}
+
+TEST_F(GameFlowTest, AddFuelOfferWaitsForAPartlyUsedGaugeAndNoSettingsPanel) {
+  StartRun();
+  Oil* oil = manager->currentOilUI.Get();
+  if (!oil) {
+    oil = GameObject::Create("Oil")->AddComponent<Oil>();
+    Frames(1);
+    manager->currentOilUI = oil;
+  }
+  oil->StopAllCoroutines();  // the test sets the content itself
+  oil->MaxOil = 60.0f;
+  GameObject* settings = manager->_setting.Get();
+  struct Period {
+    float fuel;
+    bool settingsOpen;
+    bool offered;
+  };
+  // One period of 40 s each: full, empty, settings open, then partly used.
+  for (const Period p : {Period{60.0f, false, false}, Period{0.0f, false, false},
+                         Period{30.0f, true, false}, Period{30.0f, false, true}}) {
+    oil->CurrentOilValue = p.fuel;
+    settings->SetActive(p.settingsOpen);
+    Seconds(40.0);
+    EXPECT_EQ(Shown(paths::kAddOil), p.offered) << p.fuel << (p.settingsOpen ? " settings" : "");
+  }
+  EXPECT_FALSE(manager->IsInvoking("ShowAddOil"));  // shown once, then it waits
+  Tap("GameCanvas/AddOil/Close");                   // the panel re-arms the offer
+  EXPECT_FALSE(Shown(paths::kAddOil));
+  EXPECT_TRUE(manager->IsInvoking("ShowAddOil"));
+  Seconds(39.0);
+  EXPECT_FALSE(Shown(paths::kAddOil));
+  Seconds(1.5);
+  EXPECT_TRUE(Shown(paths::kAddOil));
 }
 
 TEST(AddOilPeriod, ServerTextIsWholeSecondsElseForty) {
