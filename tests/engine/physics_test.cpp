@@ -211,6 +211,9 @@ TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
     blocks.back()->SetTag("Player");
     Loosen(blocks.back());
   }
+  Steps(1);
+  // Resized while it is the only collider of its cell: rebuilt in place.
+  sell->GetComponent<BoxCollider>()->SetSize({3, 1.2f, 1});
   Steps(60);
   for (GameObject* b : blocks) {
     EXPECT_FALSE(b->ActiveSelf()) << b->Name();

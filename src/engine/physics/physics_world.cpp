@@ -463,26 +463,16 @@ void PhysicsWorld::RebuildCollider(int32_t index) {
     AddToLayer(index);
   }
 
-  // Shape in the frame of the body it belongs to.
+  // Shape in the frame of the body it belongs to (static: the world frame).
   const physics::PlanarShape world = ProjectCollider(c);
   const int32_t owner = FindOwner(c);
-  b2Body* host = nullptr;
-  int64_t cell = record.cell;
-  physics::PlanarShape local = world;
-  if (world.kind != physics::PlanarShape::Kind::None) {
-    if (owner >= 0) {
-      host = _bodies[static_cast<size_t>(owner)].body;
-      local = physics::ToBodyFrame(world, host->GetTransform());
-    } else if (record.body < 0 && record.host) {
-      host = record.host;  // stays in its cell unless it moved
-      if (!physics::SameShape(world, record.shape)) host = StaticHost(world, cell);
-    } else {
-      host = StaticHost(world, cell);
-    }
-  }
-  const bool unchanged = host && host == record.host && owner == record.body &&
-                         record.fixtures[0] && record.fixtures[0]->IsSensor() == trigger &&
-                         !record.forceRebuild && physics::SameShape(local, record.shape);
+  b2Body* ownerBody = owner >= 0 ? _bodies[static_cast<size_t>(owner)].body : nullptr;
+  const physics::PlanarShape local =
+      ownerBody ? physics::ToBodyFrame(world, ownerBody->GetTransform()) : world;
+  const bool sameHost = ownerBody ? record.host == ownerBody : record.host && record.body < 0;
+  const bool unchanged = sameHost && owner == record.body && record.fixtures[0] &&
+                         record.fixtures[0]->IsSensor() == trigger && !record.forceRebuild &&
+                         physics::SameShape(local, record.shape);
   record.forceRebuild = false;
   if (unchanged) {
     if (layerChanged)
@@ -491,12 +481,16 @@ void PhysicsWorld::RebuildCollider(int32_t index) {
     return;
   }
   const int32_t oldOwner = record.body;
-  DetachFixtures(record);
+  DetachFixtures(record);  // may free the old cell's host: pick the new one after
   if (oldOwner != owner && oldOwner >= 0) {
     BodyRecord& old = _bodies[static_cast<size_t>(oldOwner)];
     std::erase(old.colliders, index);
     ResetMass(old);
   }
+  int64_t cell = record.cell;
+  b2Body* host = nullptr;
+  if (world.kind != physics::PlanarShape::Kind::None)
+    host = ownerBody ? ownerBody : StaticHost(world, cell);
   record.body = owner;
   record.cell = cell;
   record.shape = local;
