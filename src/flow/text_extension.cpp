@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/text.h"
+
 namespace dh {
 namespace {
 
@@ -52,6 +54,18 @@ std::string TextExtension::NumberText(float value) {
 std::string TextExtension::TextNumber(int32_t value) {
   if (value > 1000) return Thousands(static_cast<float>(value), value % 1000 == 0);
   return std::to_string(value);
+}
+
+void TextExtension::SetNumberText(Text* text, float value, bool /*needDollar*/) {
+  if (text) text->SetText(NumberText(value));
+}
+
+void TextExtension::SetNumberRichText(Text* text, int32_t value, bool /*needDollar*/) {
+  if (text) text->SetText(TextNumber(value));
+}
+
+void TextExtension::SetNumberWorldText(TextMesh* text, int32_t value, bool /*needDollar*/) {
+  if (text) text->SetText(TextNumber(value));
 }
 
 }  // namespace dh

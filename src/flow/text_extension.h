@@ -8,6 +8,9 @@
 
 namespace dh {
 
+class Text;
+class TextMesh;
+
 class TextExtension {
  public:
   // The formatted float: in thousands with one decimal ("0.0") unless it is
@@ -15,6 +18,12 @@ class TextExtension {
   static std::string NumberText(float value);
   // The formatted whole number, likewise.
   static std::string TextNumber(int32_t value);
+
+  // Write the formatted number into a text; an absent text is skipped. The
+  // dollar flag is kept for the callers and changes nothing.
+  static void SetNumberText(Text* text, float value, bool needDollar = false);
+  static void SetNumberRichText(Text* text, int32_t value, bool needDollar = false);
+  static void SetNumberWorldText(TextMesh* text, int32_t value, bool needDollar = false);
 };
 
 }  // namespace dh

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui.h"
+#include "support/test_engine.h"
+
 namespace dh {
 namespace {
+
+using test::EngineTest;
 
 struct NumberCase {
   int32_t value;
@@ -30,6 +36,20 @@ TEST(TextExtension, FloatsBelowTheThresholdKeepTheirDefaultText) {
   EXPECT_EQ(TextExtension::NumberText(1000.0f), "1000");
   // A fraction above a whole thousand is not a whole multiple of 1000.
   EXPECT_EQ(TextExtension::NumberText(2000.5f), "2.0k");
+}
+
+TEST_F(EngineTest, NumberTextsAreWrittenIntoInterfaceAndWorldTexts) {
+  GameObject* object = GameObject::Create("Label");
+  object->AddComponent<RectTransform>();
+  auto* label = object->AddComponent<Text>();
+  auto* world = GameObject::Create("World")->AddComponent<TextMesh>();
+  TextExtension::SetNumberText(label, 1500.0f, true);
+  EXPECT_EQ(label->GetText(), "1.5k");
+  TextExtension::SetNumberRichText(label, 2000);
+  EXPECT_EQ(label->GetText(), "2k");
+  TextExtension::SetNumberWorldText(world, 1999);
+  EXPECT_EQ(world->GetText(), "2.0k");
+  TextExtension::SetNumberText(nullptr, 5.0f);  // an absent text is skipped
 }
 
 }  // namespace
