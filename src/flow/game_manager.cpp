@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "economy/oil.h"
+#include "economy/sell.h"
 #include "flow/game_properties.h"
 #include "flow/object_helpers.h"
 #include "flow/onboarding_manager.h"
@@ -242,7 +243,7 @@ void GameManager::FinishGame() {
     ResetProgress();
 
   if (dh::Cam* cam = Cam.Get()) cam->SetZeroPos();
-  // The sell point's multiplier and run earnings are reset here once it exists.
+  if (Sell* sell = FindObjectOfType<Sell>()) sell->ResetMultyplyer();
   // With remote boosters on, the booster pick-ups re-spawn here once they exist.
   // A running power-up timer is ended here once the upgrade effects exist.
 
@@ -332,8 +333,8 @@ void GameManager::SetCanContinue(bool value) {
 }
 
 float GameManager::RunEarnings() const {
-  // The sell point's run earnings (`Sell.deltaMoney`) are read here once it exists.
-  return 0.0f;
+  const Sell* sell = FindObjectOfType<Sell>();
+  return sell ? sell->deltaMoney : 0.0f;
 }
 
 void GameManager::ReplaceControls(dh::Joystick* joystick, bool tapControl) {

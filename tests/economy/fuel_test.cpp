@@ -1,0 +1,201 @@
+// The fuel gauge: refill, capacity in the shop mode, drain ticks, AddOil,
+// the empty tank, the growing frame.
+
+#include <cmath>
+
+#include "economy/inventory_manager.h"
+#include "economy/oil.h"
+#include "economy/upgrade_costs.h"
+#include "flow/lost_fuel_screen.h"
+#include "flow/player_keys.h"
+#include "flow/preloader.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/ui.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+// A steering source held at a fixed deflection.
+class Stick final : public Component, public MoveDirection {
+ public:
+  glm::vec2 direction{0.0f};
+  glm::vec2 Direction() const override { return direction; }
+};
+
+Item TankItem() {
+  Item tank;
+  tank.ID = "tank";
+  tank.ItemType = ItemType::Upgrade;
+  tank.Max = 4;
+  return tank;
+}
+
+class FuelTest : public test::EngineTest {
+ protected:
+  FuelTest() {
+    Preloader::ResetConfiguration();
+    KeyValueStore::Install(store.get());
+    GameObject* inventoryObject = GameObject::Create("Inventory");
+    inventoryObject->SetActive(false);
+    inventory = inventoryObject->AddComponent<InventoryManager>();
+    inventory->AllItems = {TankItem()};
+    inventoryObject->SetActive(true);
+  }
+  ~FuelTest() override {
+    KeyValueStore::Install(nullptr);
+    Preloader::ResetConfiguration();
+  }
+
+  // The shop sells `maxOilLevel` fuel levels.
+  void ShopSells(int maxOilLevel) {
+    auto* costs = GameObject::Create("Manager")->AddComponent<UpgradeCosts>();
+    costs->oilCosts.assign(static_cast<size_t>(maxOilLevel), 100);
+  }
+
+  Oil* MakeGauge() {
+    GameObject* go = GameObject::Create("Oil");
+    go->SetActive(false);
+    oil = go->AddComponent<Oil>();
+    GameObject* frame = GameObject::Create("Frame", go);
+    auto* rect = frame->AddComponent<RectTransform>();
+    rect->SetSizeDelta({40.0f, 300.0f});
+    oil->_gaugeParent = rect;
+    GameObject* fill = GameObject::Create("Fill", frame);
+    fill->AddComponent<RectTransform>();
+    oil->_fillImage = fill->AddComponent<UiImage>();
+    oil->_lowOil = GameObject::Create("LowOil", go);
+    oil->MaxOilUpgrade = TankItem();
+    stick = go->AddComponent<Stick>();
+    oil->ReplaceJoystick(stick);
+    go->SetActive(true);
+    Frames(1);  // Start: the first refill
+    return oil;
+  }
+
+  float Fill() const { return oil->_fillImage->FillAmount(); }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  InventoryManager* inventory = nullptr;
+  Oil* oil = nullptr;
+  Stick* stick = nullptr;
+};
+
+TEST_F(FuelTest, RefillGivesTheBaseTankAndTheShopModeScale) {
+  struct Case {
+    bool shopMode;
+    int oilLevel;
+    int maxOilLevel;
+    int tankUnits;
+    float content;
+    float capacity;
+  };
+  for (const Case& c : {Case{false, 0, 10, 0, 60, 60}, Case{false, 8, 10, 0, 100, 100},
+                        Case{true, 0, 10, 0, 60, 110}, Case{true, 3, 10, 2, 75, 120}}) {
+    Preloader::ShopConfig.UpgradeShop = c.shopMode;
+    KeyValueStore::SetInt(keys::kOil, c.oilLevel);
+    KeyValueStore::SetInt(keys::Unlocked("tank"), c.tankUnits);
+    ShopSells(c.maxOilLevel);
+    MakeGauge();
+    SCOPED_TRACE(testing::Message() << "shop " << c.shopMode << " level " << c.oilLevel);
+    EXPECT_FLOAT_EQ(oil->CurrentOilValue, c.content);
+    EXPECT_FLOAT_EQ(oil->MaxOil, c.capacity);
+    EXPECT_FLOAT_EQ(Fill(), c.content / c.capacity);
+    EXPECT_FALSE(oil->_lowOil->ActiveSelf());
+    EXPECT_EQ(oil->lastUpgradeLevel, c.shopMode ? c.tankUnits : -1);
+    GameObject::Destroy(oil->GetGameObject());
+    GameObject::Destroy(FindObjectOfType<UpgradeCosts>()->GetGameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(FuelTest, TicksBurnTheInputLengthEveryThreeTenthsOfASecond) {
+  struct Case {
+    bool shopMode;
+    int oilLevel;
+    int tankUnits;
+    glm::vec2 input;
+    float perTick;
+  };
+  for (const Case& c :
+       {Case{false, 0, 0, {0.0f, 0.0f}, 0.0f}, Case{false, 0, 0, {0.3f, 0.4f}, 0.5f},
+        Case{false, 2, 0, {0.0f, 1.0f}, 1.0f}, Case{true, 3, 2, {0.3f, 0.4f}, 0.5f * 1.05f}}) {
+    Preloader::ShopConfig.UpgradeShop = c.shopMode;
+    KeyValueStore::SetInt(keys::kOil, c.oilLevel);
+    KeyValueStore::SetInt(keys::Unlocked("tank"), c.tankUnits);
+    MakeGauge();
+    stick->direction = c.input;
+    const float full = oil->CurrentOilValue;
+    oil->StartSpendingOil();  // the first tick runs at once
+    EXPECT_NEAR(oil->CurrentOilValue, full - c.perTick, 1e-4f);
+    Seconds(0.28);
+    EXPECT_NEAR(oil->CurrentOilValue, full - c.perTick, 1e-4f) << "no second tick before 0.3 s";
+    Seconds(0.04);
+    EXPECT_NEAR(oil->CurrentOilValue, full - 2 * c.perTick, 1e-4f);
+    EXPECT_NEAR(oil->step, c.perTick, 1e-5f);
+    GameObject::Destroy(oil->GetGameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(FuelTest, AnEmptyTankEndsTheRunAtTheNextTick) {
+  GameObject* screens = GameObject::Create("Manager");
+  auto* lost = screens->AddComponent<LostFuelScreen>();
+  GameObject* summary = GameObject::Create("Summary");
+  lost->_baseScreen = summary;
+  MakeGauge();
+  stick->direction = {1.0f, 0.0f};
+  oil->CurrentOilValue = 16.5f;
+  oil->StartSpendingOil();
+  EXPECT_FALSE(oil->_lowOil->ActiveSelf()) << "15.5 left";
+  Seconds(0.3);
+  EXPECT_TRUE(oil->_lowOil->ActiveSelf()) << "14.5 left";
+  oil->CurrentOilValue = 0.5f;
+  Seconds(0.3);  // burns the last 0.5 and one more unit
+  EXPECT_FLOAT_EQ(oil->CurrentOilValue, -0.5f);
+  EXPECT_TRUE(summary->ActiveSelf()) << "noticed only at the next tick";
+  Seconds(0.3);
+  EXPECT_FALSE(summary->ActiveSelf()) << "the out-of-fuel flow took over";
+  EXPECT_FALSE(oil->IsDraining());
+  EXPECT_FLOAT_EQ(oil->CurrentOilValue, -0.5f);
+}
+
+TEST_F(FuelTest, AddOilStopsAtTheBaseTank) {
+  Preloader::ShopConfig.UpgradeShop = true;
+  ShopSells(10);
+  MakeGauge();
+  oil->CurrentOilValue = 50.0f;
+  oil->AddOil(5);
+  EXPECT_FLOAT_EQ(oil->CurrentOilValue, 55.0f);
+  oil->AddOil(20);
+  EXPECT_FLOAT_EQ(oil->CurrentOilValue, 60.0f) << "a full refill, not 75";
+  EXPECT_FLOAT_EQ(oil->MaxOil, 110.0f);
+  EXPECT_FLOAT_EQ(Fill(), 60.0f / 110.0f) << "the refill redraws";
+}
+
+TEST_F(FuelTest, ABoughtTankUnitGrowsTheGaugeOverOneSecond) {
+  Preloader::ShopConfig.UpgradeShop = true;
+  ShopSells(10);
+  KeyValueStore::SetInt(keys::Unlocked("tank"), 1);
+  MakeGauge();
+  Frames(2);
+  EXPECT_FLOAT_EQ(oil->MaxOil, 115.0f);
+  const glm::vec2 oneUnit = oil->_gaugeParent->SizeDelta();
+  EXPECT_EQ(oneUnit, glm::vec2(40.0f, 375.0f)) << "a quarter of the way to double height";
+
+  inventory->UnlockItem(*inventory->GetItem("tank"));
+  oil->UpdateValues();
+  EXPECT_FLOAT_EQ(oil->MaxOil, 115.0f) << "the animation starts from the last capacity";
+  Seconds(0.5);
+  EXPECT_NEAR(oil->MaxOil, 117.5f, 0.3f);
+  EXPECT_NEAR(Fill(), 60.0f / oil->MaxOil, 1e-5f);
+  const glm::vec2 half = oil->_gaugeParent->SizeDelta();
+  EXPECT_EQ(half.y, std::round(half.y)) << "sizes are snapped";
+  Seconds(0.6);
+  EXPECT_FLOAT_EQ(oil->MaxOil, 120.0f);
+  EXPECT_EQ(oil->_gaugeParent->SizeDelta(), glm::vec2(40.0f, 450.0f));
+  EXPECT_EQ(oil->lastUpgradeLevel, 2);
+}
+
+}  // namespace
+}  // namespace dh
