@@ -1,7 +1,6 @@
 #include "platform/engine/ui/rect_transform.h"
 
 #include <cmath>
-#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -10,7 +9,14 @@ namespace dh {
 
 RectTransform* RectTransform::ParentRect() const {
   const GameObject* parent = GetGameObject() ? GetGameObject()->Parent() : nullptr;
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  if (!parent) return nullptr;
+  if (_parentRectOf == parent)
+    if (RectTransform* cached = _parentRect.Get(); cached && !cached->IsDestroyPending())
+      return cached;
+  RectTransform* found = parent->GetComponent<RectTransform>();
+  _parentRect = found;
+  _parentRectOf = parent;
+  return found;
 }
 
 glm::vec2 RectTransform::Size() const {
@@ -54,9 +60,8 @@ void RectTransform::SyncSelf() const {
 
 void RectTransform::SyncLayout() const {
   // Top-down, so every parent's position is current before its child's.
-  std::vector<const RectTransform*> chain;
-  for (const RectTransform* r = this; r; r = r->ParentRect()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncSelf();
+  if (const RectTransform* parent = ParentRect()) parent->SyncLayout();
+  SyncSelf();
 }
 
 void RectTransform::Changed() { SyncSelf(); }

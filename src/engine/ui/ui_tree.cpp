@@ -1,10 +1,14 @@
 #include "ui/ui_tree.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <typeinfo>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/text.h"
+#include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/layout_group.h"
@@ -28,21 +32,60 @@ struct UiTree::State {
   float pixelsPerUnit = 1.0f;
 };
 
+// The interface components of one object, found in one pass. Exact type
+// checks first: the walk visits every interface object twice a frame, and a
+// failed dynamic_cast is the most expensive thing it would do.
+struct ObjectParts {
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  LayoutGroup* layout = nullptr;
+  RectMask* mask = nullptr;
+  std::vector<const CanvasGroup*> groups;
+  std::vector<Graphic*> graphics;
+
+  explicit ObjectParts(const GameObject* go) {
+    for (const auto& owned : go->Components()) {
+      Component* c = owned.get();
+      if (c->IsDestroyPending()) continue;
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(RectTransform)) {
+        if (!rect) rect = static_cast<RectTransform*>(c);
+      } else if (type == typeid(UiImage) || type == typeid(Text)) {
+        graphics.push_back(static_cast<Graphic*>(c));
+      } else if (type == typeid(Canvas)) {
+        if (!canvas) canvas = static_cast<Canvas*>(c);
+      } else if (type == typeid(CanvasGroup)) {
+        groups.push_back(static_cast<CanvasGroup*>(c));
+      } else if (type == typeid(LayoutGroup)) {
+        if (!layout) layout = static_cast<LayoutGroup*>(c);
+      } else if (type == typeid(RectMask)) {
+        if (!mask) mask = static_cast<RectMask*>(c);
+      } else if (!IsKnownWidget(type)) {
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) graphics.push_back(graphic);
+      }
+    }
+  }
+
+  static bool IsKnownWidget(const std::type_info& type) {
+    return type == typeid(Button) || type == typeid(Toggle) || type == typeid(Slider) ||
+           type == typeid(ScrollRect);
+  }
+};
+
 struct UiTree::Walk {
   bool collect = false;
   std::vector<Layer> layers;
 
   static bool Live(const Component* c) { return c->Enabled() && !c->IsDestroyPending(); }
 
-  // Applies the canvas groups on `go` to the inherited state.
-  static void ApplyGroups(const GameObject* go, State& state) {
+  // Applies the object's canvas groups to the inherited state.
+  static void ApplyGroups(const ObjectParts& parts, State& state) {
     float alpha = 1.0f;
     bool blocks = true;
     bool ignoreParents = false;
     bool any = false;
-    for (const auto& component : go->Components()) {
-      const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-      if (!group || !Live(group)) continue;
+    for (const CanvasGroup* group : parts.groups) {
+      if (!Live(group)) continue;
       any = true;
       alpha *= group->Alpha();
       blocks = blocks && group->BlocksRaycasts();
@@ -53,9 +96,19 @@ struct UiTree::Walk {
     state.blocksRaycasts = ignoreParents ? blocks : state.blocksRaycasts && blocks;
   }
 
+  // The rectangle's corners on the screen; the walk has synced it already.
+  static std::array<glm::vec2, 4> Corners(const RectTransform* rect) {
+    const Rect r = rect->LocalRect();
+    const glm::mat4& m = rect->GetTransform()->LocalToWorld();
+    auto corner = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+    return {corner(r.Min.x, r.Min.y), corner(r.Min.x, r.Max.y), corner(r.Max.x, r.Max.y),
+            corner(r.Max.x, r.Min.y)};
+  }
+
   void Visit(GameObject* go, State state) {
     if (!go->ActiveInHierarchy() || go->IsDestroyPending()) return;
-    if (Canvas* canvas = go->GetComponent<Canvas>()) {
+    const ObjectParts parts(go);
+    if (Canvas* canvas = parts.canvas) {
       if (!Live(canvas)) return;  // a switched-off canvas shows nothing
       if (canvas->IsRootCanvas()) {
         canvas->FitToScreen();
@@ -67,19 +120,21 @@ struct UiTree::Walk {
       }
     }
     if (state.layer < 0) return;
-    RectTransform* rect = go->GetComponent<RectTransform>();
-    if (rect) rect->SyncSelf();
-    if (LayoutGroup* group = go->GetComponent<LayoutGroup>(); group && Live(group))
-      group->Arrange();
-    ApplyGroups(go, state);
-    if (collect) Gather(go, rect, state);
-    if (rect)
-      if (RectMask* mask = go->GetComponent<RectMask>(); mask && Live(mask)) Clip(rect, state);
+    if (parts.rect) parts.rect->SyncSelf();
+    if (parts.layout && Live(parts.layout)) parts.layout->Arrange();
+    ApplyGroups(parts, state);
+    if (collect && parts.rect) Gather(parts, state);
+    if (parts.rect && parts.mask && Live(parts.mask)) Clip(parts.rect, state);
     for (Transform* child : go->GetTransform()->Children()) Visit(child->GetGameObject(), state);
   }
 
   static void Clip(const RectTransform* rect, State& state) {
-    Rect r = rect->ScreenRect();
+    const auto corners = Corners(rect);
+    Rect r{corners[0], corners[0]};
+    for (const glm::vec2& c : corners) {
+      r.Min = glm::min(r.Min, c);
+      r.Max = glm::max(r.Max, c);
+    }
     if (state.clip) {
       r.Min = glm::max(r.Min, state.clip->Min);
       r.Max = glm::max(r.Min, glm::min(r.Max, state.clip->Max));
@@ -87,23 +142,23 @@ struct UiTree::Walk {
     state.clip = r;
   }
 
-  void Gather(GameObject* go, RectTransform* rect, const State& state) {
-    if (!rect) return;
-    for (const auto& component : go->Components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (!graphic || !Live(graphic)) continue;
+  void Gather(const ObjectParts& parts, const State& state) {
+    if (parts.graphics.empty()) return;
+    const std::array<glm::vec2, 4> corners = Corners(parts.rect);
+    Layer& layer = layers[static_cast<size_t>(state.layer)];
+    for (Graphic* graphic : parts.graphics) {
+      if (!Live(graphic)) continue;
       UiDrawItem item;
       item.Element = graphic;
-      item.SortingOrder = layers[static_cast<size_t>(state.layer)].order;
-      const auto corners = rect->WorldCorners();
-      for (size_t i = 0; i < corners.size(); ++i) item.Corners[i] = glm::vec2(corners[i]);
+      item.SortingOrder = layer.order;
+      item.Corners = corners;
       item.PixelsPerUnit = state.pixelsPerUnit;
       item.Color = graphic->Color() * Tint(graphic);
       item.Color.a *= state.alpha;
       item.Clipped = state.clip.has_value();
       if (state.clip) item.Clip = *state.clip;
       item.BlocksRaycasts = state.blocksRaycasts;
-      layers[static_cast<size_t>(state.layer)].items.push_back(item);
+      layer.items.push_back(item);
     }
   }
 

@@ -113,6 +113,10 @@ class RectTransform final : public Component {
   mutable glm::vec2 _writtenLocal{0.0f};
   mutable glm::vec2 _writtenReference{0.0f};
   mutable const void* _syncedParent = nullptr;
+  // The parent's rectangle as last found, with the parent it was found on
+  // (layout asks for it often; a new parent is looked up again).
+  mutable Ref<RectTransform> _parentRect;
+  mutable const void* _parentRectOf = nullptr;
 };
 
 }  // namespace dh
