@@ -8,4 +8,7 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
 fi
 # Software rendering even where a GPU is present: the same pixels everywhere.
 export LIBGL_ALWAYS_SOFTWARE=1
+# Mesa and D-Bus keep allocations until the process ends; the leak checker of
+# sanitised builds would blame them on us.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 exec xvfb-run -a -s "-screen 0 720x1280x24" "$@"

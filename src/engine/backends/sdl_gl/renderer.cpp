@@ -40,6 +40,8 @@ void Renderer::RenderFrame() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   _batch.Begin(InterfaceProjection());
+  _interface.Draw(_batch, _text, _box);
+  _overlay.Draw(_batch, _text, _box.scale);
   if (_showFrameStats) DrawFrameStats();
   _batch.Flush();
 

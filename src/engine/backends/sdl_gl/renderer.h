@@ -10,7 +10,9 @@
 
 #include <glm/glm.hpp>
 
+#include "ad_overlay.h"
 #include "frame_stats.h"
+#include "interface_renderer.h"
 #include "letterbox.h"
 #include "platform/engine/engine.h"
 #include "quad_batch.h"
@@ -44,6 +46,8 @@ class Renderer {
   TextRenderer& Text() { return _text; }
   SceneRenderer& Scene() { return _scene; }
   QuadBatch& Batch() { return _batch; }
+  InterfaceRenderer& Interface() { return _interface; }
+  AdOverlay& Overlay() { return _overlay; }
 
  private:
   void DrawFrameStats();
@@ -54,6 +58,8 @@ class Renderer {
   QuadBatch _batch;
   SceneRenderer _scene;
   TextRenderer _text;
+  InterfaceRenderer _interface;
+  AdOverlay _overlay;
   FrameStats _stats;
   bool _showFrameStats = false;
   int _drawCalls = 0;

@@ -5,6 +5,21 @@
 
 namespace dh::sdl_gl {
 
+std::optional<Key> KeyOf(SDL_Keycode code) {
+  if (code >= SDLK_a && code <= SDLK_z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9)
+    return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    default: return std::nullopt;
+  }
+}
+
 glm::vec2 SdlInput::ToReference(glm::vec2 windowPoint, const SdlWindow& window) const {
   return _renderer.Box().WindowToReference(windowPoint, window.WindowToDrawable(),
                                            window.DrawableSize().y);
@@ -13,15 +28,19 @@ glm::vec2 SdlInput::ToReference(glm::vec2 windowPoint, const SdlWindow& window) 
 void SdlInput::Handle(const SDL_Event& event, const SdlWindow& window) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
+      // Touches also arrive as synthesised mouse events; the touch ones count.
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
       if (event.button.button == SDL_BUTTON_LEFT && !_down) {
         _finger = -1;
         Press(ToReference({event.button.x, event.button.y}, window));
       }
       break;
     case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       if (_down && _finger == -1) Move(ToReference({event.motion.x, event.motion.y}, window));
       break;
     case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID) break;
       if (event.button.button == SDL_BUTTON_LEFT && _down && _finger == -1)
         Release(ToReference({event.button.x, event.button.y}, window));
       break;
@@ -43,24 +62,64 @@ void SdlInput::Handle(const SDL_Event& event, const SdlWindow& window) {
       }
       break;
     }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(event.key); break;
     default: break;
+  }
+}
+
+void SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  const std::optional<Key> mapped = KeyOf(key.keysym.sym);
+  if (!mapped) return;
+  if (key.type == SDL_KEYDOWN) {
+    if (*mapped == Key::Back && _renderer.Overlay().Back()) return;
+    if (_renderer.Overlay().Covered()) return;
+    InputFeed::KeyDown(*mapped);
+  } else {
+    // Always released, so a key held while an ad came up does not stick.
+    InputFeed::KeyUp(*mapped);
   }
 }
 
 void SdlInput::Press(glm::vec2 position) {
   _down = true;
   _position = position;
+  _toGame = !_renderer.Overlay().Press(position);
+  if (_toGame) InputFeed::PointerDown(position);
 }
 
-void SdlInput::Move(glm::vec2 position) { _position = position; }
+void SdlInput::Move(glm::vec2 position) {
+  _position = position;
+  if (!_toGame) return;
+  if (_renderer.Overlay().Covered()) {
+    // An ad came up under the finger: the game's press ends without a click.
+    InputFeed::PointerCancel();
+    _toGame = false;
+    return;
+  }
+  InputFeed::PointerMove(position);
+}
 
 void SdlInput::Release(glm::vec2 position) {
   _down = false;
   _position = position;
+  if (!_toGame) {
+    _renderer.Overlay().Release(position);
+    return;
+  }
+  _toGame = false;
+  if (_renderer.Overlay().Covered())
+    InputFeed::PointerCancel();
+  else
+    InputFeed::PointerUp(position);
 }
 
 void SdlInput::Cancel() {
-  if (_down) Release(_position);
+  if (!_down) return;
+  _down = false;
+  if (_toGame) InputFeed::PointerCancel();
+  _toGame = false;
 }
 
 }  // namespace dh::sdl_gl

@@ -384,10 +384,16 @@ std::vector<TextSpan> ParseRichText(std::string_view text, glm::vec4 baseColour)
 
 TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle& style,
                       glm::vec2 rectSize, float pixelScale) {
-  pixelScale = std::max(pixelScale, 0.01f);
-  std::vector<TextSpan> spans =
+  return LayoutSpans(
+      fonts,
       style.richText ? ParseRichText(text, style.colour)
-                     : std::vector<TextSpan>{{std::string(text), style.colour, 0.0f, false, {}}};
+                     : std::vector<TextSpan>{{std::string(text), style.colour, 0.0f, false, {}}},
+      style, rectSize, pixelScale);
+}
+
+TextLayout LayoutSpans(FontLibrary& fonts, std::vector<TextSpan> spans, const TextStyle& style,
+                       glm::vec2 rectSize, float pixelScale) {
+  pixelScale = std::max(pixelScale, 0.01f);
   for (TextSpan& span : spans)
     if (span.size <= 0) span.size = style.size;
   if (!fonts.HasFaces()) return {};

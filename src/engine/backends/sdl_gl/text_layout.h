@@ -72,5 +72,9 @@ struct TextLayout {
 
 TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle& style,
                       glm::vec2 rectSize, float pixelScale);
+// The same for text already split into spans (the interface model's parsed
+// runs); the style's markup flag is not read.
+TextLayout LayoutSpans(FontLibrary& fonts, std::vector<TextSpan> spans, const TextStyle& style,
+                       glm::vec2 rectSize, float pixelScale);
 
 }  // namespace dh::sdl_gl

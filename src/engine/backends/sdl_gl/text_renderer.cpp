@@ -13,7 +13,8 @@ void AppendBytes(std::string& key, const T& value) {
 }
 
 // Every input that changes the layout, as one string.
-std::string CacheKey(std::string_view text, const TextStyle& s, glm::vec2 rect, float scale) {
+std::string CacheKey(std::string_view text, const TextStyle& s, glm::vec2 rect, float scale,
+                     bool modelRuns) {
   std::string key;
   key.reserve(text.size() + s.font.size() + 64);
   AppendBytes(key, s.size);
@@ -21,7 +22,7 @@ std::string CacheKey(std::string_view text, const TextStyle& s, glm::vec2 rect, 
   AppendBytes(key, s.align);
   AppendBytes(key, s.verticalAlign);
   const uint8_t flags =
-      s.wrap | s.richText << 1 | s.rightToLeft << 2 | s.bestFit << 3 | s.bold << 4;
+      s.wrap | s.richText << 1 | s.rightToLeft << 2 | s.bestFit << 3 | s.bold << 4 | modelRuns << 5;
   AppendBytes(key, flags);
   AppendBytes(key, s.lineSpacing);
   AppendBytes(key, s.minSize);
@@ -32,19 +33,40 @@ std::string CacheKey(std::string_view text, const TextStyle& s, glm::vec2 rect, 
   return key;
 }
 
+std::vector<TextSpan> SpansOf(const std::vector<TextRun>& runs, const TextStyle& style) {
+  std::vector<TextSpan> spans;
+  spans.reserve(runs.size());
+  for (const TextRun& run : runs) {
+    // A run's own colour replaces the text's, still faded with it.
+    glm::vec4 colour = style.colour;
+    if (run.Color)
+      colour = {run.Color->r, run.Color->g, run.Color->b, run.Color->a * style.colour.a};
+    TextSpan span{run.Text, colour, 0.0f, style.bold, {}};
+    if (run.IsSprite()) {
+      span.sprite = run.SpriteName;
+      if (span.sprite.empty()) span.sprite.append("#").append(std::to_string(run.SpriteIndex));
+    }
+    spans.push_back(std::move(span));
+  }
+  return spans;
+}
+
 }  // namespace
 
 const TextLayout& TextRenderer::Layout(std::string_view text, const TextStyle& style,
-                                       glm::vec2 rectSize, float pixelScale) {
-  Cached& cached = _cache[CacheKey(text, style, rectSize, pixelScale)];
+                                       glm::vec2 rectSize, float pixelScale,
+                                       const std::vector<TextRun>* runs) {
+  Cached& cached = _cache[CacheKey(text, style, rectSize, pixelScale, runs != nullptr)];
   if (cached.lastUsed == 0 || cached.layout.atlasGeneration != _fonts.AtlasGeneration())
-    cached.layout = LayoutText(_fonts, text, style, rectSize, pixelScale);
+    cached.layout = runs ? LayoutSpans(_fonts, SpansOf(*runs, style), style, rectSize, pixelScale)
+                         : LayoutText(_fonts, text, style, rectSize, pixelScale);
   cached.lastUsed = _frame + 1;
   return cached.layout;
 }
 
 const TextLayout& TextRenderer::Draw(QuadBatch& batch, const TextDraw& draw) {
-  const TextLayout& layout = Layout(draw.text, draw.style, draw.rectSize, draw.pixelScale);
+  const TextLayout& layout =
+      Layout(draw.text, draw.style, draw.rectSize, draw.pixelScale, draw.runs);
   Upload();
   for (const LaidOutGlyph& g : layout.glyphs) {
     if (g.page < 0 || g.page >= static_cast<int>(_pageTextures.size())) continue;

@@ -11,6 +11,7 @@
 
 #include "font_library.h"
 #include "gl_objects.h"
+#include "platform/engine/text.h"
 #include "quad_batch.h"
 #include "text_layout.h"
 
@@ -23,6 +24,9 @@ struct TextDraw {
   float pixelScale = 1.0f;    // drawable pixels per layout unit
   glm::mat4 transform{1.0f};  // layout space (rect's bottom left at 0) to the batch's space
   float opacity = 1.0f;
+  // The interface model's parsed runs of `text`; when set they are drawn
+  // instead of parsing `text` here (sprites given by index are named "#N").
+  const std::vector<TextRun>* runs = nullptr;
   // Draws an inline sprite tag; unset: the tags draw nothing.
   std::function<void(const LaidOutSprite&, const glm::mat4&, float opacity)> drawSprite;
 };
@@ -36,7 +40,7 @@ class TextRenderer {
   // to the batch. Returns the layout used.
   const TextLayout& Draw(QuadBatch& batch, const TextDraw& draw);
   const TextLayout& Layout(std::string_view text, const TextStyle& style, glm::vec2 rectSize,
-                           float pixelScale);
+                           float pixelScale, const std::vector<TextRun>* runs = nullptr);
 
   // Drops layouts not used for a while; call once per frame.
   void EndFrame();
