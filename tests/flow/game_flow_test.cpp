@@ -10,6 +10,7 @@
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "economy/oil.h"
+#include "economy/sell.h"
 #include "flow/fake_sdks.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
@@ -327,12 +328,22 @@ TEST_F(GameFlowTest, TripleEarningsAreOfferedOnlyBelowSixtyPercent) {
   }
 }
 
-TEST_F(GameFlowTest, TripleEarningsRewardClosesTheRunThroughEndGame) {
+TEST_F(GameFlowTest, TripleEarningsRewardPaysTwiceMoreAndClosesTheRunThroughEndGame) {
   channel.ready = {"double_mfzs"};
   StartRun();
+  Sell* sell = FindObjectOfType<Sell>();
+  if (!sell) {
+    sell = GameObject::Create("SellPoint")->AddComponent<Sell>();
+    Frames(1);
+  }
+  sell->deltaMoney = 10.2f;  // already credited while digging
+  KeyValueStore::SetFloat(keys::kMoney, 100.0f);
   Lost()->FuelLost();
+  EXPECT_EQ(TextOf("GameCanvas/OutOfOilRv/Earned"), "+11");
   Tap(paths::kTriple);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 100.0f);  // not before the video
   channel.FinishVideos();
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 122.0f);
   EXPECT_EQ(manager->gameState, State::GameEnd);
   EXPECT_TRUE(Shown(paths::kRefill));
   Seconds(0.25);
