@@ -13,6 +13,7 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering.h"
+#include "platform/engine/text.h"
 #include "support/test_engine.h"
 
 namespace dh {
@@ -124,6 +125,38 @@ TEST_F(SceneRenderTest, MeshesAndSpritesDrawInFrontOfTheWall) {
   const sdl_gl::Image image = Render();
   EXPECT_EQ(PixelAt(image, {-4.0f, 4.0f, -2.0f}), glm::u8vec4(255, 255, 0, 255));
   EXPECT_EQ(PixelAt(image, {4.0f, -4.0f, -2.0f}), glm::u8vec4(0, 255, 0, 255));
+}
+
+TEST_F(SceneRenderTest, WorldTextsFaceTheCameraAnchoredByTheirAlignment) {
+  BuildWall();
+  auto label = [](const char* name, glm::vec3 at, TextAnchor anchor) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(at);
+    auto* text = go->AddComponent<TextMesh>();
+    text->SetText("+88");
+    text->SetFontSize(2.0f);
+    text->SetAlignment(anchor);
+    text->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    return text;
+  };
+  label("Centred", {-3.0f, 4.0f, -2.0f}, TextAnchor::MiddleCenter);
+  label("Corner", {2.0f, -6.0f, -2.0f}, TextAnchor::LowerLeft);
+  Frames(1);
+
+  const sdl_gl::Image image = Render();
+  // Green pixels in a world-space box in the texts' plane.
+  auto green = [&](glm::vec2 min, glm::vec2 max) {
+    int n = 0;
+    for (float y = min.y; y < max.y; y += 0.05f)
+      for (float x = min.x; x < max.x; x += 0.05f) {
+        const glm::u8vec4 p = PixelAt(image, {x, y, -2.0f});
+        if (p.g > 200 && p.r < 80 && p.b < 80) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(green({-5.0f, 3.0f}, {-1.0f, 5.0f}), 30) << "around the centred anchor";
+  EXPECT_GT(green({2.0f, -6.0f}, {6.0f, -4.0f}), 30) << "up and right of the corner anchor";
+  EXPECT_EQ(green({-2.0f, -8.0f}, {2.0f, -6.0f}), 0) << "nothing left of or below it";
 }
 
 }  // namespace

@@ -6,9 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui.h"
 
@@ -114,30 +112,6 @@ Fan FillFan(const UiImage& image) {
   return fan;
 }
 
-TextAlign HorizontalOf(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft: return TextAlign::Left;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return TextAlign::Right;
-    default: return TextAlign::Center;
-  }
-}
-
-TextVerticalAlign VerticalOf(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight: return TextVerticalAlign::Top;
-    case TextAnchor::LowerLeft:
-    case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight: return TextVerticalAlign::Bottom;
-    default: return TextVerticalAlign::Middle;
-  }
-}
-
 // The drawable-pixel rectangle of a screen-pixel clip.
 glm::ivec4 ClipInDrawable(const Rect& clip, const Letterbox& box) {
   const auto px = [&](float v) { return static_cast<int>(std::floor(v * box.scale)); };
@@ -148,18 +122,6 @@ glm::ivec4 ClipInDrawable(const Rect& clip, const Letterbox& box) {
 }
 
 }  // namespace
-
-TextStyle StyleOf(const TextBody& body, const glm::vec4& colour) {
-  TextStyle style;
-  style.font = body.Font();
-  style.size = body.FontSize();
-  style.colour = colour;
-  style.align = HorizontalOf(body.Alignment());
-  style.verticalAlign = VerticalOf(body.Alignment());
-  style.rightToLeft = body.RightToLeft();
-  style.richText = body.RichTextEnabled();
-  return style;
-}
 
 void InterfaceRenderer::Draw(QuadBatch& batch, TextRenderer& text, const Letterbox& box) {
   Ui::UpdateLayout();
@@ -174,26 +136,14 @@ void InterfaceRenderer::Draw(QuadBatch& batch, TextRenderer& text, const Letterb
   batch.SetClip(std::nullopt);
 }
 
-GLuint InterfaceRenderer::SpriteTexture(const std::string& name) {
-  if (name.empty()) return 0;
-  const std::string path = "sprites/" + name + ".png";
-  auto [known, added] = _spriteExists.try_emplace(name, false);
-  if (added) {
-    known->second = Assets::Exists(path);
-    if (!known->second)
-      Log::Info("Sprite \"" + name + "\" has no picture (" + path + "): drawn as its colour");
-  }
-  return known->second ? _textures.Get(path, /*smooth=*/true) : 0;
-}
-
 void InterfaceRenderer::DrawImage(QuadBatch& batch, const UiImage& image, const glm::vec4& colour) {
   const RectTransform* rect = image.Rect();
   if (!rect) return;
   Rect local = rect->LocalRect();
-  const GLuint texture = SpriteTexture(image.Sprite());
+  const GLuint texture = _sprites.Texture(image.Sprite());
   if (texture && image.PreserveAspect()) {
     // Shrinks the rectangle to the picture's aspect, centred.
-    const glm::vec2 picture = _textures.Size("sprites/" + image.Sprite() + ".png", true);
+    const glm::vec2 picture = _sprites.Size(image.Sprite());
     const float aspect = static_cast<float>(picture.x) / static_cast<float>(picture.y);
     glm::vec2 size = local.Size();
     if (size.x / std::max(size.y, 1e-6f) > aspect)
@@ -245,7 +195,7 @@ void InterfaceRenderer::DrawText(QuadBatch& batch, TextRenderer& text, const Tex
         glm::vec3(transform * glm::vec4(sprite.max.x, sprite.min.y, 0, 1)),
         glm::vec3(transform * glm::vec4(sprite.max.x, sprite.max.y, 0, 1)),
         glm::vec3(transform * glm::vec4(sprite.min.x, sprite.max.y, 0, 1))};
-    batch.Quad(SpriteTexture(sprite.sprite), corners, {0, 1}, {1, 0}, tint);
+    batch.Quad(_sprites.Texture(sprite.sprite), corners, {0, 1}, {1, 0}, tint);
   };
   text.Draw(batch, draw);
 }

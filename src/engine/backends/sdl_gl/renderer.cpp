@@ -35,7 +35,7 @@ void Renderer::RenderFrame() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glViewport(_box.x, _box.y, _box.width, _box.height);
-  const int sceneDraws = _scene.Draw(_batch);
+  const int sceneDraws = _scene.Draw(_batch, _text, _box.height);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/text.h"
 
 namespace dh::sdl_gl {
 namespace {
@@ -123,7 +124,7 @@ SceneRenderer::Lighting SceneRenderer::SceneLighting() {
   return lighting;
 }
 
-int SceneRenderer::Draw(QuadBatch& batch) {
+int SceneRenderer::Draw(QuadBatch& batch, TextRenderer& text, int viewportHeight) {
   _drawCalls = 0;
   _wallsDrawn = 0;
   const Camera* camera = Camera::Main();
@@ -147,6 +148,7 @@ int SceneRenderer::Draw(QuadBatch& batch) {
   batch.Begin(viewProjection);
   DrawSprites(batch, *camera);
   DrawParticles(batch, *camera);
+  DrawWorldTexts(batch, text, *camera, viewportHeight);
   batch.Flush();
   batch.SetBlend(BlendMode::Alpha);
   glDepthMask(GL_TRUE);
@@ -303,8 +305,7 @@ void SceneRenderer::DrawSprites(QuadBatch& batch, const Camera& camera) {
                                   glm::vec3(world * glm::vec4(half.x, -half.y, 0, 1)),
                                   glm::vec3(world * glm::vec4(half.x, half.y, 0, 1)),
                                   glm::vec3(world * glm::vec4(-half.x, half.y, 0, 1))};
-    const GLuint texture =
-        sprite->Sprite().empty() ? 0 : _textures.Get(sprite->Sprite(), /*smooth=*/true);
+    const GLuint texture = _sprites.Texture(sprite->Sprite());
     // Textures are stored bottom row first: the top-left corner is v = 1.
     const glm::vec2 topLeft = sprite->FlipX() ? glm::vec2(1, 1) : glm::vec2(0, 1);
     const glm::vec2 bottomRight = sprite->FlipX() ? glm::vec2(0, 0) : glm::vec2(1, 0);
@@ -334,6 +335,47 @@ void SceneRenderer::DrawParticles(QuadBatch& batch, const Camera& camera) {
     }
   }
   batch.SetBlend(BlendMode::Alpha);
+}
+
+void SceneRenderer::DrawWorldTexts(QuadBatch& batch, TextRenderer& text, const Camera& camera,
+                                   int viewportHeight) {
+  const std::vector<TextMesh*> texts = FindObjectsOfType<TextMesh>();
+  if (texts.empty()) return;
+  const glm::vec3 eye = camera.GetTransform()->Position();
+  const glm::vec3 forward = camera.GetTransform()->Forward();
+  // Drawable pixels per world unit at distance 1.
+  const float pixelsAtOne = static_cast<float>(viewportHeight) /
+                            (2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f));
+  for (TextMesh* label : texts) {
+    if (!label->IsActiveAndEnabled() || label->GetText().empty() || label->Color().a <= 0.0f)
+      continue;
+    const glm::mat4& world = label->GetTransform()->LocalToWorld();
+    const float distance = glm::dot(glm::vec3(world[3]) - eye, forward);
+    if (distance <= camera.NearClipPlane()) continue;
+    // Whole pixel sizes keep the layouts (and glyphs) cached while a label
+    // drifts towards or away from the camera.
+    const float size = std::max(label->FontSize(), 1e-3f);
+    const float pixels =
+        std::max(1.0f, std::round(size * pixelsAtOne / distance * glm::length(Column(world, 0))));
+    TextDraw draw;
+    draw.text = label->GetText();
+    draw.runs = &label->Runs();
+    draw.style = StyleOf(*label, label->Color());
+    draw.style.wrap = false;
+    draw.pixelScale = pixels / size;
+    draw.transform = world;
+    draw.drawSprite = [&](const LaidOutSprite& sprite, const glm::mat4& transform, float opacity) {
+      glm::vec4 tint = sprite.colour;
+      tint.a *= opacity;
+      const glm::vec3 corners[4] = {
+          glm::vec3(transform * glm::vec4(sprite.min.x, sprite.min.y, 0, 1)),
+          glm::vec3(transform * glm::vec4(sprite.max.x, sprite.min.y, 0, 1)),
+          glm::vec3(transform * glm::vec4(sprite.max.x, sprite.max.y, 0, 1)),
+          glm::vec3(transform * glm::vec4(sprite.min.x, sprite.max.y, 0, 1))};
+      batch.Quad(_sprites.Texture(sprite.sprite), corners, {0, 1}, {1, 0}, tint);
+    };
+    text.Draw(batch, draw);
+  }
 }
 
 }  // namespace dh::sdl_gl

@@ -3,8 +3,9 @@
 // sky backdrop, the block wall (one instanced draw of all its cubes), the
 // mesh renderers (arm, drill head, props) lit by the scene's directional
 // light, then sprites (coins, gems) and particle billboards blended over
-// them. It reads the engine's components and never changes them, apart from
-// bringing each wall's instance data up to date.
+// them, and last the world texts (floating "+coin" labels), facing the
+// camera like sprites. It reads the engine's components and never changes
+// them, apart from bringing each wall's instance data up to date.
 
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/engine/object.h"
 #include "platform/engine/rendering.h"
 #include "quad_batch.h"
+#include "sprite_library.h"
+#include "text_renderer.h"
 #include "texture_cache.h"
 
 namespace dh::sdl_gl {
@@ -25,9 +28,10 @@ class SceneRenderer {
   // Needs a current OpenGL context; false (and `error`) when a shader fails.
   bool Init(std::string& error);
 
-  // Draws into the current viewport. Without a main camera only the sky is
-  // drawn. Returns the draw calls it issued.
-  int Draw(QuadBatch& batch);
+  // Draws into the current viewport, `viewportHeight` drawable pixels tall
+  // (world texts are rasterised at the size they appear). Without a main
+  // camera only the sky is drawn. Returns the draw calls it issued.
+  int Draw(QuadBatch& batch, TextRenderer& text, int viewportHeight);
 
   // Walls drawn in the last frame (each is one draw call).
   int WallsDrawn() const { return _wallsDrawn; }
@@ -51,6 +55,8 @@ class SceneRenderer {
   void DrawMeshes(const glm::mat4& viewProjection, const Lighting& light);
   void DrawSprites(QuadBatch& batch, const Camera& camera);
   void DrawParticles(QuadBatch& batch, const Camera& camera);
+  void DrawWorldTexts(QuadBatch& batch, TextRenderer& text, const Camera& camera,
+                      int viewportHeight);
 
   WallGpu& GpuFor(WallMesh& mesh);
   void Upload(WallGpu& gpu, WallMesh& mesh);
@@ -63,6 +69,7 @@ class SceneRenderer {
   gl::Program _litInstanced;
   MeshLibrary _meshes;
   TextureCache _textures;
+  SpriteLibrary _sprites;
   gl::Texture _white;
   gl::Texture _particleDot;
   std::vector<WallGpu> _walls;

@@ -51,7 +51,43 @@ std::vector<TextSpan> SpansOf(const std::vector<TextRun>& runs, const TextStyle&
   return spans;
 }
 
+TextAlign HorizontalOf(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft: return TextAlign::Left;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return TextAlign::Right;
+    default: return TextAlign::Center;
+  }
+}
+
+TextVerticalAlign VerticalOf(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight: return TextVerticalAlign::Top;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return TextVerticalAlign::Bottom;
+    default: return TextVerticalAlign::Middle;
+  }
+}
+
 }  // namespace
+
+TextStyle StyleOf(const TextBody& body, const glm::vec4& colour) {
+  TextStyle style;
+  style.font = body.Font();
+  style.size = body.FontSize();
+  style.colour = colour;
+  style.align = HorizontalOf(body.Alignment());
+  style.verticalAlign = VerticalOf(body.Alignment());
+  style.rightToLeft = body.RightToLeft();
+  style.richText = body.RichTextEnabled();
+  return style;
+}
 
 const TextLayout& TextRenderer::Layout(std::string_view text, const TextStyle& style,
                                        glm::vec2 rectSize, float pixelScale,

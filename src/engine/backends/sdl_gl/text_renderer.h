@@ -31,6 +31,10 @@ struct TextDraw {
   std::function<void(const LaidOutSprite&, const glm::mat4&, float opacity)> drawSprite;
 };
 
+// The layout style of a model text (font, size, alignment, right to left,
+// markup), drawn in `colour`.
+TextStyle StyleOf(const TextBody& body, const glm::vec4& colour);
+
 class TextRenderer {
  public:
   TextRenderer() = default;
