@@ -368,7 +368,9 @@ void BuildManager() {
   const ScreensLook look = LoadLook();
   GameObject* canvas = GameObject::Create(paths::kCanvas);
   canvas->AddComponent<RectTransform>();
-  canvas->AddComponent<Canvas>();
+  // Above the steering canvas (sorting order 0 or 10), whose joystick panels
+  // stay shown under the end-of-run screens.
+  canvas->AddComponent<Canvas>()->SetSortingOrder(20);
   BuildMenu(*manager, canvas, look);
   BuildGameInterface(*manager, *progress, canvas, look);
   BuildEndOfRunScreens(*manager, *lost, canvas, look);

@@ -1,6 +1,7 @@
 // Scene registration: the start-up scene and the game scene.
 
 #include "content/content.h"
+#include "content/digging_part.h"
 #include "content/economy_part.h"
 #include "content/flow_part.h"
 #include "content/game_scene.h"
@@ -15,6 +16,7 @@ void RegisterContent() {
   AddFlowParts();
   AddEconomyParts();
   AddStartupParts();
+  AddDiggingParts();
 
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);

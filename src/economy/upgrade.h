@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/object.h"
 #include "platform/engine/scene.h"
 
@@ -38,6 +39,9 @@ class Upgrade : public Component {
 
   // The drill head of the placed arm (the arm's second child), or nullptr.
   GameObject* CurrentHead() const;
+
+ private:
+  Connection _skinChanged;  // lives as long as this component
 };
 
 }  // namespace dh

@@ -3,8 +3,10 @@
 // direction source into the drill head's velocity.
 
 #include "platform/engine/component.h"
+#include "platform/engine/joystick.h"
 #include "platform/engine/move_direction.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/rect_transform.h"  // joystick.h reads its rectangles inline
 
 namespace dh {
 
@@ -20,17 +22,17 @@ class Control : public Component {
   void FixedUpdate() override;
 
   void SetHead(Rigidbody* body);
-  // The direction source (a joystick or the tap steering); it must be a component.
+  // The direction source: a joystick, the tap steering, or any other
+  // MoveDirection (the autoplay bot steers through one of its own).
   void ReplaceJoystick(MoveDirection* source);
-  MoveDirection* Joystick() const;
+  MoveDirection* Joystick() const { return _joy.Get(); }
 
   // Head velocity for a direction: the remote speed multiplier only ever
   // speeds the head up.
   static glm::vec2 Velocity(glm::vec2 direction, float speedKf, float speedMultiplier);
 
  private:
-  MoveDirection* _joy = nullptr;
-  Ref<Component> _joyOwner;  // the component behind _joy, so a destroyed one reads as absent
+  MoveDirectionRef _joy;  // a destroyed source reads as no input
   bool _registered = false;
 };
 

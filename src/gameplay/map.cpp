@@ -1,8 +1,10 @@
 #include "gameplay/map.h"
 
+#include "flow/progress.h"
 #include "gameplay/block_tags.h"
 #include "gameplay/gem_spawner.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/random.h"
 
 namespace dh {
@@ -14,6 +16,16 @@ glm::vec3 RandomTilt(int maxDegrees) {
   const float y = static_cast<float>(Random::Range(0, maxDegrees + 1));
   const float z = static_cast<float>(Random::Range(0, maxDegrees + 1));
   return {x, y, z};
+}
+
+// A broken block that stands in the wall again holds still there: its body
+// (added when it broke) becomes kinematic and forgets the speed it fell with.
+void HoldStill(GameObject* block) {
+  Rigidbody* body = block->GetComponent<Rigidbody>();
+  if (!body) return;
+  body->SetVelocity(glm::vec3(0.0f));
+  body->SetAngularVelocity(glm::vec3(0.0f));
+  body->SetKinematic(true);
 }
 
 }  // namespace
@@ -40,11 +52,13 @@ void Map::RestoreCell(GameObject* block) {
     block->GetTransform()->SetLocalPosition(_designedPlaces[index]);
   block->SetTag(tags::kIntact);
   block->SetActive(true);
+  HoldStill(block);
 }
 
 void Map::StandBlock(GameObject* block) {
   block->SetTag(tags::kIntact);
   block->SetActive(true);
+  HoldStill(block);
 }
 
 void Map::Processs() {
@@ -71,7 +85,8 @@ void Map::Processs() {
     blocks.emplace_back(block);
     blocksPoses.push_back(t->LocalPosition());
   }
-  // The level progress counter is given blocks.size() here.
+  if (Progress* counter = Progress::Instance())
+    counter->SetMaxCount(static_cast<int>(blocks.size()));
   if (GemSpawner* gems = GetComponent<GemSpawner>()) gems->SpawnGems(blocks);
 }
 

@@ -4,19 +4,23 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/pointer_events.h"
 
 namespace dh {
 
 class TapControl;
 
-class TapControlPanel : public Component {
+class TapControlPanel : public Component,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IPointerExitHandler {
  public:
   Ref<TapControl> tapControl;  // found when the panel starts
 
   void Start() override;
-  void OnPointerDown();
-  void OnPointerUp();
-  void OnPointerExit();
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+  void OnPointerExit(const PointerEvent& event) override;
 };
 
 }  // namespace dh

@@ -15,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/key_value_store.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "support/test_engine.h"
@@ -279,6 +280,19 @@ TEST_F(WallTest, TheBonusWallReusesTheBlocksAndTheLevelWallComesBackWhole) {
     ASSERT_NEAR(p.y, r + 0.5f, 1e-4f);
   }
   EXPECT_FALSE(Block(79, 79)->ActiveSelf());
+}
+
+TEST_F(WallTest, ResettingABlockAloneOnTheWallKeepsThePhysicsWorldSound) {
+  for (int i = 0; i < Map::kCells; ++i)
+    map->GetTransform()->GetChild(i)->GetGameObject()->AddComponent<BoxCollider>();
+  Start({Picture({{40, 40}})});
+  ASSERT_EQ(map->blocks.size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    map->ResetMap();  // turns the block: its collider changes shape in its cell
+    Frames(1);
+  }
+  GameObject::Destroy(map->blocks[0].Get());
+  Frames(1);
 }
 
 }  // namespace

@@ -1,0 +1,369 @@
+#include "content/digging_part.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/game_scene.h"
+#include "content/level_layout.h"
+#include "economy/upgrade.h"
+#include "economy/upgrade_costs.h"
+#include "flow/preloader.h"
+#include "gameplay/arm_reach.h"
+#include "gameplay/cam.h"
+#include "gameplay/control.h"
+#include "gameplay/gem_spawner.h"
+#include "gameplay/head.h"
+#include "gameplay/input_switch.h"
+#include "gameplay/map.h"
+#include "gameplay/map_creator_editor.h"
+#include "gameplay/tap_control.h"
+#include "gameplay/tap_control_panel.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/joystick.h"
+#include "platform/engine/json.h"
+#include "platform/engine/layers.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/rendering.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+
+namespace dh::content {
+namespace {
+
+using namespace layout;
+
+// Spins the drill model about the arm's axis at its animator's "speed".
+class DrillSpin final : public Component {
+ public:
+  static constexpr float kDegreesPerSecond = 720.0f;
+  void Update() override {
+    Animator* spin = GetComponent<Animator>();
+    const float speed = spin ? spin->GetFloat("speed") : 1.0f;
+    GetTransform()->Rotate({0.0f, 0.0f, kDegreesPerSecond * speed * Time::DeltaTime()});
+  }
+};
+
+std::shared_ptr<const AnimatorController> DrillController() {
+  static const auto controller = std::make_shared<const AnimatorController>(AnimatorController{
+      .name = "Drill",
+      .states = {"Spin"},
+      .parameters = {{.name = "speed", .type = AnimatorParameterType::Float, .defaultValue = 1}},
+      .transitions = {},
+  });
+  return controller;
+}
+
+// --- Pictures and materials ---
+
+std::shared_ptr<const Image> LoadPicture(const std::string& folder, const Json& entry) {
+  const std::string file = entry.is_object() ? entry.value("file", std::string()) : "";
+  if (file.empty()) {
+    Log::Error("levels.json: an entry without a picture file; that level gets a full wall");
+    return nullptr;
+  }
+  return std::make_shared<const Image>(Image::Load(folder + "/" + file));
+}
+
+std::vector<std::shared_ptr<const Image>> LoadList(const std::string& folder, const Json& table,
+                                                   const char* key) {
+  std::vector<std::shared_ptr<const Image>> pictures;
+  const auto it = table.find(key);
+  if (it == table.end() || !it->is_array() || it->empty()) {
+    Log::Error(std::string("levels.json: the list \"") + key +
+               "\" is missing or empty; those levels get a full wall");
+    pictures.push_back(nullptr);
+    return pictures;
+  }
+  for (const Json& entry : *it) pictures.push_back(LoadPicture(folder, entry));
+  return pictures;
+}
+
+// A level material per picture: the wall's blocks take their colours from
+// it; the optimised form is the same colours drawn without lighting.
+MaterialPtr LevelMaterial(const std::string& name, float hue) {
+  const float r = 0.55f + 0.4f * std::cos(6.2832f * hue);
+  const float g = 0.55f + 0.4f * std::cos(6.2832f * (hue - 0.33f));
+  const float b = 0.55f + 0.4f * std::cos(6.2832f * (hue - 0.67f));
+  MaterialPtr material = Material::Create(name);
+  material->SetColor({r, g, b, 1.0f});
+  return material;
+}
+
+MaterialPtr Optimised(const MaterialPtr& material) {
+  MaterialPtr cheap = Material::Create(material->Name() + " (optimised)");
+  cheap->SetColor(material->Color());
+  cheap->SetUnlit(true);
+  return cheap;
+}
+
+void FillLooks(MapCreatorEditor& generator) {
+  const LevelPictures& pictures = LoadLevelPictures();
+  generator._sprite = pictures.Levels;
+  generator._spriteAb = pictures.Houses;
+  generator._bonusLevelSprite = pictures.Bonus;
+  const size_t levels = pictures.Levels.size();
+  for (size_t i = 0; i < levels; ++i) {
+    auto material = LevelMaterial("Level " + std::to_string(i + 1), float(i) / float(levels));
+    generator._OptimizedMaterials.push_back(Optimised(material));
+    generator._materials.push_back(std::move(material));
+  }
+  const size_t houses = pictures.Houses.size();
+  for (size_t i = 0; i < houses; ++i)
+    generator._optimizedMaterialsAB.push_back(Optimised(
+        LevelMaterial("House " + std::to_string(i + 1), 0.08f + float(i) / float(houses))));
+  generator._bonusLevelMaterial = Material::Create("Bonus");
+  generator._bonusLevelMaterial->SetColor({1.0f, 0.8f, 0.2f, 1.0f});
+}
+
+// --- Scene pieces ---
+
+GameObject* Solid(const char* name, const glm::vec3& position, const glm::vec3& size,
+                  float angleDegrees, GameObject* parent = nullptr) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->SetLayer(kWallLayer);
+  Transform* t = go->GetTransform();
+  t->SetPosition(position);
+  t->SetEulerAngles({0.0f, 0.0f, angleDegrees});
+  t->SetLocalScale(size);
+  go->AddComponent<BoxCollider>()->SetFriction(0.0f);
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Ground"));
+  return go;
+}
+
+void BuildWall() {
+  LayerMask::Define(kExcavatorLayer, "Excavator");
+  LayerMask::Define(kWallLayer, "Wall");
+  LayerMask::Define(kTapPlaneLayer, "TapPlane");
+
+  GameObject* wall = GameObject::Create("Wall");
+  wall->GetTransform()->SetPosition(kWallOrigin);
+  auto* generator = wall->AddComponent<MapCreatorEditor>();
+  auto* mesh = wall->AddComponent<WallMesh>();
+  GameObject* grid = GameObject::Create("Blocks", wall);
+  grid->GetTransform()->SetLocalScale(glm::vec3(kBlockSize));
+  auto* map = grid->AddComponent<Map>();
+  auto* gems = grid->AddComponent<GemSpawner>();
+  gems->_brick = Prefab::Get(kGemTemplate);
+
+  std::vector<GameObject*> blocks;
+  blocks.reserve(Map::kCells);
+  for (int r = 0; r < Map::kRows; ++r)
+    for (int c = 0; c < Map::kColumns; ++c) {
+      GameObject* block = GameObject::Create("Block", grid);
+      block->SetTag("Finish");
+      block->SetLayer(kWallLayer);
+      block->GetTransform()->SetLocalPosition({c + 0.5f, r + 0.5f, 0.0f});
+      block->AddComponent<BoxCollider>();
+      blocks.push_back(block);
+    }
+  mesh->SetBlocks(blocks);
+
+  generator->_map = map;
+  generator->_parent = grid;
+  generator->_simpleMeshRen = mesh;
+  FillLooks(*generator);
+  mesh->SetSharedMaterial(generator->_materials.empty() ? Material::Create("Level")
+                                                        : generator->_materials.front());
+
+  // The floor under the wall, its pit and the pit's far side.
+  const glm::vec3 run = kFloorEnd - kFloorStart;
+  const float slope = std::atan2(run.y, run.x) * 57.2958f;
+  Solid("Floor", (kFloorStart + kFloorEnd) * 0.5f - glm::vec3(0.0f, 0.1f, 0.0f),
+        {std::hypot(run.x, run.y), 0.2f, 1.0f}, slope);
+  Solid("Pit", kSellPoint - glm::vec3(0.0f, 0.8f, 0.0f), {2.4f, 0.2f, 1.0f}, 0.0f);
+  Solid("PitWall", kSellPoint + glm::vec3(1.3f, 0.6f, 0.0f), {0.2f, 3.0f, 1.0f}, 0.0f);
+  Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f);
+
+  // Tap steering casts against this plane, a little behind the wall; it
+  // touches nothing.
+  GameObject* plane = GameObject::Create("TapPlane");
+  plane->SetLayer(kTapPlaneLayer);
+  plane->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 6.0f, 0.5f});
+  plane->GetTransform()->SetLocalScale({60.0f, 60.0f, 0.05f});
+  auto* planeCollider = plane->AddComponent<BoxCollider>();
+  planeCollider->SetTrigger(true);
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kTapPlaneLayer, layer);
+}
+
+void BuildCamera() {
+  GameObject* go = GameObject::Create("Main Camera");
+  go->SetTag("MainCamera");
+  auto* camera = go->AddComponent<Camera>();
+  camera->SetFieldOfView(60.0f);
+  auto* cam = go->AddComponent<Cam>();
+  cam->camera = camera;
+  go->GetTransform()->SetLocalPosition(cam->BasePosition);
+}
+
+// --- The excavator ---
+
+GameObject* BuildArm(int lengthLevel, GameObject* parent) {
+  GameObject* arm = GameObject::Create(ArmTemplateName(lengthLevel), parent);
+  auto* reach = arm->AddComponent<dh::ArmReach>();
+  reach->shoulder = kShoulder;
+  reach->reach = ArmLength(lengthLevel);
+
+  GameObject* boom = GameObject::Create("Boom", arm);
+  boom->GetTransform()->SetLocalPosition(kShoulder);
+  boom->GetTransform()->SetLocalScale({1.0f, 0.18f + 0.01f * lengthLevel, 0.18f});
+  boom->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Arm"));
+
+  GameObject* head = GameObject::Create("Head", arm);
+  head->SetLayer(kExcavatorLayer);
+  head->GetTransform()->SetLocalPosition(kShoulder + glm::vec3(1.0f, 0.6f, 0.0f));
+  auto* capsule = head->AddComponent<CapsuleCollider>();
+  capsule->SetTrigger(true);
+  capsule->SetDirection(2);  // along z: a circle in the wall's plane
+  capsule->SetHeight(2.0f);
+  auto* body = head->AddComponent<Rigidbody>();
+  body->SetUseGravity(false);
+  body->SetKinematic(true);
+  auto* drill = head->AddComponent<Head>();
+  drill->_rigs = {body};
+
+  GameObject* model = GameObject::Create("Drill", head);
+  model->AddComponent<Animator>()->SetController(DrillController());
+  model->AddComponent<DrillSpin>();
+  model->AddComponent<MeshRenderer>()->SetMesh(MeshKind::Cylinder);
+
+  reach->head = head;
+  reach->boom = boom;
+  return arm;
+}
+
+// Arm models for every length level the shop can sell: its own price list or
+// a longer remote one.
+int ArmLevels() {
+  size_t prices = 0;
+  if (GameObject* manager = GameObject::Find("Manager"))
+    if (auto* costs = manager->GetComponent<UpgradeCosts>()) prices = costs->longCosts.size();
+  if (const auto& remote = Preloader::ShopConfig.LengthUpgrades)
+    prices = std::max(prices, remote->size());
+  return static_cast<int>(prices) + 1;
+}
+
+void BuildExcavator() {
+  GameObject* cab = GameObject::Create("Excavator");
+  cab->GetTransform()->SetPosition({-0.4f, 0.3f, 0.2f});
+  cab->GetTransform()->SetLocalScale({1.4f, 1.0f, 1.0f});
+  cab->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Cab"));
+}
+
+// --- Steering ---
+
+SpriteRenderer* Sprite(const char* name, GameObject* parent, const char* sprite, glm::vec2 size) {
+  GameObject* go = GameObject::Create(name, parent);
+  auto* look = go->AddComponent<SpriteRenderer>();
+  look->SetSprite(sprite);
+  look->SetSize(size);
+  return look;
+}
+
+void BuildTapControl(GameObject* manager) {
+  auto* tap = manager->AddComponent<TapControl>();
+  // The guide line: its object turns from the target to the head and
+  // stretches along its z to span the distance; the first child is the
+  // visible strip, the target marker sits at the line's origin.
+  GameObject* line = GameObject::Create("WayTrajectory");
+  GameObject* strip = GameObject::Create("Strip", line);
+  strip->GetTransform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  SpriteRenderer* stripLook = Sprite("Look", strip, "tap_line", {0.08f, 1.0f});
+  SpriteRenderer* marker = Sprite("Target", line, "tap_target", {0.3f, 0.3f});
+  tap->wayTrajectory = line;
+  tap->directionSprites = {stripLook, marker};
+  tap->minDistanceColor = {0.3f, 1.0f, 0.4f, 0.9f};
+  tap->maxDistanceColor = {1.0f, 1.0f, 1.0f, 0.6f};
+  GameObject* hint = GameObject::Create("TapHint");
+  hint->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 4.0f, -0.3f});
+  Sprite("Look", hint, "tap_hint", {2.4f, 2.4f});
+  tap->_guide = hint;
+}
+
+// The steering canvas: both joysticks and the full-screen tap panel; the
+// input switch shows the one the remote settings choose.
+void BuildControlsCanvas() {
+  GameObject* root = GameObject::Create("ControlsCanvas");
+  root->AddComponent<RectTransform>();
+  auto* canvas = root->AddComponent<Canvas>();
+  auto* chooser = root->AddComponent<InputSwitch>();
+  chooser->thisCanvas = canvas;
+
+  Joystick::Look look{.BackgroundSprite = "joystick_background", .HandleSprite = "joystick_handle"};
+  chooser->DefaultJoystick = Joystick::Create(root, JoystickMode::Fixed, look, "DefaultJoystick");
+  chooser->NewJoystick = Joystick::Create(root, JoystickMode::Floating, look, "NewJoystick");
+
+  GameObject* panel = GameObject::Create("TapPanel", root);
+  panel->AddComponent<RectTransform>()->Stretch();
+  auto* touchable = panel->AddComponent<UiImage>();
+  touchable->SetColor({1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes touches
+  panel->AddComponent<TapControlPanel>();
+  chooser->TapPanel = panel;
+}
+
+void WireExcavator() {
+  GameObject* manager = GameObject::Find("Manager");
+  if (!manager) manager = GameObject::Create("Manager");
+  BuildTapControl(manager);
+  BuildControlsCanvas();
+  auto* control = manager->AddComponent<Control>();
+  control->_speedKf = 3.0f;
+  auto* upgrade = manager->AddComponent<Upgrade>();
+  for (int level = 0; level < ArmLevels(); ++level) {
+    const std::string name = ArmTemplateName(level);
+    Prefab::Register(name, [level](GameObject* parent) { return BuildArm(level, parent); });
+    upgrade->_stickLevels.push_back(Prefab::Get(name));
+  }
+}
+
+void RegisterGemTemplate() {
+  Prefab::Register(kGemTemplate, [](GameObject* parent) {
+    GameObject* gem = GameObject::Create(kGemTemplate, parent);
+    gem->GetTransform()->SetLocalScale(glm::vec3(0.6f));
+    auto* look = gem->AddComponent<MeshRenderer>();
+    look->SetMesh(MeshKind::Sphere);
+    auto material = Material::Create("Gem");
+    material->SetColor({0.3f, 0.9f, 1.0f, 1.0f});
+    look->SetSharedMaterial(material);
+    return gem;
+  });
+}
+
+}  // namespace
+
+std::string ArmTemplateName(int lengthLevel) { return "Arm_" + std::to_string(lengthLevel); }
+
+LevelPictures ReadLevelPictures(const std::string& text, const std::string& folder) {
+  const auto json = JsonUtility::Parse(text, "levels.json");
+  const Json table = json && json->is_object() ? *json : Json::object();
+  if (!json || !json->is_object()) Log::Error("levels.json could not be read; every wall is full");
+  LevelPictures pictures;
+  pictures.Levels = LoadList(folder, table, "levels");
+  pictures.Houses = LoadList(folder, table, "houseLevels");
+  const auto bonus = table.find("bonus");
+  pictures.Bonus = bonus == table.end() ? nullptr : LoadPicture(folder, *bonus);
+  if (!pictures.Bonus) Log::Error("levels.json: no bonus picture; the bonus wall is full");
+  return pictures;
+}
+
+const LevelPictures& LoadLevelPictures() {
+  static const LevelPictures pictures = [] {
+    const std::string list = std::string(kLevelsFolder) + "/levels.json";
+    const auto text = Assets::ReadText(list);
+    return ReadLevelPictures(text.value_or(""), kLevelsFolder);
+  }();
+  return pictures;
+}
+
+void AddDiggingParts() {
+  RegisterGemTemplate();
+  AddGameScenePart("Wall", BuildWall);
+  AddGameScenePart("Camera", BuildCamera);
+  AddGameScenePart("Excavator", BuildExcavator, WireExcavator);
+}
+
+}  // namespace dh::content

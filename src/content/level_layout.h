@@ -1,0 +1,39 @@
+#pragma once
+// Where the digging scene's pieces stand, in world units: the wall of 80 x 80
+// blocks, the floor that carries broken blocks away from it, the spot where
+// they end up (the sell point belongs there), the excavator and its arms.
+// Every content part that places something near the wall reads these.
+
+#include <glm/vec3.hpp>
+
+namespace dh::content::layout {
+
+// Physics layers of the digging scene.
+inline constexpr int kExcavatorLayer = 6;  // the arm and head: never collide with each other
+inline constexpr int kWallLayer = 8;       // blocks, intact or broken
+inline constexpr int kTapPlaneLayer = 9;   // the plane tap steering casts its rays against
+
+// Edge of one block; the wall is 80 of them wide and high.
+inline constexpr float kBlockSize = 0.16f;
+inline constexpr float kWallSize = 80 * kBlockSize;
+
+// The generator moves the wall's object to its level (or bonus) position
+// itself; the wall's bottom-left corner is that object's origin.
+inline constexpr glm::vec3 kWallOrigin{1.98f, 0.54f, 0.0f};
+
+// The floor under the wall falls gently to the right so that broken blocks
+// slide off it into the pit at its end, where the sell point stands.
+inline constexpr glm::vec3 kFloorStart{1.0f, 0.44f, 0.0f};
+inline constexpr glm::vec3 kFloorEnd{16.2f, -0.9f, 0.0f};
+inline constexpr glm::vec3 kSellPoint{17.2f, -1.6f, 0.0f};
+
+// The excavator stands left of the wall; every arm is placed at kArmOrigin
+// and turns about its shoulder, kShoulder above it.
+inline constexpr glm::vec3 kArmOrigin{0.58f, 0.0f, 0.0f};
+inline constexpr glm::vec3 kShoulder{0.0f, 0.6f, 0.0f};
+
+// How far the head reaches from the shoulder at a length level: from the
+// wall's near half at level 0 to its far corner at the shop's last level.
+inline constexpr float ArmLength(int lengthLevel) { return 4.5f + 1.85f * lengthLevel; }
+
+}  // namespace dh::content::layout

@@ -1,0 +1,97 @@
+#include "economy/upgrade.h"
+
+#include <algorithm>
+#include <string>
+
+#include "economy/inventory_manager.h"
+#include "gameplay/cam.h"
+#include "gameplay/control.h"
+#include "gameplay/head.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+
+namespace dh {
+namespace {
+constexpr glm::vec3 kArmPosition{0.58f, 0.0f, 0.0f};
+constexpr float kHeadDepthScale = 0.4f;
+constexpr int kBoostPower = 29;
+constexpr float kMinRadius = 0.3f;
+}  // namespace
+
+float Upgrade::HeadScale(int sizeLevel, bool max) {
+  return max ? 0.85f : 0.35f + 0.05f * static_cast<float>(sizeLevel);
+}
+
+float Upgrade::CapsuleRadius(int sizeLevel, bool max) {
+  if (max) return kMinRadius;
+  return std::max(0.7f - 0.07f * static_cast<float>(sizeLevel), kMinRadius);
+}
+
+int Upgrade::DrillPower(int powerLevel, bool max) { return max ? kBoostPower : 2 * powerLevel; }
+
+void Upgrade::Start() {
+  if (InventoryManager* inventory = InventoryManager::Instance())
+    _skinChanged = inventory->OnSkinChanged.Connect([this] { UpdateAllStage(); });
+}
+
+GameObject* Upgrade::CurrentHead() const {
+  GameObject* arm = _currentStick.Get();
+  return arm ? arm->Child(1) : nullptr;
+}
+
+void Upgrade::UpdateAllStage() {
+  UpdateLong();
+  UpdatePower(false);
+  UpdateOil();
+}
+
+void Upgrade::UpdateLong() {
+  // The old arm goes at the end of the frame; it still answers until then.
+  if (GameObject* old = _currentStick.Get()) GameObject::Destroy(old);
+  if (!_stickLevels.empty()) {
+    const int stored = KeyValueStore::GetInt("Long", 0);
+    const int last = static_cast<int>(_stickLevels.size()) - 1;
+    const int level = std::clamp(stored, 0, last);
+    if (level != stored)
+      Log::Error("Upgrade: no arm model for length level " + std::to_string(stored) +
+                 "; mounting the arm of level " + std::to_string(level));
+    if (GameObject* arm = _stickLevels[level].Instantiate()) {
+      arm->GetTransform()->SetPosition(kArmPosition);
+      _currentStick = arm;
+    }
+  }
+  UpdateSize(false);
+}
+
+void Upgrade::UpdateSize(bool max) {
+  GameObject* head = CurrentHead();
+  if (!head) return;
+  if (Control* control = FindObjectOfType<Control>())
+    control->SetHead(head->GetComponent<Rigidbody>());
+  if (Cam* cam = FindObjectOfType<Cam>()) cam->SetHead(head->GetTransform());
+  // The power timer follows the head too, once it exists (PowerTimer._head).
+  const float s = HeadScale(KeyValueStore::GetInt("Size", 0), max);
+  head->GetTransform()->SetLocalScale({s, s, kHeadDepthScale});
+  UpdatePower(max);
+}
+
+void Upgrade::UpdatePower(bool max) {
+  GameObject* head = CurrentHead();
+  if (!head) return;
+  Head* drill = head->GetComponent<Head>();
+  if (!drill) return;
+  drill->amount = DrillPower(KeyValueStore::GetInt("Power", 0), max);
+  if (CapsuleCollider* capsule = head->GetComponent<CapsuleCollider>())
+    capsule->SetRadius(CapsuleRadius(KeyValueStore::GetInt("Size", 0), max));
+  drill->UpdateRotationSpeed();
+}
+
+void Upgrade::UpdateOil() {
+  // The fuel gauge (GameManager.currentOilUI) refills to the new tank here
+  // once the gauge exists.
+}
+
+}  // namespace dh

@@ -1,0 +1,91 @@
+#include "gameplay/head.h"
+
+#include <algorithm>
+
+#include "flow/progress.h"
+#include "gameplay/block_tags.h"
+#include "gameplay/map_creator_editor.h"
+#include "gameplay/tap_control.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/random.h"
+
+namespace dh {
+namespace {
+constexpr int kBonusWallDraws = 10;
+constexpr float kBrokenBlockMass = 0.1f;
+}  // namespace
+
+int Head::BreakDraws(int amount, bool bonusWall) {
+  return bonusWall ? kBonusWallDraws : 31 - amount;
+}
+
+void Head::Start() {
+  SetKinematic(true);
+  progress = FindObjectOfType<Progress>();
+  if (TapControl* tap = FindObjectOfType<TapControl>()) tap->SetHeadPos(GetTransform());
+  // The gameplay sounds (on "GameplaySounds") and haptics (on "Manager") are
+  // looked up here once the sound and haptics components exist.
+  Invoke("UpdateRotationSpeed", 0.1f, [this] { UpdateRotationSpeed(); });
+}
+
+void Head::SetKinematic(bool active) {
+  for (const Ref<Rigidbody>& rig : _rigs)
+    if (Rigidbody* body = rig.Get()) body->SetKinematic(active);
+}
+
+void Head::UpdateRotationSpeed() {
+  rotationSpeed = std::min(0.9f + 0.1f * static_cast<float>(amount), 1.5f);
+  for (Transform* child : GetTransform()->Children()) {
+    if (Animator* spin = child->GetGameObject()->GetComponent<Animator>()) {
+      spin->SetFloat("speed", rotationSpeed);
+      return;
+    }
+  }
+}
+
+void Head::OnTriggerStay(Collider* other) {
+  GameObject* touched = other->GetGameObject();
+  if (touched->CompareTag(tags::kIntact) || touched->CompareTag(tags::kIntactGem)) {
+    TryBreak(other);
+    return;
+  }
+  // Booster pick-ups (tag "Booster") are collected here once boosters exist.
+}
+
+bool Head::IsBonusWall() {
+  if (!_mapGenerator) _mapGenerator = FindObjectOfType<MapCreatorEditor>();
+  return _mapGenerator && _mapGenerator->IsBonusLevel;
+}
+
+void Head::TryBreak(Collider* block) {
+  const bool bonusWall = IsBonusWall();
+  if (Random::Range(1, BreakDraws(amount, bonusWall)) != 1) return;
+  AddPhysics(block);
+  // The bonus-level manager's activation check joins this test once bonus
+  // levels exist; its effect (BonusFX) plays at the block, 0.5 nearer the camera.
+  if (bonusWall) KeyValueStore::SetFloat("Money", KeyValueStore::GetFloat("Money", 0.0f) + 1.0f);
+  if (Progress* counter = progress.Get()) counter->KillBlock();
+  // The dig sound plays here (when the gameplay audio allows one more), and
+  // the dig haptic, once the sound and haptics components exist.
+}
+
+void Head::AddPhysics(Collider* collider) {
+  GameObject* block = collider->GetGameObject();
+  Rigidbody* body = block->GetComponent<Rigidbody>();
+  if (!body) body = block->AddComponent<Rigidbody>();
+  body->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                       RigidbodyConstraints::FreezeRotationX |
+                       RigidbodyConstraints::FreezeRotationY);
+  body->SetMass(kBrokenBlockMass);
+  body->SetKinematic(false);
+  block->SetTag(block->CompareTag(tags::kIntactGem) ? tags::kBrokenGem : tags::kBroken);
+  const float x = Random::Range(-1.0f, 1.0f);
+  const float y = Random::Range(-2.0f, 0.5f);
+  body->AddForce({x, y, 0.0f}, ForceMode::Impulse);
+}
+
+}  // namespace dh

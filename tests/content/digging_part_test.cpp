@@ -1,0 +1,142 @@
+// The digging content: the shipped level pictures build the walls their
+// list promises, bad picture lists fall back to full walls, and every length
+// level the shop sells has an arm model with its drill head second.
+
+#include <cstdlib>
+#include <string>
+
+#include "content/content.h"
+#include "content/digging_part.h"
+#include "economy/upgrade.h"
+#include "economy/upgrade_costs.h"
+#include "gameplay/arm_reach.h"
+#include "gameplay/gem_spawner.h"
+#include "gameplay/head.h"
+#include "gameplay/map.h"
+#include "gameplay/map_creator_editor.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/json.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/scene.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+class DiggingContentTest : public test::EngineTest {
+ protected:
+  DiggingContentTest() {
+    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
+    KeyValueStore::Install(store.get());
+    content::RegisterContent();
+  }
+  ~DiggingContentTest() override { KeyValueStore::Install(nullptr); }
+
+  void LoadGameScene() {
+    SceneManager::LoadScene(content::kGameScene);
+    Frames(3);
+  }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+};
+
+TEST_F(DiggingContentTest, EachLevelPictureBuildsTheWallItsListPromises) {
+  const auto text = Assets::ReadText("levels/levels.json");
+  ASSERT_TRUE(text);
+  const Json list = Json::parse(*text);
+  for (int level : {0, 5, 11}) {
+    KeyValueStore::SetInt("Level", level);
+    LoadGameScene();
+    auto* map = FindObjectOfType<Map>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetTransform()->ChildCount(), 6400);
+    EXPECT_EQ(static_cast<int>(map->blocks.size()), list["levels"][level]["blocks"].get<int>())
+        << list["levels"][level]["file"];
+  }
+  auto* generator = FindObjectOfType<MapCreatorEditor>();
+  generator->GenerateWall(true);
+  EXPECT_EQ(static_cast<int>(FindObjectOfType<Map>()->blocks.size()),
+            list["bonus"]["blocks"].get<int>());
+  for (const std::string& line : warnings)
+    EXPECT_EQ(line.find("icture"), std::string::npos) << line;
+}
+
+TEST_F(DiggingContentTest, APictureThatDoesNotLoadIsAnErrorLineAndAFullWall) {
+  const auto pictures = content::ReadLevelPictures(
+      R"({"levels": [{"file": "level_01.png"}, {"file": "missing.png"}], "houseLevels": []})",
+      content::kLevelsFolder);
+  ASSERT_EQ(pictures.Levels.size(), 2u) << "level numbers keep their pictures";
+  EXPECT_FALSE(pictures.Levels[0]->IsFallback());
+  EXPECT_TRUE(pictures.Levels[1]->IsFallback());
+  EXPECT_FALSE(warnings.empty());
+  EXPECT_EQ(pictures.Houses.size(), 1u) << "an empty list gets one full wall";
+  EXPECT_EQ(pictures.Bonus, nullptr);
+
+  warnings.clear();
+  const auto unreadable = content::ReadLevelPictures("{not json", content::kLevelsFolder);
+  EXPECT_EQ(unreadable.Levels.size(), 1u);
+  EXPECT_FALSE(warnings.empty());
+  EXPECT_FALSE(MapCreatorEditor::IsUsablePicture(pictures.Levels[1].get()));
+}
+
+TEST_F(DiggingContentTest, EveryLengthLevelTheShopSellsHasAnArmWithTheHeadSecond) {
+  LoadGameScene();
+  GameObject* manager = GameObject::Find("Manager");
+  ASSERT_NE(manager, nullptr);
+  auto* costs = manager->GetComponent<UpgradeCosts>();
+  auto* upgrade = manager->GetComponent<Upgrade>();
+  ASSERT_NE(costs, nullptr);
+  ASSERT_NE(upgrade, nullptr);
+  ASSERT_GE(static_cast<int>(upgrade->_stickLevels.size()), costs->MaxLengthLevel() + 1);
+  float lastReach = 0.0f;
+  for (const Prefab& model : upgrade->_stickLevels) {
+    GameObject* arm = model.Instantiate();
+    GameObject* head = arm->Child(1);
+    ASSERT_NE(head, nullptr) << model.Name();
+    EXPECT_NE(head->GetComponent<Head>(), nullptr);
+    EXPECT_NE(head->GetComponent<Rigidbody>(), nullptr);
+    auto* capsule = head->GetComponent<CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_TRUE(capsule->IsTrigger());
+    const float reach = arm->GetComponent<ArmReach>()->reach;
+    EXPECT_GT(reach, lastReach) << "each level reaches farther";
+    lastReach = reach;
+    GameObject::Destroy(arm);
+  }
+  EXPECT_GT(lastReach, 19.0f) << "the last arm reaches the wall's far corner";
+}
+
+TEST_F(DiggingContentTest, GemCopiesAreNamedForTheSellPoint) {
+  const Prefab gem = Prefab::Get(content::kGemTemplate);
+  ASSERT_TRUE(gem.IsValid());
+  GemSpawner* spawner = GameObject::Create("Spawner")->AddComponent<GemSpawner>();
+  spawner->_brick = gem;
+  GameObject* copy = spawner->Brick();
+  EXPECT_EQ(copy->Name(), "Gem(Clone)");
+  copy->SetActive(false);
+  EXPECT_EQ(spawner->Brick(), copy) << "a hidden copy is reused";
+}
+
+TEST_F(DiggingContentTest, TheHeadStaysWithinItsArmsReach) {
+  LoadGameScene();  // registers the arm models the shop sells
+  GameObject* arm = Prefab::Get(content::ArmTemplateName(0)).Instantiate();
+  arm->GetTransform()->SetPosition({0.58f, 0.0f, 0.0f});
+  auto* reach = arm->GetComponent<ArmReach>();
+  GameObject* head = arm->Child(1);
+  auto* body = head->GetComponent<Rigidbody>();
+  Frames(1);
+  body->SetKinematic(false);
+  for (int i = 0; i < 400; ++i) {
+    body->SetVelocity({3.0f, 1.0f, 0.0f});
+    Frames(1);
+  }
+  const glm::vec3 shoulder = reach->ShoulderPosition();
+  const glm::vec3 p = head->GetTransform()->Position();
+  EXPECT_NEAR(glm::length(glm::vec2(p - shoulder)), reach->reach, 0.1f);
+}
+
+}  // namespace
+}  // namespace dh

@@ -1,0 +1,130 @@
+// Upgrade effects: the arm model per length level, head scale and digging
+// radius per size level, drill power per power level and during a boost,
+// and the purchase effect.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/upgrade.h"
+#include "gameplay/cam.h"
+#include "gameplay/control.h"
+#include "gameplay/head.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/scene.h"
+#include "support/test_engine.h"
+
+namespace dh {
+namespace {
+
+Prefab ArmModel(int level) {
+  const std::string name = "Test arm " + std::to_string(level);
+  Prefab::Register(name, [name](GameObject* parent) {
+    GameObject* arm = GameObject::Create(name, parent);
+    GameObject::Create("Boom", arm);
+    GameObject* head = GameObject::Create("Head", arm);
+    head->AddComponent<Rigidbody>();
+    head->AddComponent<CapsuleCollider>()->SetTrigger(true);
+    head->AddComponent<Head>();
+    return arm;
+  });
+  return Prefab::Get(name);
+}
+
+class UpgradeTest : public test::EngineTest {
+ protected:
+  UpgradeTest() {
+    KeyValueStore::Install(store.get());
+    upgrade = GameObject::Create("Manager")->AddComponent<Upgrade>();
+    for (int level = 0; level < 3; ++level) upgrade->_stickLevels.push_back(ArmModel(level));
+    control = GameObject::Create("Steering")->AddComponent<Control>();
+    cam = GameObject::Create("Camera")->AddComponent<Cam>();
+  }
+  ~UpgradeTest() override { KeyValueStore::Install(nullptr); }
+
+  GameObject* HeadObject() const { return upgrade->CurrentHead(); }
+  Head* Drill() const { return HeadObject()->GetComponent<Head>(); }
+  float Radius() const { return HeadObject()->GetComponent<CapsuleCollider>()->Radius(); }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  Upgrade* upgrade = nullptr;
+  Control* control = nullptr;
+  Cam* cam = nullptr;
+};
+
+TEST_F(UpgradeTest, HeadScaleAndDiggingRadiusFollowTheSizeLevel) {
+  struct Case {
+    int size;
+    float scale;
+    float radius;
+  };
+  const std::vector<Case> cases = {
+      {0, 0.35f, 0.7f}, {4, 0.55f, 0.42f}, {5, 0.6f, 0.35f}, {6, 0.65f, 0.3f}, {10, 0.85f, 0.3f}};
+  upgrade->UpdateLong();
+  for (const Case& c : cases) {
+    KeyValueStore::SetInt("Size", c.size);
+    upgrade->UpdateSize(false);
+    const glm::vec3 scale = HeadObject()->GetTransform()->LocalScale();
+    EXPECT_NEAR(scale.x, c.scale, 1e-5f) << c.size;
+    EXPECT_NEAR(scale.y, c.scale, 1e-5f) << c.size;
+    EXPECT_FLOAT_EQ(scale.z, 0.4f);
+    EXPECT_NEAR(Radius(), c.radius, 1e-5f) << c.size;
+  }
+}
+
+TEST_F(UpgradeTest, DrillPowerIsTwiceThePowerLevelAndTheMaximumDuringABoost) {
+  KeyValueStore::SetInt("Power", 7);
+  KeyValueStore::SetInt("Size", 2);
+  upgrade->UpdateAllStage();
+  EXPECT_EQ(Drill()->amount, 14);
+  EXPECT_FLOAT_EQ(Drill()->rotationSpeed, 1.5f);
+
+  upgrade->MaxPower();
+  EXPECT_EQ(Drill()->amount, 29);
+  EXPECT_FLOAT_EQ(Radius(), 0.3f);
+  EXPECT_FLOAT_EQ(HeadObject()->GetTransform()->LocalScale().x, 0.85f);
+
+  upgrade->CurrentPower();
+  EXPECT_EQ(Drill()->amount, 14);
+  EXPECT_NEAR(Radius(), 0.56f, 1e-5f);
+  EXPECT_NEAR(HeadObject()->GetTransform()->LocalScale().x, 0.45f, 1e-5f);
+
+  KeyValueStore::SetInt("Power", 0);
+  upgrade->UpdatePower(false);
+  EXPECT_EQ(Drill()->amount, 0);
+  EXPECT_FLOAT_EQ(Drill()->rotationSpeed, 0.9f);
+}
+
+TEST_F(UpgradeTest, ALongerArmReplacesTheOldOneAndKeepsTheBoughtSizeAndPower) {
+  KeyValueStore::SetInt("Size", 3);
+  KeyValueStore::SetInt("Power", 2);
+  upgrade->UpdateAllStage();
+  Ref<GameObject> first = upgrade->_currentStick;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Name(), "Test arm 0");
+  EXPECT_EQ(first->GetTransform()->Position(), glm::vec3(0.58f, 0.0f, 0.0f));
+
+  KeyValueStore::SetInt("Long", 2);
+  upgrade->UpdateLong();
+  Frames(1);
+  EXPECT_FALSE(first) << "the old arm is gone at the end of the frame";
+  GameObject* longer = upgrade->_currentStick.Get();
+  ASSERT_NE(longer, nullptr);
+  EXPECT_EQ(longer->Name(), "Test arm 2");
+  EXPECT_NEAR(HeadObject()->GetTransform()->LocalScale().x, 0.5f, 1e-5f);
+  EXPECT_EQ(Drill()->amount, 4);
+  EXPECT_EQ(cam->_head.Get(), HeadObject()) << "the camera follows the new head";
+  EXPECT_EQ(control->_head.Get(), HeadObject()->GetComponent<Rigidbody>());
+
+  warnings.clear();
+  KeyValueStore::SetInt("Long", 9);
+  upgrade->UpdateLong();
+  ASSERT_NE(upgrade->_currentStick.Get(), nullptr) << "the excavator is never left without an arm";
+  EXPECT_EQ(upgrade->_currentStick->Name(), "Test arm 2");
+  EXPECT_FALSE(warnings.empty());
+}
+
+}  // namespace
+}  // namespace dh
