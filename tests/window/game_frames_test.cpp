@@ -1,0 +1,205 @@
+// The real game in a real window (Mesa's software OpenGL under a virtual
+// display): the menu frame and a frame during a run are written as PNGs and
+// checked by their pixels, against what the scene says should be there: the
+// play button's colour in its rectangle, the level caption's glyphs in its
+// rectangle, and the wall's block colours (from the level material's picture)
+// where its blocks project.
+//
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set (CI keeps them), else to a
+// temporary directory.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "backends/sdl_gl/renderer.h"
+#include "backends/sdl_gl/screenshot.h"
+#include "backends/sdl_gl/sdl_window.h"
+#include "content/content.h"
+#include "content/flow_part.h"
+#include "flow/player_keys.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/rendering.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui.h"
+#include "sdk/standins.h"
+
+namespace dh {
+namespace {
+
+using Pixel = glm::u8vec4;
+namespace paths = content::paths;
+namespace fs = std::filesystem;
+
+class GameFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    sdl_gl::WindowConfig config;
+    config.fitToScreen = false;
+    config.vsync = false;
+    window = sdl_gl::SdlWindow::Open(config, error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    renderer.SetDrawableSize(window->DrawableSize());
+
+    const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
+    output = shots && *shots
+                 ? fs::path(shots)
+                 : fs::temp_directory_path() / ("game_frames_" + std::to_string(getpid()));
+    fs::create_directories(output);
+    if (const char* assets = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(assets);
+
+    store = KeyValueStore::OpenInMemory();
+    KeyValueStore::Install(store.get());
+    // Past the first launch, so the game scene opens on the menu.
+    KeyValueStore::SetInt(keys::kFirst, 1);
+    engine = std::make_unique<Engine>(EngineConfig{});
+    standIns = sdk::InstallStandIns(*engine, {});
+    renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
+    content::RegisterContent();
+    SceneManager::LoadScene(content::kStartupScene);
+  }
+  void TearDown() override {
+    if (renderSystem) renderSystem->Detach();
+    standIns.reset();
+    engine.reset();
+    KeyValueStore::Install(nullptr);
+    if (!std::getenv("DRILLHEAD_SCREENSHOTS") && !output.empty()) fs::remove_all(output);
+  }
+
+  // Runs frames (each drawn) until `done` or `seconds` of frames have passed.
+  template <class Done>
+  bool RunUntil(Done done, double seconds) {
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      engine->Frame(1.0 / 60.0);
+      if (done()) return true;
+    }
+    return false;
+  }
+  // The last frame drawn, also written as `name`.png.
+  sdl_gl::Image Shot(const std::string& name) {
+    const glm::ivec2 size = window->DrawableSize();
+    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
+    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
+    return image;
+  }
+
+  static Pixel At(const sdl_gl::Image& image, glm::vec2 screen) {
+    const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);
+    const int y = std::clamp(static_cast<int>(screen.y), 0, image.height - 1);
+    const uint8_t* p = image.Pixel(x, image.height - 1 - y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+  static bool Near(Pixel p, glm::vec4 colour, int tolerance) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(p[c] - static_cast<int>(colour[c] * 255.0f + 0.5f)) > tolerance) return false;
+    return true;
+  }
+  // The share of pixels in a screen rectangle close to a colour.
+  static float ShareNear(const sdl_gl::Image& image, const Rect& area, glm::vec4 colour,
+                         int tolerance) {
+    int near = 0, all = 0;
+    for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y)
+      for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x, ++all)
+        if (Near(At(image, {x, y}), colour, tolerance)) ++near;
+    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
+  }
+  static bool Active(const char* path) {
+    GameObject* object = Ui::FindPath(path);
+    return object && object->ActiveInHierarchy();
+  }
+
+  // The share of sampled wall blocks whose front face shows the colour of
+  // the material's picture at the block's texture coordinate (any shade, as
+  // the wall may be lit). -1 when the scene has no wall.
+  static float WallMatch(const sdl_gl::Image& image) {
+    WallMesh* wall = FindObjectOfType<WallMesh>();
+    const Camera* camera = Camera::Main();
+    if (!wall || !camera || !wall->SharedMaterial()) return -1.0f;
+    const Image picture = Image::Load(wall->SharedMaterial()->Texture());
+    const std::vector<BlockInstance>& instances = wall->Instances();
+    int sampled = 0, matched = 0;
+    for (size_t i = 0; i < instances.size(); i += 7) {
+      const BlockInstance& block = instances[i];
+      if (block.visible < 0.5f) continue;
+      const glm::vec3 face = glm::vec3(block.transform * glm::vec4(0.0f, 0.0f, -0.45f, 1.0f));
+      const glm::vec3 screen = camera->WorldToScreenPoint(face);
+      if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= image.width ||
+          screen.y >= image.height)
+        continue;
+      const glm::vec2 uv = wall->TextureCoordinate(static_cast<int>(i));
+      const glm::u8vec4 texel = picture.GetPixel(static_cast<int>(uv.x * picture.Width()),
+                                                 static_cast<int>(uv.y * picture.Height()));
+      ++sampled;
+      if (SameHue(At(image, {screen.x, screen.y}), glm::vec3(texel))) ++matched;
+    }
+    return sampled ? static_cast<float>(matched) / static_cast<float>(sampled) : 0.0f;
+  }
+  static bool SameHue(Pixel pixel, glm::vec3 expected) {
+    const glm::vec3 p(pixel);
+    const float energy = glm::dot(expected, expected);
+    if (energy < 1.0f) return glm::length(p) < 60.0f;  // a black texel stays dark
+    const float k = glm::dot(p, expected) / energy;
+    const glm::vec3 off = p - expected * k;
+    return k > 0.3f && k < 1.7f &&
+           std::max({std::abs(off.x), std::abs(off.y), std::abs(off.z)}) < 40;
+  }
+
+  std::unique_ptr<sdl_gl::SdlWindow> window;
+  sdl_gl::Renderer renderer;
+  sdl_gl::RenderSystem* renderSystem = nullptr;
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<sdk::StandIns> standIns;
+  fs::path output;
+};
+
+TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  RunUntil([] { return false; }, 0.5);  // let the menu settle
+  const sdl_gl::Image menu = Shot("menu");
+  GameObject* play = Ui::FindPath(paths::kPlay);
+  const auto* playImage = play->GetComponent<UiImage>();
+  ASSERT_NE(playImage, nullptr);
+  const Rect playArea = play->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GT(ShareNear(menu, playArea, playImage->Color(), 24), 0.4f)
+      << "the play button is drawn in its colour";
+  const auto* playLabel = play->GetComponentInChildren<Text>();
+  ASSERT_NE(playLabel, nullptr);
+  EXPECT_GT(ShareNear(menu, playArea, playLabel->Color(), 40), 0.005f) << "with its label on it";
+
+  const TapResult tap = Ui::TapPath(paths::kPlay);
+  ASSERT_TRUE(tap.Ok()) << tap.Detail;
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
+  RunUntil([] { return false; }, 1.5);
+  const sdl_gl::Image run = Shot("run");
+
+  const std::string captionPath = std::string(paths::kGame) + "/Level";
+  GameObject* caption = Ui::FindPath(captionPath);
+  ASSERT_NE(caption, nullptr) << captionPath;
+  const auto* text = caption->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->GetText().empty());
+  const Rect captionArea = caption->GetComponent<RectTransform>()->ScreenRect();
+  const float glyphs = ShareNear(run, captionArea, text->Color(), 40);
+  EXPECT_GT(glyphs, 0.02f) << "the caption's glyphs in its rectangle";
+  EXPECT_LT(glyphs, 0.6f) << "glyphs, not a filled block";
+
+  const float wall = WallMatch(run);
+  if (wall < 0.0f) GTEST_SKIP() << "the game scene has no wall to check yet";
+  EXPECT_GT(wall, 0.6f) << "blocks show their level colours";
+}
+
+}  // namespace
+}  // namespace dh
