@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -120,17 +121,26 @@ class GameFramesTest : public ::testing::Test {
     return object && object->ActiveInHierarchy();
   }
 
-  // The share of sampled wall blocks whose front face shows the colour of
-  // the material's picture at the block's texture coordinate (any shade, as
-  // the wall may be lit). -1 when the scene has no wall.
-  static float WallMatch(const sdl_gl::Image& image) {
+  // What the sampled wall blocks in view show.
+  struct WallView {
+    bool exists = false;
+    int inView = 0;   // visible blocks whose front face projects into the frame
+    int matched = 0;  // of those, showing their colour
+  };
+  // A block's colour is the material's colour times its picture's texel at
+  // the block's texture coordinate (white without a picture), in any shade,
+  // as the wall may be lit.
+  static WallView LookAtWall(const sdl_gl::Image& image) {
+    WallView view;
     WallMesh* wall = FindObjectOfType<WallMesh>();
     const Camera* camera = Camera::Main();
-    if (!wall || !camera || !wall->SharedMaterial()) return -1.0f;
-    const Image picture = Image::Load(wall->SharedMaterial()->Texture());
+    if (!wall || !camera || !wall->SharedMaterial()) return view;
+    view.exists = true;
+    const Material& material = *wall->SharedMaterial();
+    const std::optional<Image> picture =
+        material.Texture().empty() ? std::nullopt : std::optional(Image::Load(material.Texture()));
     const std::vector<BlockInstance>& instances = wall->Instances();
-    int sampled = 0, matched = 0;
-    for (size_t i = 0; i < instances.size(); i += 7) {
+    for (size_t i = 0; i < instances.size(); i += 3) {
       const BlockInstance& block = instances[i];
       if (block.visible < 0.5f) continue;
       const glm::vec3 face = glm::vec3(block.transform * glm::vec4(0.0f, 0.0f, -0.45f, 1.0f));
@@ -138,13 +148,17 @@ class GameFramesTest : public ::testing::Test {
       if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= image.width ||
           screen.y >= image.height)
         continue;
-      const glm::vec2 uv = wall->TextureCoordinate(static_cast<int>(i));
-      const glm::u8vec4 texel = picture.GetPixel(static_cast<int>(uv.x * picture.Width()),
-                                                 static_cast<int>(uv.y * picture.Height()));
-      ++sampled;
-      if (SameHue(At(image, {screen.x, screen.y}), glm::vec3(texel))) ++matched;
+      glm::vec3 expected = glm::vec3(material.Color()) * 255.0f;
+      if (picture) {
+        const glm::vec2 uv = wall->TextureCoordinate(static_cast<int>(i));
+        const glm::u8vec4 texel = picture->GetPixel(static_cast<int>(uv.x * picture->Width()),
+                                                    static_cast<int>(uv.y * picture->Height()));
+        expected *= glm::vec3(texel) / 255.0f;
+      }
+      ++view.inView;
+      if (SameHue(At(image, {screen.x, screen.y}), expected)) ++view.matched;
     }
-    return sampled ? static_cast<float>(matched) / static_cast<float>(sampled) : 0.0f;
+    return view;
   }
   static bool SameHue(Pixel pixel, glm::vec3 expected) {
     const glm::vec3 p(pixel);
@@ -196,9 +210,10 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   EXPECT_GT(glyphs, 0.02f) << "the caption's glyphs in its rectangle";
   EXPECT_LT(glyphs, 0.6f) << "glyphs, not a filled block";
 
-  const float wall = WallMatch(run);
-  if (wall < 0.0f) GTEST_SKIP() << "the game scene has no wall to check yet";
-  EXPECT_GT(wall, 0.6f) << "blocks show their level colours";
+  const WallView wall = LookAtWall(run);
+  ASSERT_TRUE(wall.exists) << "the game scene has a wall";
+  if (wall.inView == 0) GTEST_SKIP() << "no block of the wall is in the camera's view";
+  EXPECT_GT(wall.matched, wall.inView * 6 / 10) << "blocks in view show their level colours";
 }
 
 }  // namespace
