@@ -220,6 +220,9 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   capsule->SetTrigger(true);
   capsule->SetDirection(2);  // along z: a circle in the wall's plane
   capsule->SetHeight(2.0f);
+  // A solid core inside the digging ring: the head presses against the wall
+  // and has to drill through it instead of flying past the blocks.
+  head->AddComponent<SphereCollider>()->SetRadius(0.2f);
   auto* body = head->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
   body->SetKinematic(true);

@@ -32,8 +32,9 @@ inline constexpr glm::vec3 kSellPoint{17.2f, -1.6f, 0.0f};
 inline constexpr glm::vec3 kArmOrigin{0.58f, 0.0f, 0.0f};
 inline constexpr glm::vec3 kShoulder{0.0f, 0.6f, 0.0f};
 
-// How far the head reaches from the shoulder at a length level: from the
-// wall's near half at level 0 to its far corner at the shop's last level.
-inline constexpr float ArmLength(int lengthLevel) { return 4.5f + 1.85f * lengthLevel; }
+// How far the head reaches from the shoulder at a length level: at level 0
+// the near side of the wall's middle (where the first pictures start), at
+// the shop's last level (8) the wall's far corner.
+inline constexpr float ArmLength(int lengthLevel) { return 9.0f + 1.3f * lengthLevel; }
 
 }  // namespace dh::content::layout

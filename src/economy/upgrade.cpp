@@ -4,6 +4,9 @@
 #include <string>
 
 #include "economy/inventory_manager.h"
+#include "economy/oil.h"
+#include "economy/power_timer.h"
+#include "flow/game_manager.h"
 #include "gameplay/cam.h"
 #include "gameplay/control.h"
 #include "gameplay/head.h"
@@ -72,7 +75,7 @@ void Upgrade::UpdateSize(bool max) {
   if (Control* control = FindObjectOfType<Control>())
     control->SetHead(head->GetComponent<Rigidbody>());
   if (Cam* cam = FindObjectOfType<Cam>()) cam->SetHead(head->GetTransform());
-  // The power timer follows the head too, once it exists (PowerTimer._head).
+  if (PowerTimer* timer = FindObjectOfType<PowerTimer>()) timer->SetHead(head->GetTransform());
   const float s = HeadScale(KeyValueStore::GetInt("Size", 0), max);
   head->GetTransform()->SetLocalScale({s, s, kHeadDepthScale});
   UpdatePower(max);
@@ -90,8 +93,8 @@ void Upgrade::UpdatePower(bool max) {
 }
 
 void Upgrade::UpdateOil() {
-  // The fuel gauge (GameManager.currentOilUI) refills to the new tank here
-  // once the gauge exists.
+  if (GameManager* manager = GameManager::Instance())
+    if (Oil* gauge = manager->currentOilUI.Get()) gauge->UpdateValues();
 }
 
 }  // namespace dh

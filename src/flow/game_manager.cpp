@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "economy/oil.h"
+#include "economy/power_timer.h"
 #include "economy/sell.h"
+#include "economy/upgrade.h"
 #include "flow/game_properties.h"
 #include "flow/object_helpers.h"
 #include "flow/onboarding_manager.h"
@@ -13,8 +15,11 @@
 #include "flow/preloader.h"
 #include "flow/progress.h"
 #include "gameplay/cam.h"
+#include "gameplay/control.h"
+#include "gameplay/head.h"
 #include "gameplay/map.h"
 #include "gameplay/map_creator_editor.h"
+#include "gameplay/tap_control.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/joystick.h"
@@ -73,7 +78,7 @@ void GameManager::SetReturnCount(int32_t value) {
 void GameManager::Start() {
   // The ad pacing component is looked up here once interstitial pacing exists.
   gameProperties = GetComponent<GameProperties>();
-  // The excavator takes every upgrade stage here (`Upgrade`) once it exists.
+  if (Upgrade* upgrade = GetComponent<Upgrade>()) upgrade->UpdateAllStage();
 
   if (KeyValueStore::GetInt(keys::kFirst, 0) != 0) {
     ApplyShopCanvasDecision();
@@ -157,10 +162,10 @@ void GameManager::StartGame() {
 
   if (Oil* oil = currentOilUI.Get()) oil->StartSpendingOil();
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", true);
-  // The drill head's bodies are released to physics here once it exists.
+  if (Head* head = FindObjectOfType<Head>()) head->SetKinematic(false);
 
   if (dh::Joystick* joystick = Joystick.Get()) joystick->GetGameObject()->SetActive(true);
-  // The tap steering hears that a run starts here once it exists.
+  if (TapControl* tap = GetComponent<TapControl>()) tap->StartControl();
   SetAnchoredX(_joy, 0.0f);
 
   OnGameStart.Raise();
@@ -225,8 +230,8 @@ void GameManager::FinishGame() {
 
   BoostLevel = false;
   if (Oil* oil = currentOilUI.Get()) oil->UpdateValues();
-  // Every upgrade stage is applied again and the tap steering stops here
-  // once they exist.
+  if (Upgrade* upgrade = GetComponent<Upgrade>()) upgrade->UpdateAllStage();
+  if (TapControl* tap = GetComponent<TapControl>()) tap->StopControl();
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", false);
   // The upgrade buttons are refreshed here once the upgrade shop exists.
 
@@ -245,7 +250,7 @@ void GameManager::FinishGame() {
   if (dh::Cam* cam = Cam.Get()) cam->SetZeroPos();
   if (Sell* sell = FindObjectOfType<Sell>()) sell->ResetMultyplyer();
   // With remote boosters on, the booster pick-ups re-spawn here once they exist.
-  // A running power-up timer is ended here once the upgrade effects exist.
+  if (PowerTimer* timer = FindObjectOfType<PowerTimer>()) timer->FinishPower();
 
   const float runSeconds = Time::RealtimeSinceStartup() - passLevelTime;
   Log::Error("通關時間" + FloatText(runSeconds));
@@ -311,7 +316,7 @@ void GameManager::BackToMenu() {
   SetColor(_2, glm::vec4(0.0f));
   SetColor(_3, glm::vec4(0.0f));
   if (oil) oil->StopAllCoroutines();
-  // The tap steering hears that the run stopped here once it exists.
+  if (TapControl* tap = GetComponent<TapControl>()) tap->StopControl();
 }
 
 Routine GameManager::BackToMenuRoutine() {
@@ -341,11 +346,16 @@ void GameManager::ReplaceControls(dh::Joystick* joystick, bool tapControl) {
   Joystick = joystick;
   if (joystick) joystick->GetGameObject()->SetActive(false);
   MoveDirection* source = joystick;
-  // With tap control the tap steering on this object becomes the source (and
-  // is marked chosen) and the joystick moves off screen, once it exists.
-  (void)tapControl;
-  // The steering component and the gameplay sound follow the same source
-  // here once they exist.
+  TapControl* tap = GetComponent<TapControl>();
+  if (tapControl && tap) {
+    source = tap;
+    tap->tapControlChosen = true;
+    if (joystick)
+      if (auto* rect = joystick->GetGameObject()->GetComponent<RectTransform>())
+        rect->SetAnchoredPosition({-1000.0f, 0.0f});
+  }
+  if (dh::Control* control = Control.Get()) control->ReplaceJoystick(source);
+  // The gameplay sound follows the same source here once it exists.
   if (GameObject* oilObject = GameObject::Find("Oil"))
     if (Oil* oil = oilObject->GetComponent<Oil>()) oil->ReplaceJoystick(source);
   // The gameplay haptics are taken from this object here once they exist.

@@ -11,6 +11,7 @@
 #include "flow/game_manager.h"
 #include "flow/object_helpers.h"
 #include "flow/player_keys.h"
+#include "gameplay/tap_control.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/key_value_store.h"
@@ -103,7 +104,7 @@ void GameManager::FIllTank() {
           oil->UpdateValues();
           oil->StartSpendingOil();
         }
-        // The tap steering hears that the run goes on here once it exists.
+        if (TapControl* tap = GetComponent<TapControl>()) tap->StartControl();
         if (DNQXManager* b = Bridge()) b->OnHideMSG(kMessageAd);
       },
       this);

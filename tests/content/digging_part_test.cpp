@@ -9,7 +9,10 @@
 #include "content/digging_part.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_costs.h"
+#include "flow/game_manager.h"
+#include "flow/progress.h"
 #include "gameplay/arm_reach.h"
+#include "gameplay/control.h"
 #include "gameplay/gem_spawner.h"
 #include "gameplay/head.h"
 #include "gameplay/map.h"
@@ -136,6 +139,30 @@ TEST_F(DiggingContentTest, TheHeadStaysWithinItsArmsReach) {
   const glm::vec3 shoulder = reach->ShoulderPosition();
   const glm::vec3 p = head->GetTransform()->Position();
   EXPECT_NEAR(glm::length(glm::vec2(p - shoulder)), reach->reach, 0.1f);
+}
+
+class Steady final : public Component, public MoveDirection {
+ public:
+  glm::vec2 value{0.0f};
+  glm::vec2 Direction() const override { return value; }
+};
+
+TEST_F(DiggingContentTest, ARunSteeredIntoTheWallBreaksBlocksAndCountsThem) {
+  LoadGameScene();
+  Seconds(1.0);  // the first launch starts a run by itself
+  auto* manager = GameManager::Instance();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->gameState, GameManager::GameState::GameStart);
+  auto* stick = GameObject::Create("Stick")->AddComponent<Steady>();
+  stick->value = {0.84f, 0.54f};  // towards the heart of the first level
+  FindObjectOfType<Control>()->ReplaceJoystick(stick);
+  Seconds(6.0);
+  auto* map = FindObjectOfType<Map>();
+  int broken = 0;
+  for (const auto& block : map->blocks) broken += block->CompareTag("Player");
+  EXPECT_GT(broken, 20);
+  auto* progress = Progress::Instance();
+  EXPECT_EQ(progress->maxCount, static_cast<int>(map->blocks.size()));
 }
 
 }  // namespace
