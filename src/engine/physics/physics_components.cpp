@@ -41,40 +41,24 @@ void Rigidbody::OnTransformChanged() {
   if (PhysicsWorld* world = World()) world->BodyMoved(this);
 }
 
+void Rigidbody::SettingsChanged() {
+  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+}
+
 void Rigidbody::SetKinematic(bool kinematic) {
   if (_kinematic == kinematic) return;
   _kinematic = kinematic;
-  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
-}
-
-void Rigidbody::SetMass(float mass) {
-  if (!(mass > 0.0f) || !std::isfinite(mass)) {
-    Log::Error("Rigidbody mass must be above 0 (" + std::to_string(mass) + ") on " +
-               GetGameObject()->Name());
-    return;
-  }
-  _mass = mass;
-  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
-}
-
-void Rigidbody::SetDrag(float drag) {
-  _drag = std::max(0.0f, drag);
-  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
-}
-
-void Rigidbody::SetAngularDrag(float drag) {
-  _angularDrag = std::max(0.0f, drag);
-  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+  SettingsChanged();
 }
 
 void Rigidbody::SetUseGravity(bool use) {
   _useGravity = use;
-  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+  SettingsChanged();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
   _constraints = constraints;
-  if (PhysicsWorld* world = World()) world->BodySettingsChanged(this);
+  SettingsChanged();
 }
 
 glm::vec3 Rigidbody::Velocity() const {
@@ -178,24 +162,8 @@ void Collider::ShapeChanged() {
   if (PhysicsWorld* world = World()) world->ColliderChanged(this);
 }
 
-void Collider::SetTrigger(bool trigger) {
-  if (_trigger == trigger) return;
-  _trigger = trigger;
-  ShapeChanged();
-}
-
 void Collider::SetCenter(const glm::vec3& center) {
   _center = center;
-  ShapeChanged();
-}
-
-void Collider::SetFriction(float friction) {
-  _friction = std::max(0.0f, friction);
-  ShapeChanged();
-}
-
-void Collider::SetBounciness(float bounciness) {
-  _bounciness = std::clamp(bounciness, 0.0f, 1.0f);
   ShapeChanged();
 }
 

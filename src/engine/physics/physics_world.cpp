@@ -84,33 +84,13 @@ PhysicsWorld* PhysicsWorld::Current() { return g_world; }
 
 // --- Records ---
 
-int32_t PhysicsWorld::NewCollider() {
-  if (!_freeColliders.empty()) {
-    const int32_t index = _freeColliders.back();
-    _freeColliders.pop_back();
-    return index;
-  }
-  _colliders.emplace_back();
-  return static_cast<int32_t>(_colliders.size() - 1);
-}
-
 void PhysicsWorld::FreeCollider(int32_t index) {
   _colliders[static_cast<size_t>(index)] = ColliderRecord{};
   _freeColliders.push_back(index);
 }
 
 void PhysicsWorld::MarkDirty(int32_t index) {
-  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-  if (record.dirty) return;
-  record.dirty = true;
-  _dirtyColliders.push_back(index);
-}
-
-void PhysicsWorld::MarkBodyDirty(int32_t index) {
-  BodyRecord& record = _bodies[static_cast<size_t>(index)];
-  if (record.dirty) return;
-  record.dirty = true;
-  _dirtyBodies.push_back(index);
+  physics::Enqueue(_colliders[static_cast<size_t>(index)].dirty, index, _dirtyColliders);
 }
 
 void PhysicsWorld::AddToLayer(int32_t index) {
@@ -133,34 +113,17 @@ void PhysicsWorld::RemoveFromLayer(int32_t index) {
 // --- Bodies ---
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
-  int32_t index;
-  if (!_freeBodies.empty()) {
-    index = _freeBodies.back();
-    _freeBodies.pop_back();
-  } else {
-    index = static_cast<int32_t>(_bodies.size());
-    _bodies.emplace_back();
-  }
+  const int32_t index = physics::TakeSlot(_bodies, _freeBodies);
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
-  record = BodyRecord{};
   record.rb = rb;
   rb->_handle = index;
 
-  const Transform* t = rb->GetTransform();
-  const glm::vec3 position = t->Position();
-  record.refRotation = t->Rotation();
-  record.refAngle = physics::PlanarAngle(record.refRotation);
-  record.z = position.z;
   b2BodyDef def;
   def.type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
-  def.position.Set(position.x, position.y);
-  def.angle = record.refAngle;
   def.awake = !rb->IsKinematic();  // a still kinematic body sleeps until moved
   def.userData.pointer = static_cast<uintptr_t>(index);
   record.body = _world->CreateBody(&def);
-  record.lastPosition = def.position;
-  record.lastAngle = def.angle;
-  record.frozenPosition = def.position;
+  record.z = record.pose.Teleport(record.body, *rb->GetTransform());
   ApplyBodySettings(record);
   _liveBodies.push_back(index);
 
@@ -209,64 +172,23 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
       body->SetAwake(false);
     }
   }
-  body->SetLinearDamping(rb->Drag());
-  body->SetAngularDamping(rb->AngularDrag());
-  body->SetGravityScale(rb->UseGravity() ? 1.0f : 0.0f);
-  const bool fixed = HasConstraint(rb->Constraints(), RigidbodyConstraints::FreezeRotationZ);
-  if (body->IsFixedRotation() != fixed) body->SetFixedRotation(fixed);
   record.frozenPosition = body->GetPosition();
-  ResetMass(record);
-}
-
-// Mass as set on the component; centre and inertia from the solid outlines.
-void PhysicsWorld::ResetMass(BodyRecord& record) {
-  b2Body* body = record.body;
-  if (body->GetType() != b2_dynamicBody) return;
-  float area = 0, inertia = 0;
-  b2Vec2 moment(0, 0);
-  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    if (f->IsSensor()) continue;
-    b2MassData part;
-    f->GetShape()->ComputeMass(&part, 1.0f);
-    area += part.mass;
-    moment += part.mass * part.center;
-    inertia += part.I;
-  }
-  b2MassData data;
-  data.mass = record.rb->Mass();
-  if (area > b2_epsilon) {
-    data.center = (1.0f / area) * moment;
-    data.I = inertia * data.mass / area;
-  } else {
-    // No solid outline (a trigger-only body): the inertia of a unit cube.
-    data.center.SetZero();
-    data.I = data.mass / 6.0f;
-  }
-  const b2Vec2 velocity = body->GetLinearVelocity();
-  body->SetMassData(&data);
-  body->SetLinearVelocity(velocity);
+  physics::ApplySettings(body, *rb, rb->UseGravity() ? 1.0f : 0.0f,
+                         HasConstraint(rb->Constraints(), RigidbodyConstraints::FreezeRotationZ));
 }
 
 void PhysicsWorld::BodyMoved(Rigidbody* rb) {
   const int32_t index = rb->_handle;
   if (index < 0 || index == _writingBody) return;
-  _bodies[static_cast<size_t>(index)].poseDirty = true;
-  MarkBodyDirty(index);
+  BodyRecord& record = _bodies[static_cast<size_t>(index)];
+  record.poseDirty = true;
+  physics::Enqueue(record.dirty, index, _dirtyBodies);
 }
 
 void PhysicsWorld::SyncBodyToTransform(BodyRecord& record) {
   record.poseDirty = false;
-  const Transform* t = record.rb->GetTransform();
-  const glm::vec3 position = t->Position();
-  record.refRotation = t->Rotation();
-  record.refAngle = physics::PlanarAngle(record.refRotation);
-  record.z = position.z;
-  const b2Vec2 p(position.x, position.y);
-  record.body->SetTransform(p, record.refAngle);
-  if (record.body->GetType() == b2_dynamicBody) record.body->SetAwake(true);
-  record.lastPosition = p;
-  record.lastAngle = record.refAngle;
-  record.frozenPosition = p;
+  record.z = record.pose.Teleport(record.body, *record.rb->GetTransform());
+  record.frozenPosition = record.pose.lastPosition;
   record.hasTarget = false;
 }
 
@@ -297,7 +219,7 @@ void PhysicsWorld::MoveKinematic(Rigidbody* rb, const glm::vec3* position,
 // --- Colliders ---
 
 void PhysicsWorld::AddCollider(Collider* c) {
-  const int32_t index = NewCollider();
+  const int32_t index = physics::TakeSlot(_colliders, _freeColliders);
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
   record.collider = c;
   record.layer = c->GetGameObject()->Layer();
@@ -349,16 +271,12 @@ void PhysicsWorld::LayerChanged(GameObject* go) {
 }
 
 int32_t PhysicsWorld::FindOwner(const Collider* c) const {
-  for (GameObject* go = c->GetGameObject(); go; go = go->Parent())
-    for (const auto& component : go->Components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(component.get()); rb && rb->_handle >= 0)
-        return rb->_handle;
-  return -1;
+  const Rigidbody* rb = OwnerOf(c);
+  return rb ? rb->_handle : -1;
 }
 
 Rigidbody* PhysicsWorld::OwnerOf(const Collider* c) const {
-  const int32_t owner = FindOwner(c);
-  return owner >= 0 ? _bodies[static_cast<size_t>(owner)].rb : nullptr;
+  return physics::NearestBody<Rigidbody>(c->GetGameObject());
 }
 
 b2Body* PhysicsWorld::StaticHost(const physics::PlanarShape& shape, int64_t& cell) {
@@ -398,13 +316,7 @@ void PhysicsWorld::DetachFixtures(ColliderRecord& record) {
 
 void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host) {
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-  const Collider* c = record.collider;
-  b2FixtureDef def;
-  def.friction = c->Friction();
-  def.restitution = c->Bounciness();
-  def.isSensor = c->IsTrigger();
-  def.density = 0.0f;  // the body's mass is set explicitly
-  def.userData.pointer = static_cast<uintptr_t>(index);
+  b2FixtureDef def = physics::SurfaceDef(*record.collider, static_cast<uintptr_t>(index));
   int count = 0;
   auto add = [&](const b2Shape& s) {
     def.shape = &s;
@@ -565,16 +477,11 @@ void PhysicsWorld::AfterStep() {
 }
 
 void PhysicsWorld::WriteBack(BodyRecord& record) {
-  const b2Vec2 p = record.body->GetPosition();
-  const float angle = record.body->GetAngle();
-  if (p == record.lastPosition && angle == record.lastAngle) return;
-  record.lastPosition = p;
-  record.lastAngle = angle;
-  const glm::quat rotation =
-      glm::angleAxis(angle - record.refAngle, glm::vec3(0, 0, 1)) * record.refRotation;
+  if (!record.pose.Advance(*record.body)) return;
+  const b2Vec2 p = record.pose.lastPosition;
   _writingBody = record.rb->_handle;
   Transform* t = record.rb->GetTransform();
-  t->SetPositionAndRotation(glm::vec3(p.x, p.y, record.z), rotation);
+  t->SetPositionAndRotation(glm::vec3(p.x, p.y, record.z), record.pose.Rotation());
   // Settle the new poses now: a transform whose world pose is stale hears no
   // further change, and the next move by code must reach us.
   t->LocalToWorld();

@@ -15,6 +15,7 @@
 
 #include <box2d/box2d.h>
 
+#include "physics/box2d_bodies.h"
 #include "physics/planar_shapes.h"
 #include "platform/engine/physics.h"
 
@@ -96,11 +97,8 @@ class PhysicsWorld {
     Rigidbody* rb = nullptr;
     b2Body* body = nullptr;
     std::vector<int32_t> colliders;
-    glm::quat refRotation{1, 0, 0, 0};  // world rotation at body angle refAngle
-    float refAngle = 0.0f;
+    physics::PlanarPose pose;
     float z = 0.0f;
-    b2Vec2 lastPosition{0, 0};  // as last written to the transform
-    float lastAngle = 0.0f;
     b2Vec2 frozenPosition{0, 0};  // for FreezePositionX/Y
     bool hasTarget = false;       // MovePosition/MoveRotation pending
     b2Vec2 targetPosition{0, 0};
@@ -127,17 +125,15 @@ class PhysicsWorld {
   class Filter;
   class Listener;
 
-  int32_t NewCollider();
   void FreeCollider(int32_t index);
   void MarkDirty(int32_t collider);
-  void MarkBodyDirty(int32_t body);
   void ApplyBody(BodyRecord& record);
   void RebuildCollider(int32_t index);
   void DetachFixtures(ColliderRecord& record);
   void AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host);
   int32_t FindOwner(const Collider* c) const;
   b2Body* StaticHost(const physics::PlanarShape& shape, int64_t& cell);
-  void ResetMass(BodyRecord& record);
+  void ResetMass(BodyRecord& record) { physics::SetMass(record.body, record.rb->Mass()); }
   void ApplyBodySettings(BodyRecord& record);
   void SyncBodyToTransform(BodyRecord& record);
   void BeforeStep(float dt);

@@ -49,16 +49,8 @@ PhysicsWorld2D* PhysicsWorld2D::Current() { return g_world2D; }
 // --- Bodies ---
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
-  int32_t index;
-  if (!_freeBodies.empty()) {
-    index = _freeBodies.back();
-    _freeBodies.pop_back();
-  } else {
-    index = static_cast<int32_t>(_bodies.size());
-    _bodies.emplace_back();
-  }
+  const int32_t index = physics::TakeSlot(_bodies, _freeBodies);
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
-  record = BodyRecord{};
   record.rb = rb;
   rb->_handle = index;
   b2BodyDef def;
@@ -103,98 +95,50 @@ void PhysicsWorld2D::ApplySettings(BodyRecord& record) {
                           : rb->BodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                                          : b2_dynamicBody;
   if (body->GetType() != type) body->SetType(type);
-  body->SetGravityScale(rb->GravityScale());
-  body->SetLinearDamping(rb->Drag());
-  body->SetAngularDamping(rb->AngularDrag());
-  if (body->IsFixedRotation() != rb->FreezeRotation()) body->SetFixedRotation(rb->FreezeRotation());
   if (body->IsEnabled() != rb->Simulated()) body->SetEnabled(rb->Simulated());
-  ResetMass(record);
+  physics::ApplySettings(body, *rb, rb->GravityScale(), rb->FreezeRotation());
 }
 
-// Mass as set on the component, spread like the solid outlines.
-void PhysicsWorld2D::ResetMass(BodyRecord& record) {
-  b2Body* body = record.body;
-  if (body->GetType() != b2_dynamicBody) return;
-  float area = 0, inertia = 0;
-  b2Vec2 moment(0, 0);
-  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    if (f->IsSensor()) continue;
-    b2MassData part;
-    f->GetShape()->ComputeMass(&part, 1.0f);
-    area += part.mass;
-    moment += part.mass * part.center;
-    inertia += part.I;
-  }
-  b2MassData data;
-  data.mass = record.rb->Mass();
-  data.center = area > b2_epsilon ? (1.0f / area) * moment : b2Vec2(0, 0);
-  data.I = area > b2_epsilon ? inertia * data.mass / area : data.mass / 6.0f;
-  const b2Vec2 velocity = body->GetLinearVelocity();
-  body->SetMassData(&data);
-  body->SetLinearVelocity(velocity);
+void PhysicsWorld2D::ResetMass(int32_t body) {
+  if (body < 0) return;
+  const BodyRecord& record = _bodies[static_cast<size_t>(body)];
+  physics::SetMass(record.body, record.rb->Mass());
 }
 
 void PhysicsWorld2D::BodyMoved(Rigidbody2D* rb) {
   const int32_t index = rb->_handle;
   if (index < 0 || index == _writingBody) return;
-  BodyRecord& record = _bodies[static_cast<size_t>(index)];
-  if (record.poseDirty) return;
-  record.poseDirty = true;
-  _movedBodies.push_back(index);
+  physics::Enqueue(_bodies[static_cast<size_t>(index)].poseDirty, index, _movedBodies);
 }
 
 void PhysicsWorld2D::SyncToTransform(BodyRecord& record) {
   record.poseDirty = false;
-  const Transform* t = record.rb->GetTransform();
-  const glm::vec3 p = t->Position();
-  record.refRotation = t->Rotation();
-  record.refAngle = physics::PlanarAngle(record.refRotation);
-  record.body->SetTransform(b2Vec2(p.x, p.y), record.refAngle);
-  if (record.body->GetType() == b2_dynamicBody) record.body->SetAwake(true);
-  record.lastPosition = record.body->GetPosition();
-  record.lastAngle = record.refAngle;
+  record.pose.Teleport(record.body, *record.rb->GetTransform());
 }
 
 void PhysicsWorld2D::WriteBack(BodyRecord& record) {
-  const b2Vec2 p = record.body->GetPosition();
-  const float angle = record.body->GetAngle();
-  if (p == record.lastPosition && angle == record.lastAngle) return;
-  record.lastPosition = p;
-  record.lastAngle = angle;
+  if (!record.pose.Advance(*record.body)) return;
   Transform* t = record.rb->GetTransform();
-  const glm::quat rotation =
-      glm::angleAxis(angle - record.refAngle, glm::vec3(0, 0, 1)) * record.refRotation;
+  const b2Vec2 p = record.pose.lastPosition;
   _writingBody = record.rb->_handle;
-  t->SetPositionAndRotation(glm::vec3(p.x, p.y, t->Position().z), rotation);
+  t->SetPositionAndRotation(glm::vec3(p.x, p.y, t->Position().z), record.pose.Rotation());
   t->LocalToWorld();  // settle the new pose, so the next change by code is heard
   _writingBody = -1;
 }
 
 Rigidbody2D* PhysicsWorld2D::OwnerOf(const Collider2D* c) const {
-  const int32_t owner = FindOwner(c);
-  return owner >= 0 ? _bodies[static_cast<size_t>(owner)].rb : nullptr;
+  return physics::NearestBody<Rigidbody2D>(c->GetGameObject());
 }
 
 int32_t PhysicsWorld2D::FindOwner(const Collider2D* c) const {
-  for (GameObject* go = c->GetGameObject(); go; go = go->Parent())
-    for (const auto& component : go->Components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get()); rb && rb->_handle >= 0)
-        return rb->_handle;
-  return -1;
+  const Rigidbody2D* rb = physics::NearestBody<Rigidbody2D>(c->GetGameObject());
+  return rb ? rb->_handle : -1;
 }
 
 // --- Colliders ---
 
 void PhysicsWorld2D::AddCollider(Collider2D* c) {
-  int32_t index;
-  if (!_freeColliders.empty()) {
-    index = _freeColliders.back();
-    _freeColliders.pop_back();
-  } else {
-    index = static_cast<int32_t>(_colliders.size());
-    _colliders.emplace_back();
-  }
-  _colliders[static_cast<size_t>(index)] = ColliderRecord{};
+  const int32_t index = physics::TakeSlot(_colliders, _freeColliders);
   _colliders[static_cast<size_t>(index)].collider = c;
   c->_handle = index;
   MarkDirty(index);
@@ -206,7 +150,7 @@ void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
   const int32_t owner = record.body;
   Detach(record);
-  if (owner >= 0) ResetMass(_bodies[static_cast<size_t>(owner)]);
+  ResetMass(owner);
   record = ColliderRecord{};
   _freeColliders.push_back(index);
   c->_handle = -1;
@@ -217,10 +161,7 @@ void PhysicsWorld2D::ColliderChanged(Collider2D* c) {
 }
 
 void PhysicsWorld2D::MarkDirty(int32_t index) {
-  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-  if (record.dirty) return;
-  record.dirty = true;
-  _dirtyColliders.push_back(index);
+  physics::Enqueue(_colliders[static_cast<size_t>(index)].dirty, index, _dirtyColliders);
 }
 
 void PhysicsWorld2D::Detach(ColliderRecord& record) {
@@ -240,7 +181,7 @@ void PhysicsWorld2D::Rebuild(int32_t index) {
   if (!record.collider) return;
   const int32_t oldOwner = record.body;
   Detach(record);
-  if (oldOwner >= 0) ResetMass(_bodies[static_cast<size_t>(oldOwner)]);
+  ResetMass(oldOwner);
 
   const Collider2D* c = record.collider;
   const int32_t owner = FindOwner(c);
@@ -253,11 +194,7 @@ void PhysicsWorld2D::Rebuild(int32_t index) {
     host = _world->CreateBody(&def);
   }
   const physics::PlanarShape shape = physics::ToBodyFrame(Outline(c), host->GetTransform());
-  b2FixtureDef def;
-  def.friction = c->Friction();
-  def.restitution = c->Bounciness();
-  def.isSensor = c->IsTrigger();
-  def.density = 0.0f;
+  b2FixtureDef def = physics::SurfaceDef(*c, 0);
   b2PolygonShape polygon;
   b2CircleShape circle;
   if (shape.kind == physics::PlanarShape::Kind::Polygon) {
@@ -272,7 +209,7 @@ void PhysicsWorld2D::Rebuild(int32_t index) {
   record.host = host;
   record.body = owner;
   record.fixture = host->CreateFixture(&def);
-  if (owner >= 0) ResetMass(_bodies[static_cast<size_t>(owner)]);
+  ResetMass(owner);
 }
 
 void PhysicsWorld2D::Flush() {
@@ -314,45 +251,26 @@ void Rigidbody2D::OnTransformChanged() {
   if (PhysicsWorld2D* world = PhysicsWorld2D::Current()) world->BodyMoved(this);
 }
 
-namespace {
-void Changed(Rigidbody2D* rb) {
-  if (PhysicsWorld2D* world = PhysicsWorld2D::Current()) world->BodySettingsChanged(rb);
+void Rigidbody2D::SettingsChanged() {
+  if (PhysicsWorld2D* world = PhysicsWorld2D::Current()) world->BodySettingsChanged(this);
 }
-}  // namespace
 
 void Rigidbody2D::SetSimulated(bool simulated) {
   if (_simulated == simulated) return;
   _simulated = simulated;
-  Changed(this);
+  SettingsChanged();
 }
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   _type = type;
-  Changed(this);
-}
-void Rigidbody2D::SetMass(float mass) {
-  if (!(mass > 0.0f) || !std::isfinite(mass)) {
-    Log::Error("Rigidbody2D mass must be above 0 (" + std::to_string(mass) + ") on " +
-               GetGameObject()->Name());
-    return;
-  }
-  _mass = mass;
-  Changed(this);
+  SettingsChanged();
 }
 void Rigidbody2D::SetGravityScale(float scale) {
   _gravityScale = scale;
-  Changed(this);
-}
-void Rigidbody2D::SetDrag(float drag) {
-  _drag = std::max(0.0f, drag);
-  Changed(this);
-}
-void Rigidbody2D::SetAngularDrag(float drag) {
-  _angularDrag = std::max(0.0f, drag);
-  Changed(this);
+  SettingsChanged();
 }
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
   _freezeRotation = freeze;
-  Changed(this);
+  SettingsChanged();
 }
 
 glm::vec2 Rigidbody2D::Velocity() const {
@@ -416,20 +334,8 @@ void Collider2D::OnTransformChanged() {
 void Collider2D::ShapeChanged() {
   if (PhysicsWorld2D* world = PhysicsWorld2D::Current()) world->ColliderChanged(this);
 }
-void Collider2D::SetTrigger(bool trigger) {
-  _trigger = trigger;
-  ShapeChanged();
-}
 void Collider2D::SetOffset(const glm::vec2& offset) {
   _offset = offset;
-  ShapeChanged();
-}
-void Collider2D::SetFriction(float friction) {
-  _friction = std::max(0.0f, friction);
-  ShapeChanged();
-}
-void Collider2D::SetBounciness(float bounciness) {
-  _bounciness = std::clamp(bounciness, 0.0f, 1.0f);
   ShapeChanged();
 }
 Rigidbody2D* Collider2D::AttachedRigidbody() const {

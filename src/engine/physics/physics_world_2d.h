@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <box2d/box2d.h>
-#include <glm/gtc/quaternion.hpp>
 
+#include "physics/box2d_bodies.h"
 #include "platform/engine/physics2d.h"
 
 namespace dh {
@@ -44,10 +44,7 @@ class PhysicsWorld2D {
   struct BodyRecord {
     Rigidbody2D* rb = nullptr;
     b2Body* body = nullptr;
-    glm::quat refRotation{1, 0, 0, 0};
-    float refAngle = 0.0f;
-    b2Vec2 lastPosition{0, 0};
-    float lastAngle = 0.0f;
+    physics::PlanarPose pose;
     bool poseDirty = false;
   };
   struct ColliderRecord {
@@ -60,7 +57,7 @@ class PhysicsWorld2D {
 
   int32_t FindOwner(const Collider2D* c) const;
   void ApplySettings(BodyRecord& record);
-  void ResetMass(BodyRecord& record);
+  void ResetMass(int32_t body);
   void SyncToTransform(BodyRecord& record);
   void Rebuild(int32_t index);
   void Detach(ColliderRecord& record);

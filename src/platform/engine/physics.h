@@ -36,7 +36,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/engine/component.h"
+#include "platform/engine/physics_base.h"
 #include "platform/engine/ray.h"
 
 namespace dh {
@@ -69,21 +69,15 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
   return (static_cast<uint8_t>(set) & static_cast<uint8_t>(flag)) == static_cast<uint8_t>(flag);
 }
 
-// A body simulated by the physics world. Defaults: mass 1, drag 0, angular
-// drag 0.05, gravity on, dynamic.
-class Rigidbody final : public Component {
+// A body simulated by the physics world (mass in kg). Defaults: gravity on,
+// dynamic.
+class Rigidbody final : public BodyBase {
  public:
   ~Rigidbody() override;
   bool IsKinematic() const { return _kinematic; }
   // A kinematic body moves only by MovePosition/MoveRotation (velocity and
   // forces are ignored), pushes dynamic bodies and is not pushed.
   void SetKinematic(bool kinematic);
-  float Mass() const { return _mass; }
-  void SetMass(float mass);  // kg; values at or below 0 are refused (logged)
-  float Drag() const { return _drag; }
-  void SetDrag(float drag);
-  float AngularDrag() const { return _angularDrag; }
-  void SetAngularDrag(float drag);
   bool UseGravity() const { return _useGravity; }
   void SetUseGravity(bool use);
   RigidbodyConstraints Constraints() const { return _constraints; }
@@ -110,8 +104,6 @@ class Rigidbody final : public Component {
 
   bool IsSleeping() const;
   void WakeUp();
-  // Whether the body currently takes part in the simulation.
-  bool InWorld() const { return _handle >= 0; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -119,34 +111,23 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
-  int32_t _handle = -1;  // the world's record while in the world
-  float _mass = 1.0f;
-  float _drag = 0.0f;
-  float _angularDrag = 0.05f;
+  void SettingsChanged() override;
   bool _kinematic = false;
   bool _useGravity = true;
   RigidbodyConstraints _constraints = RigidbodyConstraints::None;
 };
 
-// Base of the 3D colliders. Defaults: not a trigger, friction 0.6, bounciness 0.
-class Collider : public Component {
+// Base of the 3D colliders. Default friction 0.6.
+class Collider : public ColliderBase {
  public:
   ~Collider() override;
-  bool IsTrigger() const { return _trigger; }
-  void SetTrigger(bool trigger);
   // Offset of the shape in the object's local space.
   const glm::vec3& Center() const { return _center; }
   void SetCenter(const glm::vec3& center);
-  float Friction() const { return _friction; }
-  void SetFriction(float friction);
-  float Bounciness() const { return _bounciness; }
-  void SetBounciness(float bounciness);
 
   // The body this collider moves with (on its object or an ancestor), or
   // nullptr for a static collider.
   Rigidbody* AttachedRigidbody() const;
-  // Whether the collider currently takes part in the simulation.
-  bool InWorld() const { return _handle >= 0; }
 
   // Where a world-space ray first enters the collider's 3D shape, within
   // maxDistance; false when it misses (or starts inside).
@@ -158,16 +139,12 @@ class Collider : public Component {
   void OnTransformChanged() override;
 
  protected:
-  // Shape parameters changed: rebuild the collider's shape in the world.
-  void ShapeChanged();
+  Collider() : ColliderBase(0.6f) {}
+  void ShapeChanged() override;
 
  private:
   friend class PhysicsWorld;
-  int32_t _handle = -1;
   glm::vec3 _center{0.0f};
-  float _friction = 0.6f;
-  float _bounciness = 0.0f;
-  bool _trigger = false;
 };
 
 // A box; in the plane its outline is the box's projected silhouette.

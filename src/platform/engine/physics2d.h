@@ -13,15 +13,15 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/engine/component.h"
+#include "platform/engine/physics_base.h"
 
 namespace dh {
 
 enum class RigidbodyType2D : uint8_t { Dynamic, Kinematic, Static };
 enum class ForceMode2D : uint8_t { Force, Impulse };
 
-// Defaults: dynamic, simulated, mass 1, gravity scale 1, no drag, angular drag 0.05.
-class Rigidbody2D final : public Component {
+// Defaults: dynamic, simulated, gravity scale 1.
+class Rigidbody2D final : public BodyBase {
  public:
   ~Rigidbody2D() override;
   bool Simulated() const { return _simulated; }
@@ -29,14 +29,8 @@ class Rigidbody2D final : public Component {
   RigidbodyType2D BodyType() const { return _type; }
   void SetBodyType(RigidbodyType2D type);
   bool IsKinematic() const { return _type == RigidbodyType2D::Kinematic; }
-  float Mass() const { return _mass; }
-  void SetMass(float mass);  // values at or below 0 are refused (logged)
   float GravityScale() const { return _gravityScale; }
   void SetGravityScale(float scale);
-  float Drag() const { return _drag; }
-  void SetDrag(float drag);
-  float AngularDrag() const { return _angularDrag; }
-  void SetAngularDrag(float drag);
   bool FreezeRotation() const { return _freezeRotation; }
   void SetFreezeRotation(bool freeze);
 
@@ -57,29 +51,20 @@ class Rigidbody2D final : public Component {
 
  private:
   friend class PhysicsWorld2D;
-  int32_t _handle = -1;
-  float _mass = 1.0f;
+  void SettingsChanged() override;
   float _gravityScale = 1.0f;
-  float _drag = 0.0f;
-  float _angularDrag = 0.05f;
   bool _simulated = true;
   bool _freezeRotation = false;
   RigidbodyType2D _type = RigidbodyType2D::Dynamic;
 };
 
-// Base of the 2D colliders. Defaults: not a trigger, offset (0, 0), friction
-// 0.4, bounciness 0. A trigger takes part in no contact.
-class Collider2D : public Component {
+// Base of the 2D colliders. Defaults: offset (0, 0), friction 0.4. A trigger
+// takes part in no contact.
+class Collider2D : public ColliderBase {
  public:
   ~Collider2D() override;
-  bool IsTrigger() const { return _trigger; }
-  void SetTrigger(bool trigger);
   const glm::vec2& Offset() const { return _offset; }
   void SetOffset(const glm::vec2& offset);
-  float Friction() const { return _friction; }
-  void SetFriction(float friction);
-  float Bounciness() const { return _bounciness; }
-  void SetBounciness(float bounciness);
   Rigidbody2D* AttachedRigidbody() const;
 
   void OnEnable() override;
@@ -87,15 +72,12 @@ class Collider2D : public Component {
   void OnTransformChanged() override;
 
  protected:
-  void ShapeChanged();
+  Collider2D() : ColliderBase(0.4f) {}
+  void ShapeChanged() override;
 
  private:
   friend class PhysicsWorld2D;
-  int32_t _handle = -1;
   glm::vec2 _offset{0.0f};
-  float _friction = 0.4f;
-  float _bounciness = 0.0f;
-  bool _trigger = false;
 };
 
 class CircleCollider2D final : public Collider2D {
