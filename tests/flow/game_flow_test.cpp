@@ -201,6 +201,35 @@ TEST(AddOilPeriod, ServerTextIsWholeSecondsElseForty) {
     EXPECT_EQ(GameManager::ParseAddOilPeriod(text), seconds) << '"' << text << '"';
 }
 
+TEST_F(GameFlowTest, ShopCanvasMayShowAfterTheThirdReturnOutsideTheOnboarding) {
+  LoadGame();
+  struct Case {
+    int returns;
+    bool shops;
+    bool onboarding;
+    bool mayShow;
+  };
+  for (const Case c : {Case{2, true, false, false}, Case{3, true, false, true},
+                       Case{3, false, false, false}, Case{5, true, true, false}}) {
+    GameManager::SetReturnCount(c.returns);
+    Preloader::ShopConfig.SkinShop = Preloader::ShopConfig.UpgradeShop = c.shops;
+    Preloader::OnboardingConfig.IsEnabled = c.onboarding;
+    EXPECT_EQ(GameManager::ShopCanvasMayShow(), c.mayShow)
+        << c.returns << " returns, shops " << c.shops << ", onboarding " << c.onboarding;
+  }
+}
+
+TEST_F(GameFlowTest, TrySkinOfferIsDueAtTheFourthStartOrOnTheFirstOpenTryLevels) {
+  EXPECT_FALSE(GameManager::SkinTrialDueAtStart(5, 3));
+  EXPECT_TRUE(GameManager::SkinTrialDueAtStart(5, 4));
+  EXPECT_FALSE(GameManager::SkinTrialDueAtStart(5, 5));
+  KeyValueStore::SetInt(keys::kFirstOpenTry, 2);  // levels 5, 8, 11... (level % 3 == 2)
+  EXPECT_TRUE(GameManager::SkinTrialDueAtStart(5, 9));
+  EXPECT_TRUE(GameManager::SkinTrialDueAtStart(8, 9));
+  EXPECT_FALSE(GameManager::SkinTrialDueAtStart(6, 9));
+  EXPECT_FALSE(GameManager::SkinTrialDueAtStart(2, 9));  // only above level 2
+}
+
 // --- Closing a run ---
 
 TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
