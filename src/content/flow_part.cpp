@@ -338,26 +338,6 @@ void BuildSidePanels(GameManager& manager, GameObject* canvas, const ScreensLook
   manager.addOil = addOil;
 }
 
-// The channel bridge lives for the whole process; the first game scene makes it.
-void BuildChannelBridge() {
-  if (DNQXManager::instance) return;
-  GameObject* root = GameObject::Create("DNQXManager");
-  root->AddComponent<RectTransform>();
-  root->AddComponent<Canvas>()->SetSortingOrder(100);
-  auto* bridge = root->AddComponent<DNQXManager>();
-  GameObject* main = Rect("MainNative", root);
-  main->GetComponent<RectTransform>()->Place({0.5f, 0.6f}, {640, 360});
-  main->SetActive(false);
-  bridge->m_mainHT = main->GetComponent<RectTransform>();
-  GameObject* bottom = Rect("BottomNative", root);
-  bottom->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {720, 200}, {0, 100});
-  bottom->SetActive(false);
-  bridge->m_bottomHT = bottom->GetComponent<RectTransform>();
-  Text* tip = Label("Tip", root, "", {0.5f, 0.5f}, {640, 70});
-  tip->GetGameObject()->SetActive(false);
-  bridge->m_tip = tip;
-}
-
 void BuildManager() {
   GameObject* object = GameObject::Create("Manager");
   auto* manager = object->AddComponent<GameManager>();
@@ -394,6 +374,25 @@ void WireManager() {
 }
 
 }  // namespace
+
+void BuildChannelBridge() {
+  if (DNQXManager::instance) return;
+  GameObject* root = GameObject::Create("DNQXManager");
+  root->AddComponent<RectTransform>();
+  root->AddComponent<Canvas>()->SetSortingOrder(100);
+  auto* bridge = root->AddComponent<DNQXManager>();
+  GameObject* main = Rect("MainNative", root);
+  main->GetComponent<RectTransform>()->Place({0.5f, 0.6f}, {640, 360});
+  main->SetActive(false);
+  bridge->m_mainHT = main->GetComponent<RectTransform>();
+  GameObject* bottom = Rect("BottomNative", root);
+  bottom->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {720, 200}, {0, 100});
+  bottom->SetActive(false);
+  bridge->m_bottomHT = bottom->GetComponent<RectTransform>();
+  Text* tip = Label("Tip", root, "", {0.5f, 0.5f}, {640, 70});
+  tip->GetGameObject()->SetActive(false);
+  bridge->m_tip = tip;
+}
 
 void AddFlowParts() {
   AddGameScenePart("Manager", BuildManager, WireManager);

@@ -15,6 +15,11 @@ namespace dh::content {
 // its components on the controller's object.
 void AddFlowParts();
 
+// Makes the channel bridge, which lives for the whole process, unless it
+// exists: the start-up scene makes it first, the game scene when opened on
+// its own.
+void BuildChannelBridge();
+
 // The screens' captions and colours ("data/flow_screens.json").
 inline constexpr const char* kFlowScreensFile = "data/flow_screens.json";
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/content.h"
+#include "content/flow_part.h"
 #include "flow/preloader.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/game_object.h"
@@ -25,6 +26,7 @@ std::shared_ptr<const AnimatorController> LoadingDisplayController() {
 }  // namespace
 
 void BuildStartupScene() {
+  BuildChannelBridge();
   auto* anim = GameObject::Create("Loading")->AddComponent<Animator>();
   anim->SetController(LoadingDisplayController());
 
