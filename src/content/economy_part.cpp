@@ -1,15 +1,252 @@
 #include "content/economy_part.h"
 
+#include <array>
+
 #include "content/game_scene.h"
 #include "content/items_table.h"
+#include "content/level_layout.h"
+#include "economy/gems_counter.h"
 #include "economy/inventory_manager.h"
+#include "economy/money.h"
+#include "economy/oil.h"
+#include "economy/oil_visuals.h"
+#include "economy/power_timer.h"
+#include "economy/sell.h"
+#include "flow/game_manager.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/physics2d.h"
+#include "platform/engine/rendering.h"
+#include "platform/engine/ui.h"
 
 namespace dh::content {
 namespace {
+
+// The item table of the scene being built: read once by the inventory part,
+// then handed to the fields that name items.
+ItemsTable& SceneItems() {
+  static ItemsTable table;
+  return table;
+}
+
+// --- Coins ---
+
+struct CoinLook {
+  const char* name;
+  glm::vec4 color;
+  float radius;
+};
+
+// Kinds 1 to 5 and the gem coin, smallest to largest.
+constexpr std::array<CoinLook, Sell::kKinds> kCoins{{
+    {"Coin_Quarter", {0.72f, 0.45f, 0.2f, 1.0f}, 0.10f},
+    {"Coin_Half", {0.75f, 0.75f, 0.78f, 1.0f}, 0.11f},
+    {"Coin_One", {0.95f, 0.78f, 0.15f, 1.0f}, 0.12f},
+    {"Coin_Three", {1.0f, 0.62f, 0.1f, 1.0f}, 0.14f},
+    {"Coin_Five", {1.0f, 0.45f, 0.05f, 1.0f}, 0.16f},
+    {"Coin_Gem", {0.35f, 0.85f, 1.0f, 1.0f}, 0.16f},
+}};
+
+void RegisterCoinTemplates() {
+  for (const CoinLook& look : kCoins)
+    Prefab::Register(look.name, [look](GameObject* parent) {
+      GameObject* coin = GameObject::Create(look.name, parent);
+      auto* sprite = coin->AddComponent<SpriteRenderer>();
+      sprite->SetColor(look.color);
+      sprite->SetSize(glm::vec2(2.0f * look.radius));
+      sprite->SetSortingOrder(5);
+      coin->AddComponent<Rigidbody2D>()->SetGravityScale(0.6f);
+      coin->AddComponent<CircleCollider2D>()->SetRadius(look.radius);
+      // The gem coin's first child shows what a gem is worth.
+      GameObject* label = GameObject::Create("Value", coin);
+      label->GetTransform()->SetLocalPosition({0.0f, 0.0f, -0.05f});
+      label->AddComponent<TextMesh>()->SetFontSize(0.18f);
+      return coin;
+    });
+}
+
+// --- Interface pieces ---
+
+GameObject* Rect(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 size,
+                 glm::vec2 position = {}) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->AddComponent<RectTransform>()->Place(anchor, size, position);
+  return object;
+}
+
+Text* Label(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, float fontSize,
+            glm::vec2 position = {}) {
+  auto* text = Rect(name, parent, anchor, size, position)->AddComponent<Text>();
+  text->SetFontSize(fontSize);
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+// The fuel gauge: a frame whose size grows with the tank units, the fill
+// rising from the bottom, and the low-fuel warning.
+Oil* BuildGauge(GameObject* canvas) {
+  GameObject* gauge = Rect("Oil", canvas, {0.07f, 0.55f}, {60, 340});
+  auto* oil = gauge->AddComponent<Oil>();
+  GameObject* frame = Rect("Frame", gauge, {0.5f, 0.0f}, {44, 300}, {0, 20});
+  frame->GetComponent<RectTransform>()->SetPivot({0.5f, 0.0f});
+  frame->AddComponent<UiImage>()->SetColor({0.1f, 0.1f, 0.1f, 0.7f});
+  oil->_gaugeParent = frame->GetComponent<RectTransform>();
+  GameObject* slider = Rect("Slider", frame, {0.5f, 0.5f}, {36, 292});
+  slider->GetComponent<RectTransform>()->Stretch({4, 4}, {-4, -4});
+  oil->_sliderImage = slider->GetComponent<RectTransform>();
+  auto* fill = slider->AddComponent<UiImage>();
+  fill->SetColor({0.95f, 0.6f, 0.1f, 1.0f});
+  fill->SetImageType(UiImage::Type::Filled);
+  fill->SetFillMethod(UiImage::FillMethod::Vertical);
+  oil->_fillImage = fill;
+  Text* low = Label("LowOil", gauge, {0.5f, 1.0f}, {160, 40}, 26.0f, {50, 10});
+  low->SetText("燃料不足");
+  low->SetColor({1.0f, 0.25f, 0.2f, 1.0f});
+  oil->_lowOil = low->GetGameObject();
+  oil->MaxOilUpgrade = SceneItems().Find(SceneItems().Roles.Tank);
+  gauge->AddComponent<OilUISwitcher>()->customOil = oil;
+  return oil;
+}
+
+void BuildCounters(GameObject* canvas) {
+  GameObject* moneyObject = Rect("MoneyCounter", canvas, {0.82f, 0.965f}, {220, 56});
+  moneyObject->AddComponent<UiImage>()->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+  auto* money = moneyObject->AddComponent<Money>();
+  money->text = Label("Text", moneyObject, {0.5f, 0.5f}, {200, 56}, 36.0f);
+  GameObject* gemsObject = Rect("GemsCounter", canvas, {0.82f, 0.915f}, {220, 48});
+  gemsObject->AddComponent<UiImage>()->SetColor({0.05f, 0.2f, 0.3f, 0.45f});
+  auto* gems = gemsObject->AddComponent<GemsCounter>();
+  gems->text = Label("Text", gemsObject, {0.5f, 0.5f}, {200, 48}, 30.0f);
+}
+
+// The rewarded multiplier button, hidden until the sell point shows it.
+void BuildMultiplierButton(Sell& sell, GameObject* canvas) {
+  GameObject* button = Rect("MultiplierRV", canvas, {0.5f, 0.78f}, {260, 100});
+  button->AddComponent<UiImage>()->SetColor({0.95f, 0.55f, 0.1f, 1.0f});
+  Ref<Sell> target(&sell);
+  button->AddComponent<Button>()->OnClick.AddPersistentListener([target] {
+    if (Sell* s = target.Get()) s->OnClickRV();
+  });
+  sell._MultiplierRVText = Label("Label", button, {0.5f, 0.5f}, {240, 90}, 40.0f);
+  GameObject* icon = Rect("Video", button, {1.0f, 1.0f}, {40, 40});
+  icon->AddComponent<UiImage>()->SetColor({0.85f, 0.2f, 0.55f, 1.0f});
+  sell._VideoImage = icon;
+  GameObject* fx = Rect("MultiplierFX", canvas, {0.5f, 0.78f}, {320, 140});
+  fx->AddComponent<UiImage>()->SetColor({1.0f, 0.95f, 0.5f, 0.35f});
+  sell._MultiplierFX = fx;
+  sell._MultiplierRV = button;
+}
+
+TextMesh* WorldText(const char* name, GameObject* parent, glm::vec3 at, float size) {
+  GameObject* object = GameObject::Create(name, parent);
+  object->GetTransform()->SetLocalPosition(at);
+  auto* text = object->AddComponent<TextMesh>();
+  text->SetFontSize(size);
+  return text;
+}
+
+// The sell point in the pit at the floor's end, with its badges in the world.
+Sell* BuildSellPoint() {
+  GameObject* point = GameObject::Create("SellPoint");
+  point->GetTransform()->SetPosition(layout::kSellPoint);
+  point->SetLayer(layout::kWallLayer);
+  auto* trigger = point->AddComponent<BoxCollider>();
+  trigger->SetSize({2.0f, 1.6f, 2.0f});
+  trigger->SetTrigger(true);
+  auto* sell = point->AddComponent<Sell>();
+  Prefab* templates[] = {&sell->_quater, &sell->_half, &sell->_one,
+                         &sell->_three,  &sell->_five, &sell->_twenty};
+  for (size_t i = 0; i < kCoins.size(); ++i) *templates[i] = Prefab::Get(kCoins[i].name);
+  GameObject* spawn = GameObject::Create("CoinSpawn", point);
+  spawn->GetTransform()->SetLocalPosition({0.0f, 0.9f, -0.4f});
+  sell->_spawnPoint = spawn;
+
+  GameObject* badge = GameObject::Create("MultiplierBadge", point);
+  badge->GetTransform()->SetLocalPosition({0.0f, 2.2f, -0.5f});
+  GameObject* anim = GameObject::Create("Pop", badge);
+  sell->_MultiplierObject = badge;
+  sell->_MultiplierAnim = anim;
+  sell->_MultiplierText = WorldText("Text", anim, {}, 0.45f);
+  GameObject* pickup = GameObject::Create("XText", point);
+  pickup->GetTransform()->SetLocalPosition({0.0f, 2.9f, -0.5f});
+  WorldText("Text", pickup, {}, 0.4f);
+  pickup->SetActive(false);
+  sell->_XText = pickup;
+  sell->MultiplierUpgrade = SceneItems().Find(SceneItems().Roles.Multiplier);
+  return sell;
+}
+
+void BuildPowerTimer() {
+  GameObject* timer = GameObject::Create("PowerTimer");
+  auto* power = timer->AddComponent<PowerTimer>();
+  power->_t = WorldText("Label", timer, {0.0f, 0.6f, -0.5f}, 0.35f);
+  const auto effect = [timer](const char* name, glm::vec4 color) {
+    auto* particles = GameObject::Create(name, timer)->AddComponent<ParticleSystem>();
+    auto& settings = particles->Configure();
+    settings.playOnAwake = false;
+    settings.duration = 0.4f;
+    settings.burstCount = 24;
+    settings.emissionRate = 0.0f;
+    settings.startColor = color;
+    settings.startLifetime = 0.6f;
+    settings.startSpeed = 3.0f;
+    settings.spreadAngle = 180.0f;
+    return particles;
+  };
+  power->_start = effect("BoostStart", {1.0f, 0.85f, 0.2f, 1.0f});
+  power->_finish = effect("BoostEnd", {0.6f, 0.6f, 0.6f, 1.0f});
+}
+
+// The tank beside the excavator, shown in the permanent-upgrade shop mode.
+void BuildTankModel() {
+  GameObject* stand = GameObject::Create("TankStand");
+  stand->GetTransform()->SetPosition(layout::kArmOrigin + glm::vec3(-1.1f, -0.2f, 0.3f));
+  GameObject* tank = GameObject::Create("Tank", stand);
+  auto* mesh = tank->AddComponent<MeshRenderer>();
+  mesh->SetMesh(MeshKind::Cylinder);
+  mesh->Material()->SetColor({0.8f, 0.25f, 0.15f, 1.0f});
+  auto* visual = stand->AddComponent<Oil3DVisual>();
+  visual->Visuals = tank;
+  visual->MinSize = {0.45f, 0.5f, 0.45f};
+  visual->MaxSize = {0.6f, 1.1f, 0.6f};
+  visual->upgradeItem = SceneItems().Find(SceneItems().Roles.Tank);
+}
+
+void BuildInventory() {
+  SceneItems() = LoadItemsTable();
+  GameObject* go = GameObject::Create("Inventory");
+  go->AddComponent<InventoryManager>()->AllItems = SceneItems().Items;
+}
+
+void BuildUpgradeCosts() {
+  GameObject* manager = GameObject::Find("Manager");
+  if (!manager) manager = GameObject::Create("Manager");
+  auto* costs = manager->AddComponent<UpgradeCosts>();
+  if (const auto text = Assets::ReadText(kShopFile)) ReadUpgradeCosts(*text, *costs);
+}
+
+void BuildEconomy() {
+  GameObject* canvas = GameObject::Create("EconomyCanvas");
+  canvas->AddComponent<Canvas>()->SetSortingOrder(10);
+  BuildGauge(canvas);
+  BuildCounters(canvas);
+  Sell* sell = BuildSellPoint();
+  BuildMultiplierButton(*sell, canvas);
+  BuildPowerTimer();
+  BuildTankModel();
+}
+
+// The controller reaches the gauge through currentOilUI; the gauge's switch
+// sets it when it wakes, and this covers a controller that woke after it.
+void WireEconomy() {
+  GameManager* manager = FindObjectOfType<GameManager>();
+  GameObject* gauge = GameObject::Find("EconomyCanvas/Oil");
+  if (manager && gauge && !manager->currentOilUI)
+    manager->currentOilUI = gauge->GetComponent<Oil>();
+}
 
 void ReadList(const Json& json, const char* name, std::vector<int32_t>& out) {
   out.clear();
@@ -28,19 +265,6 @@ void ReadList(const Json& json, const char* name, std::vector<int32_t>& out) {
   }
 }
 
-void BuildInventory() {
-  GameObject* go = GameObject::Create("Inventory");
-  auto* inventory = go->AddComponent<InventoryManager>();
-  inventory->AllItems = LoadItemsTable().Items;
-}
-
-void BuildUpgradeCosts() {
-  GameObject* manager = GameObject::Find("Manager");
-  if (!manager) manager = GameObject::Create("Manager");
-  auto* costs = manager->AddComponent<UpgradeCosts>();
-  if (const auto text = Assets::ReadText(kShopFile)) ReadUpgradeCosts(*text, *costs);
-}
-
 }  // namespace
 
 void ReadUpgradeCosts(const std::string& text, UpgradeCosts& costs) {
@@ -53,8 +277,10 @@ void ReadUpgradeCosts(const std::string& text, UpgradeCosts& costs) {
 }
 
 void AddEconomyParts() {
+  RegisterCoinTemplates();
   AddGameScenePart("Inventory", BuildInventory);
   AddGameScenePart("UpgradeCosts", BuildUpgradeCosts);
+  AddGameScenePart("Economy", BuildEconomy, WireEconomy);
 }
 
 }  // namespace dh::content
