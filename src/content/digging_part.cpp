@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "content/game_scene.h"
+#include "content/items_table.h"
 #include "content/level_layout.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_costs.h"
+#include "economy/upgrade_fx.h"
 #include "flow/preloader.h"
 #include "gameplay/arm_reach.h"
 #include "gameplay/cam.h"
@@ -323,6 +325,28 @@ void WireExcavator() {
   }
 }
 
+// One purchase effect per permanent item that has one, a burst of sparks
+// over the excavator.
+void BuildUpgradeEffects() {
+  const ItemsTable table = LoadItemsTable();
+  float x = -1.2f;
+  for (const std::string& id : table.Roles.Effects) {
+    GameObject* go = GameObject::Create("UpgradeFX " + id);
+    go->GetTransform()->SetPosition({x, 1.4f, -0.5f});
+    x += 0.6f;
+    auto* effect = go->AddComponent<UpgradeFX>();
+    effect->upgradeItem = table.Find(id);
+    GameObject* sparks = GameObject::Create("Sparks", go);
+    auto& look = sparks->AddComponent<ParticleSystem>()->Configure();
+    look.duration = 1.5f;
+    look.burstCount = 30;
+    look.emissionRate = 20.0f;
+    look.startColor = {1.0f, 0.85f, 0.3f, 1.0f};
+    look.gravity = 4.0f;
+    effect->FX = sparks;
+  }
+}
+
 void RegisterGemTemplate() {
   Prefab::Register(kGemTemplate, [](GameObject* parent) {
     GameObject* gem = GameObject::Create(kGemTemplate, parent);
@@ -367,6 +391,7 @@ void AddDiggingParts() {
   AddGameScenePart("Wall", BuildWall);
   AddGameScenePart("Camera", BuildCamera);
   AddGameScenePart("Excavator", BuildExcavator, WireExcavator);
+  AddGameScenePart("UpgradeEffects", BuildUpgradeEffects);
 }
 
 }  // namespace dh::content

@@ -21,6 +21,13 @@ glm::vec3 ArmReach::Clamp(const glm::vec3& point) const {
   return {pivot.x + offset.x, pivot.y + offset.y, point.z};
 }
 
+bool ArmReach::InReach(const glm::vec3& point) const {
+  const glm::vec3 pivot = ShoulderPosition();
+  const float dx = point.x - pivot.x;
+  const float dy = point.y - pivot.y;
+  return dx * dx + dy * dy <= reach * reach;
+}
+
 void ArmReach::FixedUpdate() {
   GameObject* drill = head.Get();
   if (!drill) return;

@@ -26,6 +26,8 @@ class ArmReach : public Component {
   glm::vec3 ShoulderPosition() const;
   // The point within reach nearest to `point` (in the wall's plane).
   glm::vec3 Clamp(const glm::vec3& point) const;
+  // Whether the head can get to `point` (in the wall's plane).
+  bool InReach(const glm::vec3& point) const;
 };
 
 }  // namespace dh

@@ -45,6 +45,26 @@ GameObject* Map::Cell(int column, int row) const {
   return child ? child->GetGameObject() : nullptr;
 }
 
+GameObject* Map::NearestIntact(glm::vec3 point,
+                               const std::function<bool(const glm::vec3&)>& accept) const {
+  GameObject* nearest = nullptr;
+  float best = 0.0f;
+  for (const Ref<GameObject>& ref : blocks) {
+    GameObject* block = ref.Get();
+    if (!block || !block->ActiveInHierarchy()) continue;
+    if (!block->CompareTag(tags::kIntact) && !block->CompareTag(tags::kIntactGem)) continue;
+    const glm::vec3 p = block->GetTransform()->Position();
+    const float dx = p.x - point.x;
+    const float dy = p.y - point.y;
+    const float d = dx * dx + dy * dy;
+    if (nearest && d >= best) continue;
+    if (accept && !accept(p)) continue;
+    nearest = block;
+    best = d;
+  }
+  return nearest;
+}
+
 void Map::RestoreCell(GameObject* block) {
   RememberDesignedPlaces();
   const int index = block->GetTransform()->SiblingIndex();

@@ -11,6 +11,7 @@
 // block once, so the progress counter is given the number of blocks that can
 // really be broken and ResetMap restores the current wall.
 
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -49,6 +50,12 @@ class Map : public Component {
   void RestoreCell(GameObject* block);
   // The block of column c and row r, or nullptr.
   GameObject* Cell(int column, int row) const;
+  // The registered intact block (tagged "Finish" or "Gem") nearest to
+  // `point` in the wall's plane among those `accept` takes (all when empty),
+  // or nullptr. For steering by code: the bot heads for the nearest block
+  // its arm reaches.
+  GameObject* NearestIntact(glm::vec3 point,
+                            const std::function<bool(const glm::vec3&)>& accept = {}) const;
 
  private:
   void RememberDesignedPlaces();

@@ -7,23 +7,32 @@
 
 #include "content/content.h"
 #include "content/digging_part.h"
+#include "content/items_table.h"
+#include "economy/inventory_manager.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_costs.h"
+#include "economy/upgrade_fx.h"
 #include "flow/game_manager.h"
+#include "flow/preloader.h"
 #include "flow/progress.h"
 #include "gameplay/arm_reach.h"
 #include "gameplay/control.h"
 #include "gameplay/gem_spawner.h"
 #include "gameplay/head.h"
+#include "gameplay/input_switch.h"
 #include "gameplay/map.h"
 #include "gameplay/map_creator_editor.h"
+#include "gameplay/scripted_direction.h"
+#include "gameplay/tap_control.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "platform/engine/joystick.h"
 #include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/ui/canvas.h"
 #include "support/test_engine.h"
 
 namespace dh {
@@ -36,7 +45,11 @@ class DiggingContentTest : public test::EngineTest {
     KeyValueStore::Install(store.get());
     content::RegisterContent();
   }
-  ~DiggingContentTest() override { KeyValueStore::Install(nullptr); }
+  ~DiggingContentTest() override {
+    Preloader::TapControlConfig = {};
+    Preloader::ABTestConfig = {};
+    KeyValueStore::Install(nullptr);
+  }
 
   void LoadGameScene() {
     SceneManager::LoadScene(content::kGameScene);
@@ -141,28 +154,77 @@ TEST_F(DiggingContentTest, TheHeadStaysWithinItsArmsReach) {
   EXPECT_NEAR(glm::length(glm::vec2(p - shoulder)), reach->reach, 0.1f);
 }
 
-class Steady final : public Component, public MoveDirection {
- public:
-  glm::vec2 value{0.0f};
-  glm::vec2 Direction() const override { return value; }
-};
-
 TEST_F(DiggingContentTest, ARunSteeredIntoTheWallBreaksBlocksAndCountsThem) {
   LoadGameScene();
   Seconds(1.0);  // the first launch starts a run by itself
   auto* manager = GameManager::Instance();
   ASSERT_NE(manager, nullptr);
   ASSERT_EQ(manager->gameState, GameManager::GameState::GameStart);
-  auto* stick = GameObject::Create("Stick")->AddComponent<Steady>();
-  stick->value = {0.84f, 0.54f};  // towards the heart of the first level
-  FindObjectOfType<Control>()->ReplaceJoystick(stick);
-  Seconds(6.0);
+  auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
+  stick->TakeOver();
+  for (int i = 0; i < 50; ++i) {  // steer as a player would: to the nearest block in reach
+    GameObject* head = FindObjectOfType<Head>()->GetGameObject();
+    auto* arm = head->GetTransform()->Parent()->GetGameObject()->GetComponent<ArmReach>();
+    const glm::vec3 from = head->GetTransform()->Position();
+    GameObject* block = FindObjectOfType<Map>()->NearestIntact(
+        from, [arm](const glm::vec3& p) { return arm->InReach(p); });
+    ASSERT_NE(block, nullptr);
+    stick->Set(glm::vec2(block->GetTransform()->Position() - from) * 10.0f);
+    Seconds(0.2);
+  }
   auto* map = FindObjectOfType<Map>();
   int broken = 0;
   for (const auto& block : map->blocks) broken += block->CompareTag("Player");
   EXPECT_GT(broken, 20);
   auto* progress = Progress::Instance();
   EXPECT_EQ(progress->maxCount, static_cast<int>(map->blocks.size()));
+}
+
+TEST_F(DiggingContentTest, TheRemoteSettingsChooseTheSteeringStyle) {
+  struct Case {
+    bool tap;
+    bool newInput;
+    const char* source;
+    int sortingOrder;
+  };
+  const std::vector<Case> cases = {
+      {true, true, "Manager", 10},
+      {false, true, "NewJoystick", 0},
+      {false, false, "DefaultJoystick", 10},
+  };
+  for (const Case& c : cases) {
+    Preloader::TapControlConfig.IsEnabled = c.tap;
+    Preloader::ABTestConfig.NewInput = c.newInput;
+    LoadGameScene();
+    auto* control = FindObjectOfType<Control>();
+    auto* source = dynamic_cast<Component*>(control->Joystick());
+    ASSERT_NE(source, nullptr) << c.source;
+    EXPECT_EQ(source->GetGameObject()->Name(), c.source);
+    EXPECT_EQ(FindObjectOfType<TapControl>()->tapControlChosen, c.tap);
+    GameObject* panel = GameObject::Find("ControlsCanvas/TapPanel");
+    EXPECT_EQ(panel != nullptr && panel->ActiveSelf(), c.tap);
+    EXPECT_EQ(FindObjectOfType<InputSwitch>()->thisCanvas->SortingOrder(), c.sortingOrder);
+  }
+}
+
+TEST_F(DiggingContentTest, BuyingAPermanentItemPlaysItsEffectUntilTheNextRun) {
+  KeyValueStore::SetInt("First", 1);  // past the first launch: the menu waits
+  LoadGameScene();
+  const content::ItemsTable table = content::LoadItemsTable();
+  ASSERT_GE(table.Roles.Effects.size(), 2u);
+  const auto bought = table.Find(table.Roles.Effects[0]);
+  UpgradeFX* shown = nullptr;
+  UpgradeFX* other = nullptr;
+  for (UpgradeFX* fx : FindObjectsOfType<UpgradeFX>())
+    (fx->upgradeItem->ID == bought->ID ? shown : other) = fx;
+  ASSERT_TRUE(shown && other);
+  EXPECT_FALSE(shown->FX->ActiveSelf()) << "a scene start never plays the effect";
+
+  InventoryManager::Instance()->UnlockItem(*bought);
+  EXPECT_TRUE(shown->FX->ActiveSelf());
+  EXPECT_FALSE(other->FX->ActiveSelf()) << "its item's count did not change";
+  GameManager::Instance()->StartGame();
+  EXPECT_FALSE(shown->FX->ActiveSelf());
 }
 
 }  // namespace
