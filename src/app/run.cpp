@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/profile.h"
 #include "app/scenario.h"
 #include "content/content.h"
@@ -71,6 +72,12 @@ sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& pro
   return sdk;
 }
 
+AutoplayOptions AutoplayFor(const Options& options) {
+  AutoplayOptions autoplay;
+  autoplay.runs = options.runs;
+  return autoplay;
+}
+
 // A window unless asked for headless or there is no display to show it on.
 bool WantsWindow(const Options& options) {
 #ifdef DRILLHEAD_WINDOWED
@@ -115,6 +122,8 @@ int Run(const Options& options, const char* argv0) {
     SceneManager::LoadScene(content::kStartupScene);
     if (!options.scriptFile.empty())
       exitCode = RunScenarioFile(engine, options.scriptFile, std::cout, std::cerr);
+    else if (options.autoplay)
+      exitCode = RunAutoplay(engine, AutoplayFor(options), std::cout, std::cerr);
     else
       exitCode = windowed ? RunWindowed(engine, options) : RunHeadless(engine, options);
   }

@@ -1,0 +1,357 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "content/content.h"
+#include "economy/inventory_manager.h"
+#include "economy/money.h"
+#include "economy/oil.h"
+#include "economy/upgrade.h"
+#include "economy/upgrade_costs.h"
+#include "flow/game_manager.h"
+#include "flow/player_keys.h"
+#include "flow/progress.h"
+#include "gameplay/arm_reach.h"
+#include "gameplay/control.h"
+#include "gameplay/map.h"
+#include "gameplay/scripted_direction.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui.h"
+
+namespace dh::app {
+namespace {
+
+constexpr const char* kUpgradeKeys[4] = {keys::kLong, keys::kOil, keys::kPower, keys::kSize};
+constexpr double kStuckSeconds = 1.0;      // no closer to a target for this long: give it up
+constexpr float kProgressEpsilon = 0.02f;  // world units that count as getting closer
+constexpr double kRetargetSeconds = 0.25;  // look for a nearer block this often
+constexpr float kTouchMargin = 0.25f;      // the head touches blocks a little beyond its reach
+
+glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.y}; }
+
+bool Intact(const GameObject* block) {
+  return block && block->ActiveInHierarchy() &&
+         (block->CompareTag("Finish") || block->CompareTag("Gem"));
+}
+
+// Steers towards the nearest intact block within the arm's reach (or, with
+// none in reach, the nearest one at all, straining towards it as a player
+// would); a block the head gets no closer to is given up for the run.
+class Steering {
+ public:
+  void Reset() {
+    _target = {};
+    _skipped.clear();
+  }
+
+  glm::vec2 Next(const Map& map, glm::vec2 head, glm::vec2 shoulder, float reach, double now) {
+    const bool lost = !Intact(_target.Get());
+    if (lost || now - _pickedAt > kRetargetSeconds) Pick(map, head, shoulder, reach, now);
+    GameObject* target = _target.Get();
+    if (!target) return glm::vec2(0.0f);
+    const glm::vec3 at = target->GetTransform()->Position();
+    const glm::vec2 to = Flat(at) - head;
+    const float distance = glm::length(to);
+    if (distance < _closest - kProgressEpsilon) {
+      _closest = distance;
+      _closerAt = now;
+    } else if (now - _closerAt > kStuckSeconds) {
+      _skipped.push_back(at);  // intact blocks do not move: their place names them
+      _target = {};
+    }
+    return distance > 1e-4f ? to / distance : glm::vec2(0.0f);
+  }
+
+ private:
+  void Pick(const Map& map, glm::vec2 head, glm::vec2 shoulder, float reach, double now) {
+    const auto open = [this](const glm::vec3& p) {
+      return std::find(_skipped.begin(), _skipped.end(), p) == _skipped.end();
+    };
+    const glm::vec3 from{head, 0.0f};
+    GameObject* chosen = map.NearestIntact(from, [&](const glm::vec3& p) {
+      return open(p) && glm::length(Flat(p) - shoulder) <= reach;
+    });
+    if (!chosen) chosen = map.NearestIntact(from, open);
+    _pickedAt = now;
+    if (chosen == _target.Get()) return;
+    _target = chosen;
+    _closest = std::numeric_limits<float>::max();
+    _closerAt = now;
+  }
+
+  Ref<GameObject> _target;
+  double _pickedAt = 0.0;
+  float _closest = 0.0f;
+  double _closerAt = 0.0;
+  std::vector<glm::vec3> _skipped;
+};
+
+int Level(const char* key) { return KeyValueStore::GetInt(key, 0); }
+float StoredMoney() { return KeyValueStore::GetFloat(keys::kMoney, 0.0f); }
+
+// Taps an interface object when it is showing; true when the tap landed.
+bool TapIfShown(GameObject* object) {
+  return object && object->ActiveInHierarchy() && Ui::TapObject(object).Ok();
+}
+
+GameObject* Shown(const Ref<GameObject>& object) {
+  GameObject* go = object.Get();
+  return go && go->ActiveInHierarchy() ? go : nullptr;
+}
+
+class Bot {
+ public:
+  Bot(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err)
+      : _engine(engine), _options(options), _out(out), _err(err) {}
+
+  int Play() {
+    const auto realStart = std::chrono::steady_clock::now();
+    double waitingSince = Time::GameTime();
+    while (static_cast<int>(_runs.size()) < _options.runs) {
+      _engine.Frame(_options.frameSeconds);
+      if (_engine.QuitRequested()) return Fail("the game quit during autoplay");
+      const double now = Time::GameTime();
+      if (Step(now)) waitingSince = now;
+      if (_inRun && now - _run.startTime > _options.runLimitSeconds)
+        return Fail("a run lasted longer than " + std::to_string(_options.runLimitSeconds) + " s");
+      if (!_inRun && now - waitingSince > _options.menuLimitSeconds)
+        return Fail("no run started within " + std::to_string(_options.menuLimitSeconds) + " s");
+    }
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    PrintTotals(real);
+    return 0;
+  }
+
+ private:
+  struct ActiveRun {
+    RunRecord record;
+    double startTime = 0.0;
+    float moneyAtStart = 0.0f;
+    int countAtStart = 0;
+    int lowestCount = 0;
+  };
+
+  int Fail(const std::string& why) {
+    _err << "autoplay: " << why << "\n";
+    Log::Error("Autoplay stopped: " + why);
+    return 1;
+  }
+
+  // One frame of the bot's attention; true while the game is moving on (a
+  // run, its closing screens, a scene load), false while it waits in the menu.
+  bool Step(double now) {
+    if (SceneManager::ActiveSceneName() != content::kGameScene) return true;
+    GameManager* manager = GameManager::Instance();
+    if (!manager) return true;
+    if (manager != _manager.Get()) {
+      // A new game scene: after a completed level the run that completed it ends here.
+      if (_inRun) EndRun(true);
+      _manager = manager;
+    }
+    switch (manager->gameState) {
+      case GameManager::GameState::GameStart:
+        if (!_inRun) BeginRun(now);
+        Steer(*manager, now);
+        TrackProgress();
+        DeclineOffers(*manager);  // the refill offer comes while the run is still on
+        return true;
+      case GameManager::GameState::GameEnd:
+        TrackProgress();
+        DeclineOffers(*manager);
+        return true;
+      case GameManager::GameState::GameMain:
+        if (_inRun) {
+          EndRun(false);
+          return true;
+        }
+        DeclineOffers(*manager);
+        if (!manager->IsMenuIdle()) return true;
+        if (_options.buyUpgrades) BuyUpgrades();
+        TapIfShown(manager->PlayButton.Get());
+        return false;
+    }
+    return false;
+  }
+
+  void BeginRun(double now) {
+    _inRun = true;
+    _run = {};
+    _run.startTime = now;
+    _run.moneyAtStart = StoredMoney();
+    _run.record.level = Level(keys::kLevel) + 1;
+    for (int i = 0; i < 4; ++i) _run.record.upgrades[i] = Level(kUpgradeKeys[i]);
+    if (Progress* progress = Progress::Instance())
+      _run.countAtStart = _run.lowestCount = progress->currentCount;
+    _steering.Reset();
+    if (_options.onRunStart) _options.onRunStart();
+  }
+
+  void TrackProgress() {
+    if (Progress* progress = Progress::Instance())
+      _run.lowestCount = std::min(_run.lowestCount, progress->currentCount);
+  }
+
+  void EndRun(bool levelCompleted) {
+    _inRun = false;
+    RunRecord& record = _run.record;
+    record.levelCompleted = levelCompleted;
+    // The block that completes a level is not counted down by the bar.
+    record.blocks = _run.countAtStart - _run.lowestCount + (levelCompleted ? 1 : 0);
+    record.moneyAfter = StoredMoney();
+    record.earned = record.moneyAfter - _run.moneyAtStart;
+    record.gameSeconds = Time::GameTime() - _run.startTime;
+    _runs.push_back(record);
+    _out << FormatRun(static_cast<int>(_runs.size()), record) << std::endl;
+  }
+
+  // Takes over the steering (controller and fuel gauge) with the bot's own
+  // source, then moves it.
+  void Steer(GameManager& manager, double now) {
+    ScriptedDirection* finger = _finger.Get();
+    if (!finger) {
+      finger = GameObject::Create("AutoplayFinger")->AddComponent<ScriptedDirection>();
+      _finger = finger;
+    }
+    const Control* control = manager.Control.Get();
+    const Oil* oil = manager.currentOilUI.Get();
+    if ((control && control->Joystick() != finger) || (oil && oil->Joystick() != finger))
+      finger->TakeOver();
+    const Upgrade* upgrade = FindObjectOfType<Upgrade>();
+    const GameObject* head = upgrade ? upgrade->CurrentHead() : nullptr;
+    const Map* map = FindObjectOfType<Map>();
+    if (!head || !map) {
+      finger->Set(glm::vec2(0.0f));
+      return;
+    }
+    // What the arm can reach; without an arm model every block counts as reachable.
+    const GameObject* arm = upgrade->_currentStick.Get();
+    const ArmReach* limits = arm ? arm->GetComponent<ArmReach>() : nullptr;
+    const glm::vec2 at = Flat(head->GetTransform()->Position());
+    const glm::vec2 shoulder = limits ? Flat(limits->ShoulderPosition()) : at;
+    const float reach = limits ? limits->reach + kTouchMargin : std::numeric_limits<float>::max();
+    finger->Set(_steering.Next(*map, at, shoulder, reach, now));
+  }
+
+  // Takes the way out of every closing screen and offer: no refill video,
+  // no bonus level, panels closed.
+  void DeclineOffers(GameManager& manager) {
+    if (TapIfShown(Shown(manager.noThankBtn))) return;
+    for (const Ref<GameObject>* panel :
+         {&manager.unLockPanel, &manager.addOil, &manager.addMoney, &manager._bonusLevelRv})
+      if (GameObject* shown = Shown(*panel))
+        for (const char* exit : {"Close", "NoThanks", "Decline"})
+          if (TapIfShown(shown->FindChild(exit))) return;
+  }
+
+  // Buys the cheapest affordable upgrade level until none is affordable,
+  // paying and refreshing the excavator as the shop's money buttons do.
+  void BuyUpgrades() {
+    const UpgradeCosts* costs = FindObjectOfType<UpgradeCosts>();
+    if (!costs) return;
+    while (true) {
+      int choice = -1;
+      int32_t price = 0;
+      for (int i = 0; i < 4; ++i) {
+        const int32_t p = UpgradeCosts::NextPrice(CostList(*costs, i), Level(kUpgradeKeys[i]));
+        if (p > 0 && p <= StoredMoney() && (choice < 0 || p < price)) choice = i, price = p;
+      }
+      if (choice < 0) return;
+      KeyValueStore::SetFloat(keys::kMoney, StoredMoney() - static_cast<float>(price));
+      KeyValueStore::SetInt(kUpgradeKeys[choice], Level(kUpgradeKeys[choice]) + 1);
+      RefreshExcavator(choice);
+      if (Money* counter = Money::Instance()) counter->UpdateValue();
+    }
+  }
+
+  static std::vector<int32_t> CostList(const UpgradeCosts& costs, int upgrade) {
+    switch (upgrade) {
+      case 0: return costs.longCosts;
+      case 1: {
+        // Each permanent tank unit sells one more fuel level.
+        const InventoryManager* inventory = InventoryManager::Instance();
+        const GameManager* manager = GameManager::Instance();
+        const Oil* gauge = manager ? manager->currentOilUI.Get() : nullptr;
+        const bool counted = inventory && gauge && gauge->MaxOilUpgrade;
+        return costs.ShownOilCosts(counted ? inventory->GetInventoryCount(*gauge->MaxOilUpgrade)
+                                           : 0);
+      }
+      case 2: return costs.powerCosts;
+      default: return costs.sizeCosts;
+    }
+  }
+
+  static void RefreshExcavator(int upgrade) {
+    Upgrade* excavator = FindObjectOfType<Upgrade>();
+    if (!excavator) return;
+    switch (upgrade) {
+      case 0: excavator->UpdateLong(); break;
+      case 1: excavator->UpdateOil(); break;
+      case 2: excavator->UpdatePower(false); break;
+      default: excavator->UpdateSize(false); break;
+    }
+  }
+
+  void PrintTotals(double realSeconds) {
+    int blocks = 0;
+    float earned = 0.0f;
+    double game = 0.0;
+    for (const RunRecord& run : _runs) {
+      blocks += run.blocks;
+      earned += run.earned;
+      game += run.gameSeconds;
+    }
+    // The whole session's game time (runs, menus, closing screens) against
+    // the real time it took.
+    const double session = Time::GameTime();
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "total: %zu runs, %d blocks, earned %.1f, money %.1f, %.1f s in runs; %.1f game "
+                  "s in %.2f real s (%.0fx real time)",
+                  _runs.size(), blocks, earned, StoredMoney(), game, session, realSeconds,
+                  realSeconds > 0.0 ? session / realSeconds : 0.0);
+    _out << line << std::endl;
+  }
+
+  Engine& _engine;
+  AutoplayOptions _options;
+  std::ostream& _out;
+  std::ostream& _err;
+  Ref<GameManager> _manager;
+  Ref<ScriptedDirection> _finger;
+  Steering _steering;
+  bool _inRun = false;
+  ActiveRun _run;
+  std::vector<RunRecord> _runs;
+};
+
+}  // namespace
+
+std::string FormatRun(int index, const RunRecord& run) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "run %d: level %d, blocks %d, earned %.1f, money %.1f, upgrades long %d fuel %d "
+                "power %d size %d, %.1f s%s",
+                index, run.level, run.blocks, run.earned, run.moneyAfter, run.upgrades[0],
+                run.upgrades[1], run.upgrades[2], run.upgrades[3], run.gameSeconds,
+                run.levelCompleted ? ", level complete" : "");
+  return line;
+}
+
+int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out,
+                std::ostream& err) {
+  return Bot(engine, options, out, err).Play();
+}
+
+}  // namespace dh::app

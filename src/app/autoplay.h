@@ -1,0 +1,48 @@
+#pragma once
+// The autoplay bot: plays the game headless as a player would. It presses the
+// play button, steers the drill head towards the nearest intact block the
+// arm can reach, declines the end-of-run offers, buys the upgrades it can
+// afford between runs, and prints one line per run and the totals.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace dh {
+class Engine;
+}
+
+namespace dh::app {
+
+struct AutoplayOptions {
+  int runs = 5;
+  // Longest run and longest wait for the menu, in game seconds, before the
+  // bot gives up with an error (a run that never ends is a fault).
+  double runLimitSeconds = 900.0;
+  double menuLimitSeconds = 120.0;
+  double frameSeconds = 1.0 / 60.0;
+  bool buyUpgrades = true;  // between runs, as a player saving nothing would
+  // Called once each run has started (benchmarks set the run up here).
+  std::function<void()> onRunStart;
+};
+
+struct RunRecord {
+  int level = 0;                   // shown from 1
+  int blocks = 0;                  // blocks broken in the run
+  float earned = 0.0f;             // money gained from the run's start to the menu
+  float moneyAfter = 0.0f;         // balance back at the menu, before buying
+  int upgrades[4] = {0, 0, 0, 0};  // length, fuel, power, size levels at the run's start
+  double gameSeconds = 0.0;
+  bool levelCompleted = false;
+};
+
+// One printed line for a run ("run 1: level 1, ...").
+std::string FormatRun(int index, const RunRecord& run);
+
+// Plays `options.runs` runs on the running engine; returns 0 when they were
+// all played, 1 when the game stalled or quit early.
+int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace dh::app

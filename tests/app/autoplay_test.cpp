@@ -1,0 +1,74 @@
+// The autoplay bot over the real scenes: it plays its runs to the end,
+// handles the closing screens, buys upgrades between runs and prints a line
+// per run and the totals.
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay.h"
+#include "content/content.h"
+#include "flow/player_keys.h"
+#include "flow/preloader.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/scene.h"
+#include "sdk/sdk_fixture.h"
+
+namespace dh::app {
+namespace {
+
+class AutoplayTest : public test::SdkTest {
+ protected:
+  AutoplayTest() {
+    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
+    Preloader::ResetConfiguration();
+    KeyValueStore::Install(store.get());
+  }
+  ~AutoplayTest() override { KeyValueStore::Install(nullptr); }
+
+  int Play(int runs) {
+    Install();
+    content::RegisterContent();
+    SceneManager::LoadScene(content::kStartupScene);
+    AutoplayOptions options;
+    options.runs = runs;
+    return RunAutoplay(*engine, options, out, err);
+  }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  std::ostringstream out, err;
+};
+
+TEST_F(AutoplayTest, PlaysItsRunsAndBuysWhatItCanAfford) {
+  KeyValueStore::SetFloat(keys::kMoney, 100.0f);  // enough for the cheapest levels
+  ASSERT_EQ(Play(2), 0) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("run 1: level 1, blocks "), std::string::npos) << text;
+  EXPECT_NE(text.find("run 2: level 1, blocks "), std::string::npos) << text;
+  EXPECT_NE(text.find("total: 2 runs"), std::string::npos) << text;
+  int bought = 0;
+  for (const char* key : {keys::kLong, keys::kOil, keys::kPower, keys::kSize})
+    bought += KeyValueStore::GetInt(key, 0);
+  EXPECT_GT(bought, 0) << "the starting money buys at least one level";
+  EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 0.0f) << "never spends what it lacks";
+}
+
+TEST(AutoplayFormatTest, OneLinePerRun) {
+  RunRecord run;
+  run.level = 2;
+  run.blocks = 140;
+  run.earned = 271.25f;
+  run.moneyAfter = 400.5f;
+  run.upgrades[0] = 1;
+  run.upgrades[2] = 3;
+  run.gameSeconds = 18.04;
+  EXPECT_EQ(FormatRun(3, run),
+            "run 3: level 2, blocks 140, earned 271.2, money 400.5, upgrades long 1 fuel 0 power 3 "
+            "size 0, 18.0 s");
+  run.levelCompleted = true;
+  EXPECT_NE(FormatRun(3, run).find(", level complete"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dh::app
