@@ -181,11 +181,11 @@ void BuildWall() {
   Solid("PitWall", kSellPoint + glm::vec3(1.3f, 0.6f, 0.0f), {0.2f, 3.0f, 1.0f}, 0.0f);
   Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f);
 
-  // Tap steering casts against this plane, a little behind the wall; it
-  // touches nothing.
+  // Tap steering casts against this plane, in the wall's plane so that the
+  // target is where the finger points; it touches nothing.
   GameObject* plane = GameObject::Create("TapPlane");
   plane->SetLayer(kTapPlaneLayer);
-  plane->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 6.0f, 0.5f});
+  plane->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 6.0f, 0.0f});
   plane->GetTransform()->SetLocalScale({60.0f, 60.0f, 0.05f});
   auto* planeCollider = plane->AddComponent<BoxCollider>();
   planeCollider->SetTrigger(true);

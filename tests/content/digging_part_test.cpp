@@ -27,10 +27,12 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "platform/engine/input.h"
 #include "platform/engine/joystick.h"
 #include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/canvas.h"
 #include "support/test_engine.h"
@@ -205,6 +207,23 @@ TEST_F(DiggingContentTest, TheRemoteSettingsChooseTheSteeringStyle) {
     EXPECT_EQ(panel != nullptr && panel->ActiveSelf(), c.tap);
     EXPECT_EQ(FindObjectOfType<InputSwitch>()->thisCanvas->SortingOrder(), c.sortingOrder);
   }
+}
+
+TEST_F(DiggingContentTest, WithTapSteeringTheHeadGoesWhereTheFingerTouchesTheWall) {
+  Preloader::TapControlConfig.IsEnabled = true;
+  LoadGameScene();
+  Seconds(1.0);                              // the first launch starts a run by itself
+  const glm::vec3 target{3.0f, 4.0f, 0.0f};  // in view, left of the first picture
+  const glm::vec2 screen(Camera::Main()->WorldToScreenPoint(target));
+  InputFeed::PointerDown(screen);
+  Frames(2);
+  InputFeed::PointerUp(screen);
+  auto* tap = FindObjectOfType<TapControl>();
+  EXPECT_NEAR(tap->currentTarget.x, target.x, 0.05f);
+  EXPECT_NEAR(tap->currentTarget.y, target.y, 0.05f);
+  Seconds(8.0);
+  const glm::vec3 head = FindObjectOfType<Head>()->GetTransform()->Position();
+  EXPECT_LT(glm::length(glm::vec2(head - target)), 0.5f) << head.x << "," << head.y;
 }
 
 TEST_F(DiggingContentTest, BuyingAPermanentItemPlaysItsEffectUntilTheNextRun) {
