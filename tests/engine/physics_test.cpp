@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/physics_world.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/physics2d.h"
@@ -198,6 +199,55 @@ TEST_F(PhysicsTest, AddingABodyTurnsAStaticBlockLoose) {
   block->GetTransform()->SetLocalPosition({0, 0, 0.25f});
   Steps(10);
   EXPECT_EQ(block->GetTransform()->Position(), glm::vec3(0, 0, 0.25f));
+}
+
+// A block that broke and was put back holds still as a kinematic body; it
+// must not cost the solver a body of its own for the rest of the level.
+TEST_F(PhysicsTest, AStillKinematicBlockRestsOnTheStaticCellsUntilMovedOrLoosened) {
+  const auto bodies = [] { return PhysicsWorld::Current()->Box2D().GetBodyCount(); };
+  Box("floor", {0, -3, 0}, {3, 1, 1});
+  GameObject* block = Box("block", {0, 0, 0});
+  Steps(1);
+  const int wallBodies = bodies();
+
+  Rigidbody* rb = Loosen(block);
+  Steps(25);
+  EXPECT_LT(block->GetTransform()->Position().y, -1.0f);
+  rb->SetKinematic(true);
+  block->GetTransform()->SetPosition({0, 0, 0});
+  Steps(15);
+  EXPECT_EQ(bodies(), wallBodies);
+  EXPECT_EQ(block->GetComponent<Collider>()->AttachedRigidbody(), rb);
+  EXPECT_TRUE(rb->IsSleeping());
+
+  // Still solid: a ball lands on it once and stays there while it rests.
+  GameObject* ball = GameObject::Create("ball");
+  ball->GetTransform()->SetPosition({0, 1.2f, 0});
+  ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
+  ball->AddComponent<CollisionLog>();
+  Loosen(ball);
+  Steps(40);
+  EXPECT_NEAR(ball->GetTransform()->Position().y, 1.0f, 0.05f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ball hits block"}));
+
+  // Moved along by MovePosition it sweeps again, carrying the ball, then rests.
+  rb->MovePosition({0.5f, 0, 0});
+  Steps(1);
+  EXPECT_NEAR(block->GetTransform()->Position().x, 0.5f, 1e-4f);
+  EXPECT_NE(PhysicsWorld::Current()->BodyOf(rb), nullptr);
+  Steps(15);
+  EXPECT_EQ(PhysicsWorld::Current()->BodyOf(rb), nullptr);
+  EXPECT_EQ(bodies(), wallBodies + 1);  // the ball's
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"ball hits block"}));
+
+  // Loose again, it falls; without its body it is a static block where it stops.
+  rb->SetKinematic(false);
+  Steps(60);
+  EXPECT_LT(block->GetTransform()->Position().y, -1.9f);
+  GameObject::Destroy(rb);
+  Steps(1);
+  EXPECT_EQ(block->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+  EXPECT_EQ(bodies(), wallBodies + 1);
 }
 
 TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {

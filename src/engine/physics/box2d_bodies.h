@@ -4,6 +4,7 @@
 // body's mass and settings, a fixture's surface and the pose a body shares
 // with its transform.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,13 @@ inline void Enqueue(bool& queued, int32_t index, std::vector<int32_t>& queue) {
   if (queued) return;
   queued = true;
   queue.push_back(index);
+}
+
+// One key for the unordered pair of records a and b.
+inline uint64_t PairKey(int32_t a, int32_t b) {
+  const auto lo = static_cast<uint64_t>(std::min(a, b));
+  const auto hi = static_cast<uint64_t>(std::max(a, b));
+  return (lo << 32) | hi;
 }
 
 // The nearest body in the world on the object or one of its ancestors.

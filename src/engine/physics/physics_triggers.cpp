@@ -12,11 +12,7 @@
 namespace dh {
 namespace {
 
-uint64_t PairKey(int32_t a, int32_t b) {
-  const auto lo = static_cast<uint64_t>(std::min(a, b));
-  const auto hi = static_cast<uint64_t>(std::max(a, b));
-  return (lo << 32) | hi;
-}
+using physics::PairKey;
 
 b2AABB FixturesBounds(b2Fixture* const* fixtures) {
   b2AABB box = fixtures[0]->GetAABB(0);

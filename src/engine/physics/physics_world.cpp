@@ -10,6 +10,9 @@ namespace dh {
 namespace {
 PhysicsWorld* g_world = nullptr;
 
+// Steps a kinematic body holds still before it rests on the static cells.
+constexpr int kStillStepsBeforeRest = 10;
+
 physics::PlanarShape ProjectCollider(const Collider* c) {
   const glm::mat4& m = c->GetTransform()->LocalToWorld();
   if (auto* box = dynamic_cast<const BoxCollider*>(c))
@@ -56,8 +59,10 @@ class PhysicsWorld::Listener final : public b2ContactListener {
     b2Fixture* a = contact->GetFixtureA();
     b2Fixture* b = contact->GetFixtureB();
     if (a->IsSensor() || b->IsSensor()) return;
-    _world._contactsBegun.emplace_back(static_cast<int32_t>(a->GetUserData().pointer),
-                                       static_cast<int32_t>(b->GetUserData().pointer));
+    const auto x = static_cast<int32_t>(a->GetUserData().pointer);
+    const auto y = static_cast<int32_t>(b->GetUserData().pointer);
+    if (_world._stillTouching.contains(physics::PairKey(x, y))) return;
+    _world._contactsBegun.emplace_back(x, y);
   }
 
  private:
@@ -117,19 +122,66 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
   record.rb = rb;
   rb->_handle = index;
+  CreateBody(index);
+  // The colliders below now move with this body.
+  for (Collider* c : rb->GetGameObject()->GetComponentsInChildren<Collider>())
+    if (c->_handle >= 0) MarkDirty(c->_handle);
+}
 
+// A Box2D body at the transform's pose, with the component's settings.
+void PhysicsWorld::CreateBody(int32_t index) {
+  BodyRecord& record = _bodies[static_cast<size_t>(index)];
+  const Rigidbody* rb = record.rb;
   b2BodyDef def;
   def.type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
   def.awake = !rb->IsKinematic();  // a still kinematic body sleeps until moved
   def.userData.pointer = static_cast<uintptr_t>(index);
   record.body = _world->CreateBody(&def);
   record.z = record.pose.Teleport(record.body, *rb->GetTransform());
+  record.poseDirty = false;
+  record.stillSteps = 0;
   ApplyBodySettings(record);
   _liveBodies.push_back(index);
+}
 
-  // The colliders below now move with this body.
-  for (Collider* c : rb->GetGameObject()->GetComponentsInChildren<Collider>())
-    if (c->_handle >= 0) MarkDirty(c->_handle);
+// The still kinematic body leaves Box2D, which would otherwise walk it every
+// step; its colliders join the static cells where they stand.
+void PhysicsWorld::Rest(int32_t index) {
+  BodyRecord& record = _bodies[static_cast<size_t>(index)];
+  KeepTouching(record.body, -1);
+  _world->DestroyBody(record.body);  // frees the fixtures
+  record.body = nullptr;
+  std::erase(_liveBodies, index);
+  for (int32_t c : record.colliders) {
+    ColliderRecord& cr = _colliders[static_cast<size_t>(c)];
+    std::fill(std::begin(cr.fixtures), std::end(cr.fixtures), nullptr);
+    cr.host = nullptr;
+    RebuildCollider(c);
+  }
+}
+
+// A resting body that is moved or turns dynamic gets its Box2D body back.
+void PhysicsWorld::Wake(int32_t index) {
+  CreateBody(index);
+  for (int32_t c : _bodies[static_cast<size_t>(index)].colliders) {
+    if (b2Body* host = _colliders[static_cast<size_t>(c)].host) KeepTouching(host, c);
+    RebuildCollider(c);
+  }
+}
+
+// Remembers the touching contacts of the body's fixtures (or those of one
+// collider on it), which are about to be made anew on another host, and wakes
+// the bodies on their other side so that they are made in the next step.
+void PhysicsWorld::KeepTouching(b2Body* body, int32_t collider) {
+  for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+    b2Contact* contact = edge->contact;
+    if (!contact->IsTouching()) continue;
+    const auto a = static_cast<int32_t>(contact->GetFixtureA()->GetUserData().pointer);
+    const auto b = static_cast<int32_t>(contact->GetFixtureB()->GetUserData().pointer);
+    if (collider >= 0 && a != collider && b != collider) continue;
+    _stillTouching.insert(physics::PairKey(a, b));
+    if (edge->other->GetType() == b2_dynamicBody) edge->other->SetAwake(true);
+  }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -138,15 +190,20 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
   // Box2D frees the fixtures with the body; the colliders find a new home
   // (or leave the world themselves, when their object is going away too).
+  // Those of a resting body stay on their cells.
   for (int32_t c : record.colliders) {
     ColliderRecord& cr = _colliders[static_cast<size_t>(c)];
-    std::fill(std::begin(cr.fixtures), std::end(cr.fixtures), nullptr);
-    cr.host = nullptr;
+    if (record.body) {
+      std::fill(std::begin(cr.fixtures), std::end(cr.fixtures), nullptr);
+      cr.host = nullptr;
+    }
     cr.body = -1;
     MarkDirty(c);
   }
-  _world->DestroyBody(record.body);
-  std::erase(_liveBodies, index);
+  if (record.body) {
+    _world->DestroyBody(record.body);
+    std::erase(_liveBodies, index);
+  }
   record = BodyRecord{};
   _freeBodies.push_back(index);
   rb->_handle = -1;
@@ -162,6 +219,11 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
 
 void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
   const Rigidbody* rb = record.rb;
+  if (!record.body) {
+    // A resting body takes its settings when it wakes.
+    if (!rb->IsKinematic()) Wake(rb->_handle);
+    return;
+  }
   b2Body* body = record.body;
   const b2BodyType type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
   if (body->GetType() != type) {
@@ -187,6 +249,7 @@ void PhysicsWorld::BodyMoved(Rigidbody* rb) {
 
 void PhysicsWorld::SyncBodyToTransform(BodyRecord& record) {
   record.poseDirty = false;
+  record.stillSteps = 0;
   record.z = record.pose.Teleport(record.body, *record.rb->GetTransform());
   record.frozenPosition = record.pose.lastPosition;
   record.hasTarget = false;
@@ -196,6 +259,7 @@ void PhysicsWorld::MoveKinematic(Rigidbody* rb, const glm::vec3* position,
                                  const glm::quat* rotation) {
   if (rb->_handle < 0) return;
   BodyRecord& record = _bodies[static_cast<size_t>(rb->_handle)];
+  if (!record.body) Wake(rb->_handle);
   b2Body* body = record.body;
   if (!record.hasTarget) {
     record.targetPosition = body->GetPosition();
@@ -304,7 +368,7 @@ void PhysicsWorld::DetachFixtures(ColliderRecord& record) {
     if (f) record.host->DestroyFixture(f);
     f = nullptr;
   }
-  if (record.body < 0) {
+  if (record.onCell) {
     auto it = _hosts.find(record.cell);
     if (it != _hosts.end() && --it->second.colliders == 0) {
       _world->DestroyBody(it->second.body);
@@ -312,9 +376,11 @@ void PhysicsWorld::DetachFixtures(ColliderRecord& record) {
     }
   }
   record.host = nullptr;
+  record.onCell = false;
 }
 
-void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host) {
+void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host,
+                                  bool onCell) {
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
   b2FixtureDef def = physics::SurfaceDef(*record.collider, static_cast<uintptr_t>(index));
   int count = 0;
@@ -346,7 +412,8 @@ void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& sha
     }
   }
   record.host = host;
-  if (record.body < 0 && count > 0) ++_hosts[record.cell].colliders;
+  record.onCell = onCell && count > 0;
+  if (record.onCell) ++_hosts[record.cell].colliders;
 }
 
 void PhysicsWorld::RebuildCollider(int32_t index) {
@@ -381,7 +448,7 @@ void PhysicsWorld::RebuildCollider(int32_t index) {
   b2Body* ownerBody = owner >= 0 ? _bodies[static_cast<size_t>(owner)].body : nullptr;
   const physics::PlanarShape local =
       ownerBody ? physics::ToBodyFrame(world, ownerBody->GetTransform()) : world;
-  const bool sameHost = ownerBody ? record.host == ownerBody : record.host && record.body < 0;
+  const bool sameHost = ownerBody ? record.host == ownerBody : record.host && record.onCell;
   const bool unchanged = sameHost && owner == record.body && record.fixtures[0] &&
                          record.fixtures[0]->IsSensor() == trigger && !record.forceRebuild &&
                          physics::SameShape(local, record.shape);
@@ -406,7 +473,7 @@ void PhysicsWorld::RebuildCollider(int32_t index) {
   record.body = owner;
   record.cell = cell;
   record.shape = local;
-  if (host) AttachFixtures(index, local, host);
+  if (host) AttachFixtures(index, local, host, !ownerBody);
   if (owner >= 0) {
     BodyRecord& body = _bodies[static_cast<size_t>(owner)];
     if (oldOwner != owner) body.colliders.push_back(index);
@@ -422,7 +489,11 @@ void PhysicsWorld::Flush() {
     for (int32_t index : bodies) {
       BodyRecord& record = _bodies[static_cast<size_t>(index)];
       record.dirty = false;
-      if (record.rb && record.poseDirty) SyncBodyToTransform(record);
+      if (!record.rb || !record.poseDirty) continue;
+      if (record.body)
+        SyncBodyToTransform(record);
+      else
+        Wake(index);  // moved by code: one that keeps moving keeps its contacts
     }
     for (int32_t index : colliders)
       if (_colliders[static_cast<size_t>(index)].dirty) RebuildCollider(index);
@@ -435,6 +506,7 @@ void PhysicsWorld::Step(float dt) {
   Flush();
   BeforeStep(dt);
   _world->Step(dt, velocityIterations, positionIterations);
+  _stillTouching.clear();  // the contacts they continue began in this step
   AfterStep();
   FindTriggerOverlaps();
   CollectCollisions();
@@ -453,13 +525,18 @@ void PhysicsWorld::BeforeStep(float dt) {
 }
 
 void PhysicsWorld::AfterStep() {
+  std::vector<int32_t> resting;
   for (int32_t index : _liveBodies) {
     BodyRecord& record = _bodies[static_cast<size_t>(index)];
     b2Body* body = record.body;
     if (record.hasTarget) {
       record.hasTarget = false;
+      record.stillSteps = 0;
       body->SetLinearVelocity(b2Vec2(0, 0));
       body->SetAngularVelocity(0);
+    } else if (body->GetType() == b2_kinematicBody &&
+               ++record.stillSteps >= kStillStepsBeforeRest) {
+      resting.push_back(index);
     }
     if (!body->IsAwake()) continue;
     const RigidbodyConstraints constraints = record.rb->Constraints();
@@ -474,6 +551,7 @@ void PhysicsWorld::AfterStep() {
     }
     WriteBack(record);
   }
+  for (int32_t index : resting) Rest(index);
 }
 
 void PhysicsWorld::WriteBack(BodyRecord& record) {

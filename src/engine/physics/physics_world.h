@@ -5,12 +5,17 @@
 // Static colliders live as fixtures on a few static "host" bodies, one per
 // square cell of the plane, so that the solver's per-body walks see dozens of
 // bodies instead of thousands and removing one block touches only its cell.
+// A kinematic body that has held still for a few steps rests there too: its
+// Box2D body is destroyed and its colliders join the cells (as far as contacts
+// and triggers go, a still kinematic body is a static one) until it is moved
+// or turns dynamic.
 // Component changes are recorded in dirty lists and applied before each step
 // (and before a query); bodies that moved write their pose back after it.
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -83,6 +88,7 @@ class PhysicsWorld {
     Collider* collider = nullptr;
     int32_t body = -1;       // BodyRecord of the owning rigidbody; -1: static
     b2Body* host = nullptr;  // holds the fixtures
+    bool onCell = false;     // the host is a static cell's (static or resting owner)
     int64_t cell = 0;        // static host cell
     b2Fixture* fixtures[3] = {nullptr, nullptr, nullptr};
     physics::PlanarShape shape;  // as built, in the host's frame
@@ -95,7 +101,7 @@ class PhysicsWorld {
   };
   struct BodyRecord {
     Rigidbody* rb = nullptr;
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;  // nullptr while resting on the cells
     std::vector<int32_t> colliders;
     physics::PlanarPose pose;
     float z = 0.0f;
@@ -103,6 +109,7 @@ class PhysicsWorld {
     bool hasTarget = false;       // MovePosition/MoveRotation pending
     b2Vec2 targetPosition{0, 0};
     float targetAngle = 0.0f;
+    int stillSteps = 0;  // steps a kinematic body has not moved
     bool poseDirty = false;
     bool dirty = false;
   };
@@ -130,10 +137,16 @@ class PhysicsWorld {
   void ApplyBody(BodyRecord& record);
   void RebuildCollider(int32_t index);
   void DetachFixtures(ColliderRecord& record);
-  void AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host);
+  void AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host, bool onCell);
   int32_t FindOwner(const Collider* c) const;
   b2Body* StaticHost(const physics::PlanarShape& shape, int64_t& cell);
-  void ResetMass(BodyRecord& record) { physics::SetMass(record.body, record.rb->Mass()); }
+  void ResetMass(BodyRecord& record) {
+    if (record.body) physics::SetMass(record.body, record.rb->Mass());
+  }
+  void CreateBody(int32_t index);
+  void Rest(int32_t index);
+  void Wake(int32_t index);
+  void KeepTouching(b2Body* body, int32_t collider);
   void ApplyBodySettings(BodyRecord& record);
   void SyncBodyToTransform(BodyRecord& record);
   void BeforeStep(float dt);
@@ -174,6 +187,9 @@ class PhysicsWorld {
   std::unordered_map<uint64_t, uint32_t> _pairIndex;
   std::vector<TriggerEvent> _events, _pendingExits;
   std::vector<std::pair<int32_t, int32_t>> _contactsBegun;  // collider records, this step
+  // Pairs that touched when their fixtures moved to another host: their new
+  // contacts continue the old ones (no second OnCollisionEnter).
+  std::unordered_set<uint64_t> _stillTouching;
   uint32_t _stepSerial = 0;
   int32_t _writingBody = -1;  // whose write-back is echoing through OnTransformChanged
   bool _dispatching = false;
