@@ -327,6 +327,42 @@ TEST_F(GameFlowTest, RefillVideoContinuesTheRunOnlyWhenWatched) {
   EXPECT_EQ(channel.closed.back(), "load_msg");
 }
 
+TEST_F(GameFlowTest, VideoThatIsNotReadyOrFailsIsToldOnTheTipLineAndGrantsNothing) {
+  StartRun();
+  Lost()->FuelLost();
+  GameObject* tip = Ui::FindPath("DNQXManager/Tip");
+  ASSERT_NE(tip, nullptr);
+  manager->FIllTank();  // nothing ready at "dj_mfzs"
+  EXPECT_TRUE(tip->ActiveSelf());
+  EXPECT_EQ(tip->GetComponent<Text>()->GetText(), "沒有视频广告");
+  EXPECT_TRUE(channel.EventsNamed("ad_video_ready").empty());
+
+  channel.ready = {"dj_mfzs"};
+  channel.videoResult = kAdClosedEarly;
+  manager->FIllTank();
+  channel.FinishVideos();
+  EXPECT_EQ(tip->GetComponent<Text>()->GetText(), "打开视频失败");
+  EXPECT_TRUE(Shown(paths::kRefill));
+  Seconds(1.1);
+  EXPECT_FALSE(tip->ActiveSelf());  // the tip rises and goes away
+}
+
+TEST_F(GameFlowTest, RewardOfAVideoWhoseSceneWasReplacedIsDropped) {
+  channel.ready = {"dj_mfzs"};
+  StartRun();
+  Lost()->FuelLost();
+  Tap(paths::kFillTank);
+  Ref<GameManager> old(manager);
+  manager->GetNextLevel();  // the scene goes away while the video plays
+  Frames(2);
+  ASSERT_FALSE(old);
+  GameManager* fresh = GameManager::Instance();
+  ASSERT_NE(fresh, nullptr);
+  channel.FinishVideos();
+  EXPECT_EQ(fresh->gameState, State::GameMain);
+  EXPECT_FALSE(Shown(paths::kGame));
+}
+
 TEST_F(GameFlowTest, OppoInterstitialFollowsTheRefillScreenOnOppoOnly) {
   KeyValueStore::SetInt(keys::kIsNewUser, 0);
   for (const char* name : {"oppo", "vivo"}) {
