@@ -320,6 +320,39 @@ TEST_F(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {
   }
 }
 
+TEST_F(PhysicsTest, RaysAlongThePlaneFindTheNearestColliderWithOrWithoutALength) {
+  Box("b2", {2, 0, 0});
+  Box("b4", {4, 0, 0});
+  Box("b6", {6, 0, 0})->SetLayer(3);
+  Box("far", {5000, 0, 0});
+  struct Case {
+    glm::vec3 origin, direction;
+    float maxDistance;
+    uint32_t mask;
+    const char* hitName;  // nullptr: a miss
+    float distance;
+  };
+  const float slant = 6.5f * std::sqrt(1.04f);  // enters b2 at x 1.5, z -0.1
+  for (const Case& c : {
+           Case{{-5, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers, "b2", 6.5f},
+           Case{{-5, 0, 0}, {1, 0, 0}, 5.0f, Physics::kAllLayers, nullptr, 0},
+           Case{{-5, 0, -1.4f}, {1, 0, 0.2f}, Physics::kInfinity, Physics::kAllLayers, "b2", slant},
+           Case{{10, 0, 0}, {-1, 0, 0}, Physics::kInfinity, Physics::kAllLayers, "b6", 3.5f},
+           Case{{10, 0, 0}, {-1, 0, 0}, Physics::kInfinity, 1u << 0, "b4", 5.5f},
+           Case{{-5, 0, 0}, {1, 0, 0}, Physics::kInfinity, 1u << 5, nullptr, 0},
+           Case{{10, 0, 0}, {1, 0, 0}, Physics::kInfinity, Physics::kAllLayers, "far", 4989.5f},
+       }) {
+    SCOPED_TRACE(std::string(c.hitName ? c.hitName : "miss") + " from x " +
+                 std::to_string(c.origin.x));
+    RaycastHit hit;
+    const bool found = Physics::Raycast(Ray{c.origin, c.direction}, hit, c.maxDistance, c.mask);
+    ASSERT_EQ(found, c.hitName != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.Collider->GetGameObject()->Name(), c.hitName);
+    EXPECT_NEAR(hit.Distance, c.distance, 1e-3f);
+  }
+}
+
 TEST_F(PhysicsTest, OverlapSphereFindsTheCollidersWithinItsRadiusInCreationOrder) {
   std::vector<GameObject*> grid;
   for (int y = 0; y < 5; ++y)

@@ -1,5 +1,7 @@
 // Ray and sphere queries. Both first narrow the search with the broad phase
-// over the query's outline in the plane, then test the candidates exactly: a
+// over the query's outline in the plane (a ray walks its shadow through the
+// tree, looking no farther than its nearest hit so far), then test the
+// candidates exactly: a
 // ray against the colliders' true 3D shapes, a sphere against their planar
 // outlines and depth ranges (the same test contacts use).
 
@@ -10,6 +12,10 @@
 
 namespace dh {
 namespace {
+
+// How far along the plane a ray without a length is followed: no collider
+// keeps a useful position farther out in single precision.
+constexpr float kWorldReach = 1e6f;
 
 // Collects the collider records behind the fixtures in an area, once each.
 struct Candidates final : b2QueryCallback {
@@ -40,41 +46,75 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return false;
   const glm::vec3 dir = ray.direction / length;
 
-  std::vector<int32_t> candidates;
-  if (std::isfinite(maxDistance)) {
-    // Every shape the ray can enter overlaps its shadow on the plane.
-    const glm::vec3 end = ray.origin + dir * maxDistance;
-    b2AABB box;
-    box.lowerBound.Set(std::min(ray.origin.x, end.x), std::min(ray.origin.y, end.y));
-    box.upperBound.Set(std::max(ray.origin.x, end.x), std::max(ray.origin.y, end.y));
+  // Every shape the ray can enter overlaps its shadow on the plane, a segment
+  // as long as the ray's run along the plane (clipped to the world's reach).
+  struct Search final {
+    PhysicsWorld& world;
+    const glm::vec3& origin;
+    const glm::vec3& dir;
+    float maxDistance;
+    uint32_t layerMask;
+    QueryTriggerInteraction triggers;
+    uint32_t mark;
+    RaycastHit& hit;
+    bool found = false;
+
+    void Test(int32_t index) {
+      ColliderRecord& record = world._colliders[static_cast<size_t>(index)];
+      if (record.queryMark == mark) return;  // a capsule's other fixtures
+      record.queryMark = mark;
+      if (!world.Accepts(record, layerMask, triggers)) return;
+      float distance;
+      glm::vec3 normal;
+      const float limit = found ? hit.Distance : maxDistance;
+      if (!record.collider->RayIntersect(origin, dir, limit, distance, normal)) return;
+      if (found && distance == hit.Distance &&
+          record.collider->CreationOrder() > hit.Collider->CreationOrder())
+        return;  // equal distances: the older collider wins, whatever the search order
+      found = true;
+      hit.Collider = record.collider;
+      hit.Distance = distance;
+      hit.Normal = normal;
+      hit.Point = origin + dir * distance;
+    }
+  } search{*this, ray.origin, dir, maxDistance, layerMask, triggers, ++_queryMark, hit};
+
+  const glm::vec2 across(dir.x, dir.y);
+  const float run = glm::length(across);
+  const float shadow = run > 0.0f ? std::min(maxDistance * run, kWorldReach) : 0.0f;
+  const b2Vec2 from(ray.origin.x, ray.origin.y);
+  const b2BroadPhase& broadPhase = _world->GetContactManager().m_broadPhase;
+  if (shadow < 1e-4f) {
+    // Nearly across the plane: the shadow is a point.
     Candidates query;
+    b2AABB box;
+    box.lowerBound = from - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = from + b2Vec2(1e-4f, 1e-4f);
     _world->QueryAABB(&query, box);
     query.Unique();
-    candidates = std::move(query.found);
-  } else {
-    for (int layer = 0; layer < 32; ++layer)
-      if (layerMask & (1u << layer))
-        candidates.insert(candidates.end(), _byLayer[layer].begin(), _byLayer[layer].end());
+    for (int32_t index : query.found) search.Test(index);
+    return search.found;
   }
-
-  bool found = false;
-  for (int32_t index : candidates) {
-    const ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-    if (!Accepts(record, layerMask, triggers)) continue;
-    float distance;
-    glm::vec3 normal;
-    const float limit = found ? hit.Distance : maxDistance;
-    if (!record.collider->RayIntersect(ray.origin, dir, limit, distance, normal)) continue;
-    if (found && distance == hit.Distance &&
-        record.collider->CreationOrder() > hit.Collider->CreationOrder())
-      continue;  // equal distances: the older collider wins, whatever the search order
-    found = true;
-    hit.Collider = record.collider;
-    hit.Distance = distance;
-    hit.Normal = normal;
-    hit.Point = ray.origin + dir * distance;
-  }
-  return found;
+  struct Walk final {
+    const b2BroadPhase& broadPhase;
+    Search& search;
+    float shadowPerDistance;  // shadow fraction per unit of distance along the ray
+    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+      b2Fixture* fixture = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxy))->fixture;
+      search.Test(static_cast<int32_t>(fixture->GetUserData().pointer));
+      if (!search.found) return input.maxFraction;
+      // Nothing nearer than the best hit lies beyond its shadow (a little
+      // slack keeps colliders at the same distance in the search).
+      return std::clamp(search.hit.Distance * shadowPerDistance * 1.0001f, 1e-12f,
+                        input.maxFraction);
+    }
+  } walk{broadPhase, search, run / shadow};
+  b2RayCastInput input;
+  input.p1 = from;
+  input.p2 = from + (shadow / run) * b2Vec2(across.x, across.y);
+  input.maxFraction = 1.0f;
+  broadPhase.RayCast(&walk, input);
+  return search.found;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
