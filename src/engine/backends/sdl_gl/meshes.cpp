@@ -1,5 +1,7 @@
 #include "meshes.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -52,20 +54,65 @@ struct Ring {
 
 }  // namespace
 
+namespace {
+constexpr float kHalf = 0.5f;
+// Each face's corners counter-clockwise seen from outside, and its normal.
+constexpr glm::vec3 kFaces[6][4] = {
+    {{kHalf, -kHalf, -kHalf},
+     {kHalf, -kHalf, kHalf},
+     {kHalf, kHalf, kHalf},
+     {kHalf, kHalf, -kHalf}},
+    {{-kHalf, -kHalf, kHalf},
+     {-kHalf, -kHalf, -kHalf},
+     {-kHalf, kHalf, -kHalf},
+     {-kHalf, kHalf, kHalf}},
+    {{-kHalf, kHalf, -kHalf},
+     {kHalf, kHalf, -kHalf},
+     {kHalf, kHalf, kHalf},
+     {-kHalf, kHalf, kHalf}},
+    {{-kHalf, -kHalf, kHalf},
+     {kHalf, -kHalf, kHalf},
+     {kHalf, -kHalf, -kHalf},
+     {-kHalf, -kHalf, -kHalf}},
+    {{kHalf, -kHalf, kHalf},
+     {-kHalf, -kHalf, kHalf},
+     {-kHalf, kHalf, kHalf},
+     {kHalf, kHalf, kHalf}},
+    {{-kHalf, -kHalf, -kHalf},
+     {kHalf, -kHalf, -kHalf},
+     {kHalf, kHalf, -kHalf},
+     {-kHalf, kHalf, -kHalf}},
+};
+constexpr glm::vec3 kNormals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                   {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+// A corner's number: bit 0 x, bit 1 y, bit 2 z (set on the positive side).
+int CornerOf(const glm::vec3& p) { return (p.x > 0) | (p.y > 0) << 1 | (p.z > 0) << 2; }
+}  // namespace
+
 MeshData MakeCube() {
   MeshData mesh;
-  const float h = 0.5f;
-  const glm::vec3 faces[6][4] = {
-      {{h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}},      // +x
-      {{-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}},  // -x
-      {{-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}},      // +y
-      {{-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}},  // -y
-      {{h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}},      // +z
-      {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}},  // -z
-  };
-  const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
-                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
-  for (int f = 0; f < 6; ++f) AddFace(mesh, faces[f], normals[f]);
+  for (int f = 0; f < 6; ++f) AddFace(mesh, kFaces[f], kNormals[f]);
+  return mesh;
+}
+
+MeshData MakeFlatCube() {
+  // The corner each face ends its triangles on, one per face (+x, -x, +y,
+  // -y, +z, -z); corners 3 and 4 end none.
+  constexpr int kProvoking[6] = {5, 2, 6, 1, 7, 0};
+  MeshData mesh;
+  mesh.vertices.resize(8);
+  for (int c = 0; c < 8; ++c)
+    mesh.vertices[c].position = {c & 1 ? kHalf : -kHalf, c & 2 ? kHalf : -kHalf,
+                                 c & 4 ? kHalf : -kHalf};
+  for (int f = 0; f < 6; ++f) {
+    int loop[4];
+    for (int i = 0; i < 4; ++i) loop[i] = CornerOf(kFaces[f][i]);
+    const int start = static_cast<int>(std::find(loop, loop + 4, kProvoking[f]) - loop);
+    auto at = [&](int i) { return static_cast<uint16_t>(loop[(start + i) % 4]); };
+    mesh.vertices[kProvoking[f]].normal = kNormals[f];
+    // Rotations of (p, q, r) and (p, r, s): the winding stays, p comes last.
+    for (uint16_t i : {at(1), at(2), at(0), at(2), at(3), at(0)}) mesh.indices.push_back(i);
+  }
   return mesh;
 }
 
@@ -143,6 +190,7 @@ void GpuMesh::BindInto() const {
 
 void MeshLibrary::Init() {
   _cube.Upload(MakeCube());
+  _block.Upload(MakeFlatCube());
   _cylinder.Upload(MakeCylinder());
   _sphere.Upload(MakeSphere());
   _capsule.Upload(MakeCapsule());

@@ -25,6 +25,11 @@ struct MeshData {
 };
 
 MeshData MakeCube();
+// The same cube from its 8 corners, for flat shading through the last
+// (provoking) vertex of each triangle: every face's two triangles end on a
+// corner of its own, which carries that face's normal. A third of the
+// vertices of MakeCube, so a third of the vertex work per block.
+MeshData MakeFlatCube();
 // Along y, radius 0.5, height 1 (like the engine's cylinder collider).
 MeshData MakeCylinder(int segments = 20);
 MeshData MakeSphere(int segments = 16, int rings = 10);
@@ -54,9 +59,11 @@ class MeshLibrary {
  public:
   void Init();
   const GpuMesh& Get(MeshKind kind) const;
+  // The wall's block (MakeFlatCube).
+  const GpuMesh& Block() const { return _block; }
 
  private:
-  GpuMesh _cube, _cylinder, _sphere, _capsule, _quad;
+  GpuMesh _cube, _block, _cylinder, _sphere, _capsule, _quad;
 };
 
 }  // namespace dh::sdl_gl

@@ -12,19 +12,10 @@
 namespace dh::sdl_gl {
 namespace {
 
-// One body for both programs; INSTANCED takes the model matrix and texture
-// coordinate from per-instance attributes (the wall's blocks).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-#ifdef INSTANCED
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aBlock;  // uv.xy, visible, unused
-#endif
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform vec2 uUvOffset;
@@ -32,22 +23,58 @@ uniform vec2 uUvScale;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-#ifdef INSTANCED
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vUv = aBlock.xy * uUvScale + uUvOffset;
+  vUv = aUv * uUvScale + uUvOffset;
+  vNormal = mat3(uModel) * aNormal;
+  gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+// The wall: the model matrix and texture coordinate come per instance (one
+// block each). A block shares one texture coordinate and its faces are flat,
+// so colour and light are worked out per corner of the 8-corner block and
+// taken flat from each triangle's last corner (which carries its face's
+// normal); the fragment stage only writes the colour. That keeps a screen
+// full of blocks cheap on a software rasteriser. The texture has no mipmaps:
+// level 0 is what a per-fragment lookup at one coordinate would give too.
+const char* kWallVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aBlock;  // uv.xy, visible, unused
+uniform mat4 uViewProjection;
+uniform vec2 uUvOffset;
+uniform vec2 uUvScale;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+flat out vec4 vColour;
+void main() {
   if (aBlock.z < 0.5) {
     // A hidden block collapses to a point outside the view.
-    vNormal = vec3(0.0);
+    vColour = vec4(0.0);
     gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
     return;
   }
-#else
-  mat4 model = uModel;
-  vUv = aUv * uUvScale + uUvOffset;
-#endif
-  vNormal = mat3(model) * aNormal;
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 base = textureLod(uTexture, aBlock.xy * uUvScale + uUvOffset, 0.0) * uColor;
+  vec3 n = normalize(mat3(model) * aNormal);
+  float diffuse = abs(dot(n, -uLightDirection));
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  vColour = vec4(mix(lit, base.rgb, uUnlit), base.a);
   gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
+)";
+
+const char* kWallFragment = R"(
+flat in vec4 vColour;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
 )";
 
 const char* kLitFragment = R"(
@@ -70,8 +97,6 @@ void main() {
   fragColour = vec4(mix(lit, base.rgb, uUnlit), base.a);
 }
 )";
-
-std::string Instanced(const char* body) { return std::string("#define INSTANCED\n") + body; }
 
 gl::Texture MakeSoftDot() {
   constexpr int kSize = 32;
@@ -97,8 +122,7 @@ constexpr glm::vec4 kDefaultSky{0.53f, 0.75f, 0.92f, 1.0f};
 
 bool SceneRenderer::Init(std::string& error) {
   _lit = gl::BuildProgram("lit", kLitVertex, kLitFragment);
-  const std::string instanced = Instanced(kLitVertex);
-  _litInstanced = gl::BuildProgram("lit instanced", instanced.c_str(), kLitFragment);
+  _litInstanced = gl::BuildProgram("wall", kWallVertex, kWallFragment);
   if (!_lit || !_litInstanced) {
     error = "the 3D shaders do not build";
     return false;
@@ -207,7 +231,7 @@ SceneRenderer::WallGpu& SceneRenderer::GpuFor(WallMesh& mesh) {
   gpu.vao = gl::MakeVertexArray();
   gpu.instances = gl::MakeBuffer();
   glBindVertexArray(gpu.vao.Name());
-  _meshes.Get(MeshKind::Cube).BindInto();
+  _meshes.Block().BindInto();
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Name());
   const GLsizei stride = sizeof(BlockInstance);
   for (int column = 0; column < 4; ++column) {
@@ -252,18 +276,25 @@ void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& l
   const std::vector<WallMesh*> walls = FindObjectsOfType<WallMesh>();
   if (walls.empty()) return;
   SetLighting(_litInstanced.Name(), viewProjection, light);
+  // Blocks are closed cubes whose faces wind counter-clockwise seen from
+  // outside, and the view's z flip keeps screen x and y: back faces can go,
+  // which halves the rasteriser's work on the biggest draw of the frame.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   for (WallMesh* wall : walls) {
     if (!wall->IsVisible() || wall->BlockCount() == 0) continue;
     WallGpu& gpu = GpuFor(*wall);
     Upload(gpu, *wall);
     UseMaterial(_litInstanced.Name(), wall->SharedMaterial().get());
-    const GpuMesh& cube = _meshes.Get(MeshKind::Cube);
+    const GpuMesh& cube = _meshes.Block();
     glBindVertexArray(gpu.vao.Name());
     glDrawElementsInstanced(GL_TRIANGLES, cube.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
                             gpu.capacity);
     ++_drawCalls;
     ++_wallsDrawn;
   }
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection, const Lighting& light) {
