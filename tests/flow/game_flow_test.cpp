@@ -35,6 +35,8 @@ using test::FakeChannelSdk;
 using test::FakePublishingSdk;
 using State = GameManager::GameState;
 
+int Int(const char* key) { return KeyValueStore::GetInt(key, 0); }
+
 class GameFlowTest : public test::EngineTest {
  protected:
   GameFlowTest() {
@@ -78,8 +80,6 @@ class GameFlowTest : public test::EngineTest {
   }
   LostFuelScreen* Lost() const { return manager->GetComponent<LostFuelScreen>(); }
   Progress* Bar() const { return manager->GetComponent<Progress>(); }
-  static int Int(const char* key) { return KeyValueStore::GetInt(key, 0); }
-
   std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   FakeChannelSdk channel;
   FakePublishingSdk publishing;
@@ -564,6 +564,49 @@ TEST_F(GameFlowTest, WithoutTheSwitchTheStartBoostNeverShows) {
   LoadGame();
   Seconds(2.0);
   EXPECT_FALSE(Shown(paths::kBoost));
+}
+
+// --- A controller alone: no screens, no SDKs, no other subsystems ---
+
+class LoneControllerTest : public test::EngineTest {
+ protected:
+  LoneControllerTest() {
+    KeyValueStore::Install(store.get());
+    GameObject* object = GameObject::Create("Manager");
+    manager = object->AddComponent<GameManager>();
+    lost = object->AddComponent<LostFuelScreen>();
+    progress = object->AddComponent<Progress>();
+  }
+  ~LoneControllerTest() override { KeyValueStore::Install(nullptr); }
+
+  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
+  GameManager* manager = nullptr;
+  LostFuelScreen* lost = nullptr;
+  Progress* progress = nullptr;
+};
+
+TEST_F(LoneControllerTest, RunsStartAndCloseWithEverythingElseAbsent) {
+  Seconds(0.3);  // the first launch starts a run
+  EXPECT_EQ(manager->gameState, State::GameStart);
+  lost->FuelLost();  // no SDK: no video, the summary path closes the run
+  Seconds(0.6);
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_EQ(Int("Return_From_Game"), 1);
+
+  manager->StartGame();
+  manager->SetTime();
+  manager->FIllTank();
+  manager->GetXMoney();
+  manager->ShowAddOil();
+  manager->BackToMenu();
+  Seconds(2.0);
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_EQ(Int("Return_From_Game"), 2);
+
+  progress->SetMaxCount(5);  // fewer blocks than are left standing: done at once
+  progress->KillBlock();
+  EXPECT_TRUE(manager->finised);
+  EXPECT_EQ(Int("Level"), 1);
 }
 
 }  // namespace
