@@ -159,5 +159,49 @@ TEST_F(SceneRenderTest, WorldTextsFaceTheCameraAnchoredByTheirAlignment) {
   EXPECT_EQ(green({-2.0f, -8.0f}, {2.0f, -6.0f}), 0) << "nothing left of or below it";
 }
 
+TEST_F(SceneRenderTest, NamedModelsDrawTheirShapeAndUnknownNamesACube) {
+  BuildWall();
+  auto yellow = Material::Create("Yellow");
+  yellow->SetColor({1.0f, 1.0f, 0.0f, 1.0f});
+  yellow->SetUnlit(true);
+  auto model = [&](const char* name, glm::vec3 at) {
+    GameObject* go = GameObject::Create(name);
+    go->GetTransform()->SetPosition(at);
+    go->GetTransform()->SetLocalScale(glm::vec3(4.0f));
+    auto* mesh = go->AddComponent<MeshRenderer>();
+    mesh->SetMesh(std::string(name));
+    mesh->SetSharedMaterial(yellow);
+  };
+  model("drill_bit", {4.0f, 4.0f, -3.0f});
+  model("no_such_model", {-4.0f, -4.0f, -3.0f});
+  Frames(1);
+
+  const sdl_gl::Image image = Render();
+  const glm::u8vec4 shown(255, 255, 0, 255);
+  EXPECT_EQ(PixelAt(image, {4.0f, 3.0f, -3.0f}), shown) << "inside the cone near its base";
+  EXPECT_NE(PixelAt(image, {5.7f, 5.7f, -3.0f}), shown) << "a cone leaves its box's top corners";
+  EXPECT_EQ(PixelAt(image, {-2.3f, -2.3f, -3.0f}), shown) << "an unknown model is a cube";
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("no_such_model"), std::string::npos);
+}
+
+TEST_F(SceneRenderTest, LitWallFacesAreShadedLikeAnyCube) {
+  WallMesh* wall = BuildWall();
+  auto grey = Material::Create("Grey");
+  grey->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+  wall->SetSharedMaterial(grey);
+  // A lone cube with the same material, turned like the blocks.
+  GameObject* cube = GameObject::Create("Cube");
+  cube->GetTransform()->SetPosition({0.0f, 0.0f, -3.0f});
+  cube->GetTransform()->SetLocalScale(glm::vec3(2.0f));
+  cube->AddComponent<MeshRenderer>()->SetSharedMaterial(grey);
+  Frames(1);
+
+  const sdl_gl::Image image = Render();
+  const glm::u8vec4 block = PixelAt(image, {-5.5f, 5.5f, -0.5f});
+  const glm::u8vec4 alone = PixelAt(image, {0.0f, 0.0f, -4.0f});
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(block[c], alone[c], 2) << "channel " << c;
+}
+
 }  // namespace
 }  // namespace dh

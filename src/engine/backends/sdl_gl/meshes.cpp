@@ -1,9 +1,10 @@
 #include "meshes.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <numbers>
+
+#include "platform/engine/log.h"
 
 namespace dh::sdl_gl {
 namespace {
@@ -125,6 +126,27 @@ MeshData MakeCylinder(int segments) {
   return mesh;
 }
 
+MeshData MakeDrillBit(int segments) {
+  MeshData mesh;
+  // The slanted side: radius 0.5 at the base to a point one unit above it.
+  const float slope = 0.5f / std::sqrt(1.25f);  // the side's normal, upwards share
+  AddRevolution(mesh, segments, 1, [&](float t) {
+    return Ring{0.5f * (1.0f - t), t - 0.5f, slope};
+  });
+  AddRevolution(mesh, segments, 1, [](float t) { return Ring{0.5f * (1.0f - t), -0.5f, -1.0f}; });
+  return mesh;
+}
+
+MeshData MakeArmJoint(int segments) {
+  MeshData mesh = MakeCylinder(segments);
+  // Turned from along y to along z.
+  for (MeshVertex& v : mesh.vertices) {
+    v.position = {v.position.x, -v.position.z, v.position.y};
+    v.normal = {v.normal.x, -v.normal.z, v.normal.y};
+  }
+  return mesh;
+}
+
 MeshData MakeSphere(int segments, int rings) {
   MeshData mesh;
   AddRevolution(mesh, segments, rings, [](float t) {
@@ -195,6 +217,16 @@ void MeshLibrary::Init() {
   _sphere.Upload(MakeSphere());
   _capsule.Upload(MakeCapsule());
   _quad.Upload(MakeQuad());
+  _models["drill_bit"].Upload(MakeDrillBit());
+  _models["arm_joint"].Upload(MakeArmJoint());
+}
+
+const GpuMesh& MeshLibrary::Get(MeshKind kind, const std::string& modelName) {
+  if (kind != MeshKind::Custom) return Get(kind);
+  if (auto found = _models.find(modelName); found != _models.end()) return found->second;
+  if (_unknown.insert(modelName).second)
+    Log::Warning("Mesh model \"" + modelName + "\" is not known; drawn as a cube");
+  return _cube;
 }
 
 const GpuMesh& MeshLibrary::Get(MeshKind kind) const {

@@ -4,6 +4,9 @@
 // its own normal; the wall draws this cube once per block.
 
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,6 +40,11 @@ MeshData MakeSphere(int segments = 16, int rings = 10);
 MeshData MakeCapsule(int segments = 16, int rings = 6);
 // In the xy plane, facing -z (towards a camera looking along +z).
 MeshData MakeQuad();
+// Models the content asks for by name (MeshRenderer::SetMesh(name)), in the
+// same unit box: "drill_bit", a cone along y with its point at +y (the
+// drill head's tip); "arm_joint", a hinge drum along z (the arm's elbows).
+MeshData MakeDrillBit(int segments = 20);
+MeshData MakeArmJoint(int segments = 20);
 
 // A mesh in GPU buffers. Attribute locations: 0 position, 1 normal, 2 uv.
 class GpuMesh {
@@ -54,16 +62,20 @@ class GpuMesh {
   GLsizei _indexCount = 0;
 };
 
-// One GPU mesh per built-in kind; a custom model name draws as a cube.
+// One GPU mesh per built-in kind and per named model; a model name it does
+// not know draws as a cube (one log line per name).
 class MeshLibrary {
  public:
   void Init();
   const GpuMesh& Get(MeshKind kind) const;
+  const GpuMesh& Get(MeshKind kind, const std::string& modelName);
   // The wall's block (MakeFlatCube).
   const GpuMesh& Block() const { return _block; }
 
  private:
   GpuMesh _cube, _block, _cylinder, _sphere, _capsule, _quad;
+  std::map<std::string, GpuMesh, std::less<>> _models;
+  std::set<std::string, std::less<>> _unknown;
 };
 
 }  // namespace dh::sdl_gl

@@ -305,7 +305,7 @@ void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection, const Lighting& 
   const GLint model = glGetUniformLocation(program, "uModel");
   for (MeshRenderer* renderer : renderers) {
     if (!renderer->IsVisible()) continue;
-    const GpuMesh& mesh = _meshes.Get(renderer->Kind());
+    const GpuMesh& mesh = _meshes.Get(renderer->Kind(), renderer->MeshName());
     UseMaterial(program, renderer->SharedMaterial().get());
     const glm::mat4& world = renderer->GetTransform()->LocalToWorld();
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(world));
