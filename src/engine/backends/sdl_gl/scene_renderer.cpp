@@ -253,23 +253,29 @@ void SceneRenderer::Upload(WallGpu& gpu, WallMesh& mesh) {
   const std::span<const uint32_t> changed = mesh.Sync();
   const std::vector<BlockInstance>& instances = mesh.Instances();
   glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Name());
-  const int count = static_cast<int>(instances.size());
-  if (count != gpu.capacity || mesh.LastSyncWasFull() || changed.size() * 4 > instances.size()) {
-    // A new binding or many changes: one upload of everything.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(BlockInstance)),
-                 instances.data(), GL_DYNAMIC_DRAW);
-    gpu.capacity = count;
-    return;
+  if (instances.size() != gpu.capacity) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(BlockInstance)),
+                 nullptr, GL_DYNAMIC_DRAW);
+    gpu.capacity = instances.size();
+    gpu.packed.Rebuild(instances);
+  } else if (mesh.LastSyncWasFull()) {
+    gpu.packed.Rebuild(instances);
+  } else {
+    gpu.packed.Apply(changed, instances);
   }
-  // Otherwise only the runs of consecutive changed blocks.
-  for (size_t i = 0; i < changed.size();) {
-    size_t end = i + 1;
-    while (end < changed.size() && changed[end] == changed[end - 1] + 1) ++end;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(changed[i] * sizeof(BlockInstance)),
-                    static_cast<GLsizeiptr>((end - i) * sizeof(BlockInstance)),
-                    &instances[changed[i]]);
-    i = end;
-  }
+  const std::vector<BlockInstance>& packed = gpu.packed.Packed();
+  const auto runs = gpu.packed.TakeDirtyRuns();
+  size_t dirty = 0;
+  for (const auto& [first, end] : runs) dirty += end - first;
+  auto write = [&](uint32_t first, uint32_t end) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(BlockInstance)),
+                    static_cast<GLsizeiptr>((end - first) * sizeof(BlockInstance)), &packed[first]);
+  };
+  // Many scattered runs cost more calls than one write of all slots.
+  if (dirty * 4 > packed.size() && !packed.empty())
+    write(0, static_cast<uint32_t>(packed.size()));
+  else
+    for (const auto& [first, end] : runs) write(first, end);
 }
 
 void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& light) {
@@ -288,9 +294,10 @@ void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& l
     Upload(gpu, *wall);
     UseMaterial(_litInstanced.Name(), wall->SharedMaterial().get());
     const GpuMesh& cube = _meshes.Block();
+    if (gpu.packed.Count() == 0) continue;
     glBindVertexArray(gpu.vao.Name());
     glDrawElementsInstanced(GL_TRIANGLES, cube.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
-                            gpu.capacity);
+                            gpu.packed.Count());
     ++_drawCalls;
     ++_wallsDrawn;
   }

@@ -20,6 +20,7 @@
 #include "sprite_library.h"
 #include "text_renderer.h"
 #include "texture_cache.h"
+#include "wall_instances.h"
 
 namespace dh::sdl_gl {
 
@@ -42,12 +43,14 @@ class SceneRenderer {
     glm::vec3 color{1.0f};
     glm::vec3 ambient{0.45f, 0.45f, 0.5f};
   };
-  // GPU side of one wall: a vertex array with the cube and the instances.
+  // GPU side of one wall: a vertex array with the block and the instances
+  // of its visible blocks (packed, see wall_instances.h).
   struct WallGpu {
     Ref<WallMesh> mesh;
     gl::VertexArray vao;
     gl::Buffer instances;
-    int capacity = 0;
+    size_t capacity = 0;  // instances the buffer holds: one per block
+    PackedInstances packed;
   };
 
   void DrawSky(QuadBatch& batch, const glm::vec4& horizon);
