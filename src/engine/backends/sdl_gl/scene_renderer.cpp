@@ -153,18 +153,28 @@ int SceneRenderer::Draw(QuadBatch& batch, TextRenderer& text, int viewportHeight
   _wallsDrawn = 0;
   const Camera* camera = Camera::Main();
   glClear(GL_DEPTH_BUFFER_BIT);
-  DrawSky(batch, camera ? camera->BackgroundColor() : kDefaultSky);
-  if (!camera) return 0;
+  if (!camera) {
+    DrawSky(batch, kDefaultSky);
+    return 0;
+  }
 
   const glm::mat4 viewProjection = camera->ProjectionMatrix() * camera->ViewMatrix();
   const Lighting light = SceneLighting();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  // The wall is opaque and often fills much of the view: drawn first, it
+  // spares the sky those pixels (the sky lies on the far plane and only
+  // fills what is still empty).
+  glDisable(GL_BLEND);
+  DrawWalls(viewProjection, light);
+  glDepthMask(GL_FALSE);
+  DrawSky(batch, camera->BackgroundColor());
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_TRUE);
-  DrawWalls(viewProjection, light);
   DrawMeshes(viewProjection, light);
 
   // Sprites and particles blend over the solid scene without hiding each other.
@@ -186,12 +196,11 @@ void SceneRenderer::DrawSky(QuadBatch& batch, const glm::vec4& horizon) {
   // to a paler shade at the top, covering the whole viewport.
   const glm::vec4 zenith = glm::vec4(glm::mix(glm::vec3(horizon), glm::vec3(1.0f), 0.35f), 1.0f);
   const uint32_t low = PackColour(horizon), high = PackColour(zenith);
-  const BatchVertex vertices[4] = {{{-1, -1, 0}, {0, 0}, low},
-                                   {{1, -1, 0}, {1, 0}, low},
-                                   {{1, 1, 0}, {1, 1}, high},
-                                   {{-1, 1, 0}, {0, 1}, high}};
+  const BatchVertex vertices[4] = {{{-1, -1, 1}, {0, 0}, low},
+                                   {{1, -1, 1}, {1, 0}, low},
+                                   {{1, 1, 1}, {1, 1}, high},
+                                   {{-1, 1, 1}, {0, 1}, high}};
   const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-  glDisable(GL_DEPTH_TEST);
   batch.Begin(glm::mat4(1.0f));
   batch.Triangles(0, vertices, 4, indices, 6);
   batch.Flush();
