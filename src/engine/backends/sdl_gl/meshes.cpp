@@ -117,6 +117,20 @@ MeshData MakeFlatCube() {
   return mesh;
 }
 
+MeshData MakeFlatCubes(int count) {
+  const MeshData one = MakeFlatCube();
+  MeshData mesh;
+  for (int c = 0; c < count; ++c) {
+    const auto base = static_cast<uint16_t>(mesh.vertices.size());
+    for (MeshVertex v : one.vertices) {
+      v.uv = {static_cast<float>(c), 0.0f};
+      mesh.vertices.push_back(v);
+    }
+    for (uint16_t i : one.indices) mesh.indices.push_back(static_cast<uint16_t>(base + i));
+  }
+  return mesh;
+}
+
 MeshData MakeCylinder(int segments) {
   MeshData mesh;
   AddRevolution(mesh, segments, 1, [](float t) { return Ring{0.5f, t - 0.5f, 0.0f}; });
@@ -212,7 +226,7 @@ void GpuMesh::BindInto() const {
 
 void MeshLibrary::Init() {
   _cube.Upload(MakeCube());
-  _block.Upload(MakeFlatCube());
+  _block.Upload(MakeFlatCubes(kBlocksPerInstance));
   _cylinder.Upload(MakeCylinder());
   _sphere.Upload(MakeSphere());
   _capsule.Upload(MakeCapsule());

@@ -33,6 +33,9 @@ MeshData MakeCube();
 // corner of its own, which carries that face's normal. A third of the
 // vertices of MakeCube, so a third of the vertex work per block.
 MeshData MakeFlatCube();
+// `count` flat cubes in one mesh, all at the origin; each vertex's uv.x is
+// its cube's number (the wall places each from its own block data).
+MeshData MakeFlatCubes(int count);
 // Along y, radius 0.5, height 1 (like the engine's cylinder collider).
 MeshData MakeCylinder(int segments = 20);
 MeshData MakeSphere(int segments = 16, int rings = 10);
@@ -69,8 +72,9 @@ class MeshLibrary {
   void Init();
   const GpuMesh& Get(MeshKind kind) const;
   const GpuMesh& Get(MeshKind kind, const std::string& modelName);
-  // The wall's block (MakeFlatCube).
-  const GpuMesh& Block() const { return _block; }
+  // The wall's blocks drawn by one instance (MakeFlatCubes).
+  static constexpr int kBlocksPerInstance = 16;
+  const GpuMesh& Blocks() const { return _block; }
 
  private:
   GpuMesh _cube, _block, _cylinder, _sphere, _capsule, _quad;

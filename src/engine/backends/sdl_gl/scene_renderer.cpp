@@ -29,25 +29,27 @@ void main() {
 }
 )";
 
-// The wall: the model matrix and texture coordinate come per instance (one
-// block each). A block shares one texture coordinate and its faces are flat,
-// so colour and light are worked out per corner of the 8-corner block and
-// taken flat from each triangle's last corner (which carries its face's
-// normal); the fragment stage only writes the colour. That keeps a screen
-// full of blocks cheap on a software rasteriser. The texture has no mipmaps:
-// level 0 is what a per-fragment lookup at one coordinate would give too.
+// The wall: one instance draws kBlocksPerInstance blocks, each placed by its
+// own data (model matrix, texture coordinate, visible flag) fetched from the
+// block texture, five texels per block, kBlocksPerRow blocks per row. Few
+// instances matter on a software rasteriser, which runs its vertex pipeline
+// once per instance.
+//
+// A block shares one texture coordinate and its faces are flat, so colour
+// and light are worked out per corner of the 8-corner block and taken flat
+// from each triangle's last corner (which carries its face's normal); the
+// fragment stage only writes the colour. The texture has no mipmaps: level
+// 0 is what a per-fragment lookup at one coordinate would give too.
 const char* kWallVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aBlock;  // uv.xy, visible, unused
+layout(location = 2) in vec2 aUv;  // x: the block's number within the instance
 uniform mat4 uViewProjection;
 uniform vec2 uUvOffset;
 uniform vec2 uUvScale;
 uniform sampler2D uTexture;
+uniform highp sampler2D uBlocks;
+uniform int uBlockCount;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -55,14 +57,18 @@ uniform vec3 uAmbient;
 uniform float uUnlit;
 flat out vec4 vColour;
 void main() {
-  if (aBlock.z < 0.5) {
-    // A hidden block collapses to a point outside the view.
+  int slot = gl_InstanceID * BLOCKS_PER_INSTANCE + int(aUv.x + 0.5);
+  ivec2 at = ivec2((slot % BLOCKS_PER_ROW) * 5, slot / BLOCKS_PER_ROW);
+  vec4 block = texelFetch(uBlocks, at + ivec2(4, 0), 0);  // uv.xy, visible, unused
+  if (slot >= uBlockCount || block.z < 0.5) {
+    // Past the last block, or hidden: collapses to a point outside the view.
     vColour = vec4(0.0);
     gl_Position = vec4(0.0, 0.0, -2.0, 1.0);
     return;
   }
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 base = textureLod(uTexture, aBlock.xy * uUvScale + uUvOffset, 0.0) * uColor;
+  mat4 model = mat4(texelFetch(uBlocks, at, 0), texelFetch(uBlocks, at + ivec2(1, 0), 0),
+                    texelFetch(uBlocks, at + ivec2(2, 0), 0), texelFetch(uBlocks, at + ivec2(3, 0), 0));
+  vec4 base = textureLod(uTexture, block.xy * uUvScale + uUvOffset, 0.0) * uColor;
   vec3 n = normalize(mat3(model) * aNormal);
   float diffuse = abs(dot(n, -uLightDirection));
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
@@ -70,6 +76,15 @@ void main() {
   gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
+
+constexpr int kBlocksPerRow = 64;
+constexpr int kTexelsPerBlock = 5;
+static_assert(sizeof(BlockInstance) == kTexelsPerBlock * sizeof(glm::vec4));
+
+std::string WallVertexSource() {
+  return "#define BLOCKS_PER_INSTANCE " + std::to_string(MeshLibrary::kBlocksPerInstance) +
+         "\n#define BLOCKS_PER_ROW " + std::to_string(kBlocksPerRow) + "\n" + kWallVertex;
+}
 
 const char* kWallFragment = R"(
 flat in vec4 vColour;
@@ -122,7 +137,7 @@ constexpr glm::vec4 kDefaultSky{0.53f, 0.75f, 0.92f, 1.0f};
 
 bool SceneRenderer::Init(std::string& error) {
   _lit = gl::BuildProgram("lit", kLitVertex, kLitFragment);
-  _litInstanced = gl::BuildProgram("wall", kWallVertex, kWallFragment);
+  _litInstanced = gl::BuildProgram("wall", WallVertexSource().c_str(), kWallFragment);
   if (!_lit || !_litInstanced) {
     error = "the 3D shaders do not build";
     return false;
@@ -131,6 +146,7 @@ bool SceneRenderer::Init(std::string& error) {
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
   }
+  glUniform1i(glGetUniformLocation(_litInstanced.Name(), "uBlocks"), 1);
   _meshes.Init();
   const unsigned char white[4] = {255, 255, 255, 255};
   _white = gl::MakeRgbaTexture(1, 1, white, false);
@@ -237,34 +253,23 @@ SceneRenderer::WallGpu& SceneRenderer::GpuFor(WallMesh& mesh) {
     if (gpu.mesh.Get() == &mesh) return gpu;
   WallGpu& gpu = _walls.emplace_back();
   gpu.mesh = Ref<WallMesh>(&mesh);
-  gpu.vao = gl::MakeVertexArray();
-  gpu.instances = gl::MakeBuffer();
-  glBindVertexArray(gpu.vao.Name());
-  _meshes.Block().BindInto();
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Name());
-  const GLsizei stride = sizeof(BlockInstance);
-  for (int column = 0; column < 4; ++column) {
-    const GLuint location = 3 + static_cast<GLuint>(column);
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(sizeof(glm::vec4) * column));
-    glVertexAttribDivisor(location, 1);
-  }
-  glEnableVertexAttribArray(7);
-  glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(BlockInstance, uv)));
-  glVertexAttribDivisor(7, 1);
-  glBindVertexArray(0);
+  gpu.blocks = gl::MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, gpu.blocks.Name());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return gpu;
 }
 
 void SceneRenderer::Upload(WallGpu& gpu, WallMesh& mesh) {
   const std::span<const uint32_t> changed = mesh.Sync();
   const std::vector<BlockInstance>& instances = mesh.Instances();
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.instances.Name());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, gpu.blocks.Name());
   if (instances.size() != gpu.capacity) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(BlockInstance)),
-                 nullptr, GL_DYNAMIC_DRAW);
+    const int rows =
+        std::max<int>(1, (static_cast<int>(instances.size()) + kBlocksPerRow - 1) / kBlocksPerRow);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBlocksPerRow * kTexelsPerBlock, rows, 0, GL_RGBA,
+                 GL_FLOAT, nullptr);
     gpu.capacity = instances.size();
     gpu.packed.Rebuild(instances);
   } else if (mesh.LastSyncWasFull()) {
@@ -273,18 +278,28 @@ void SceneRenderer::Upload(WallGpu& gpu, WallMesh& mesh) {
     gpu.packed.Apply(changed, instances);
   }
   const std::vector<BlockInstance>& packed = gpu.packed.Packed();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Slots [first, end) row by row: a row holds kBlocksPerRow blocks.
+  auto write = [&](uint32_t first, uint32_t end) {
+    while (first < end) {
+      const uint32_t row = first / kBlocksPerRow;
+      const uint32_t rowEnd = std::min(end, (row + 1) * kBlocksPerRow);
+      glTexSubImage2D(
+          GL_TEXTURE_2D, 0, static_cast<GLint>((first % kBlocksPerRow) * kTexelsPerBlock),
+          static_cast<GLint>(row), static_cast<GLsizei>((rowEnd - first) * kTexelsPerBlock), 1,
+          GL_RGBA, GL_FLOAT, &packed[first]);
+      first = rowEnd;
+    }
+  };
   const auto runs = gpu.packed.TakeDirtyRuns();
   size_t dirty = 0;
   for (const auto& [first, end] : runs) dirty += end - first;
-  auto write = [&](uint32_t first, uint32_t end) {
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(BlockInstance)),
-                    static_cast<GLsizeiptr>((end - first) * sizeof(BlockInstance)), &packed[first]);
-  };
   // Many scattered runs cost more calls than one write of all slots.
   if (dirty * 4 > packed.size() && !packed.empty())
     write(0, static_cast<uint32_t>(packed.size()));
   else
     for (const auto& [first, end] : runs) write(first, end);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& light) {
@@ -302,11 +317,17 @@ void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& l
     WallGpu& gpu = GpuFor(*wall);
     Upload(gpu, *wall);
     UseMaterial(_litInstanced.Name(), wall->SharedMaterial().get());
-    const GpuMesh& cube = _meshes.Block();
-    if (gpu.packed.Count() == 0) continue;
-    glBindVertexArray(gpu.vao.Name());
-    glDrawElementsInstanced(GL_TRIANGLES, cube.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
-                            gpu.packed.Count());
+    const int count = gpu.packed.Count();
+    if (count == 0) continue;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, gpu.blocks.Name());
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(glGetUniformLocation(_litInstanced.Name(), "uBlockCount"), count);
+    const GpuMesh& blocks = _meshes.Blocks();
+    constexpr int kPer = MeshLibrary::kBlocksPerInstance;
+    glBindVertexArray(blocks.VertexArray());
+    glDrawElementsInstanced(GL_TRIANGLES, blocks.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
+                            (count + kPer - 1) / kPer);
     ++_drawCalls;
     ++_wallsDrawn;
   }

@@ -43,13 +43,12 @@ class SceneRenderer {
     glm::vec3 color{1.0f};
     glm::vec3 ambient{0.45f, 0.45f, 0.5f};
   };
-  // GPU side of one wall: a vertex array with the block and the instances
-  // of its visible blocks (packed, see wall_instances.h).
+  // GPU side of one wall: the data of its visible blocks (packed, see
+  // wall_instances.h) in a float texture, five texels per block.
   struct WallGpu {
     Ref<WallMesh> mesh;
-    gl::VertexArray vao;
-    gl::Buffer instances;
-    size_t capacity = 0;  // instances the buffer holds: one per block
+    gl::Texture blocks;
+    size_t capacity = 0;  // blocks the texture holds: every block of the wall
     PackedInstances packed;
   };
 
