@@ -33,6 +33,8 @@
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/publishing_sdk.h"
+#include "platform/sdk/sdk_screen.h"
 #include "sdk/standins.h"
 
 namespace dh {
@@ -214,6 +216,30 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   ASSERT_TRUE(wall.exists) << "the game scene has a wall";
   if (wall.inView == 0) GTEST_SKIP() << "no block of the wall is in the camera's view";
   EXPECT_GT(wall.matched, wall.inView * 6 / 10) << "blocks in view show their level colours";
+}
+
+TEST_F(GameFramesTest, RewardedVideoOverlayShowsOverTheMenuAndClosesFromItsButton) {
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  std::optional<bool> rewarded;
+  PublishingSdk::Get()->ShowRewardedVideo([&](bool ok) { rewarded = ok; }, "window_check");
+  ASSERT_TRUE(RunUntil([] { return SdkScreen::Get()->IsCovered(); }, 5.0)) << "no ad came up";
+  RunUntil([] { return false; }, 0.2);
+  const sdl_gl::Image ad = Shot("rewarded_video");
+
+  GameObject* play = Ui::FindPath(paths::kPlay);
+  const Rect playArea = play->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_LT(ShareNear(ad, playArea, play->GetComponent<UiImage>()->Color(), 24), 0.01f)
+      << "the ad covers the menu";
+  const ScreenItem item = *SdkScreen::Get()->Current();
+  EXPECT_EQ(item.name, "window_check");
+  const Rect close = sdl_gl::AdOverlay::ButtonsFor(item).front().area;
+  EXPECT_GT(ShareNear(ad, close, {1, 1, 1, 1}, 40), 0.01f) << "the close button's label";
+
+  renderer.Overlay().Press(close.Center());
+  renderer.Overlay().Release(close.Center());
+  ASSERT_TRUE(RunUntil([&] { return rewarded.has_value(); }, 2.0)) << "the ad never ended";
+  EXPECT_FALSE(*rewarded) << "closed before its end: no reward";
+  EXPECT_FALSE(SdkScreen::Get()->IsCovered());
 }
 
 }  // namespace
