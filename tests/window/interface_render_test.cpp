@@ -274,5 +274,27 @@ TEST_F(InterfaceRenderTest, RewardedVideoCoversTheGameAndClosesFromItsButton) {
   EXPECT_GT(Count(after, native, ink), 50) << "its label";
 }
 
+TEST_F(InterfaceRenderTest, BackKeyClosesAPageWithoutReachingTheGame) {
+  FakeSdkScreen screen;
+  ScreenItem page;
+  page.id = 3;
+  page.kind = ScreenItemKind::Page;
+  page.name = "privacy";
+  page.remaining = -1.0f;
+  screen.current = page;
+  SdkScreen::Install(&screen);
+
+  SDL_Event event{};
+  event.type = event.key.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_ESCAPE;
+  input->Handle(event, *window);
+  event.type = event.key.type = SDL_KEYUP;
+  input->Handle(event, *window);
+  Frames(1);
+  EXPECT_EQ(screen.closes, 1);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Back));
+  EXPECT_FALSE(Input::GetKeyUp(Key::Back));
+}
+
 }  // namespace
 }  // namespace dh

@@ -72,12 +72,16 @@ void SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   const std::optional<Key> mapped = KeyOf(key.keysym.sym);
   if (!mapped) return;
+  const auto index = static_cast<size_t>(*mapped);
   if (key.type == SDL_KEYDOWN) {
     if (*mapped == Key::Back && _renderer.Overlay().Back()) return;
     if (_renderer.Overlay().Covered()) return;
+    _keysDown.set(index);
     InputFeed::KeyDown(*mapped);
-  } else {
-    // Always released, so a key held while an ad came up does not stick.
+  } else if (_keysDown.test(index)) {
+    // Released even when an ad came up meanwhile, so the key does not stick;
+    // a press the overlay took is not released to the game.
+    _keysDown.reset(index);
     InputFeed::KeyUp(*mapped);
   }
 }
@@ -116,6 +120,9 @@ void SdlInput::Release(glm::vec2 position) {
 }
 
 void SdlInput::Cancel() {
+  for (size_t k = 0; k < _keysDown.size(); ++k)
+    if (_keysDown.test(k)) InputFeed::KeyUp(static_cast<Key>(k));
+  _keysDown.reset();
   if (!_down) return;
   _down = false;
   if (_toGame) InputFeed::PointerCancel();

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -26,7 +27,8 @@ class SdlInput {
  public:
   explicit SdlInput(Renderer& renderer) : _renderer(renderer) {}
   void Handle(const SDL_Event& event, const SdlWindow& window);
-  // Lifts a held finger without a click (the window lost focus mid-press).
+  // Lifts a held finger without a click and releases held keys (the window
+  // lost focus mid-press).
   void Cancel();
 
  private:
@@ -40,6 +42,7 @@ class SdlInput {
   bool _down = false;
   bool _toGame = false;       // the held press was fed to the game, not the overlay
   SDL_FingerID _finger = -1;  // the touch that is the finger, -1: the mouse
+  std::bitset<static_cast<size_t>(Key::Count)> _keysDown;  // fed to the game as held
   glm::vec2 _position{0.0f};
 };
 
