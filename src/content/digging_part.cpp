@@ -85,20 +85,24 @@ std::vector<std::shared_ptr<const Image>> LoadList(const std::string& folder, co
   return pictures;
 }
 
-// A level material per picture: the wall's blocks take their colours from
-// it; the optimised form is the same colours drawn without lighting.
-MaterialPtr LevelMaterial(const std::string& name, float hue) {
-  const float r = 0.55f + 0.4f * std::cos(6.2832f * hue);
-  const float g = 0.55f + 0.4f * std::cos(6.2832f * (hue - 0.33f));
-  const float b = 0.55f + 0.4f * std::cos(6.2832f * (hue - 0.67f));
+// A level material per picture: the picture itself is the texture, and each
+// block's texture coordinate lands on its own cell, so the wall shows the
+// picture's colours. A picture that did not load builds a full wall, drawn
+// in plain stone.
+MaterialPtr PictureMaterial(const std::string& name, const Image* picture) {
   MaterialPtr material = Material::Create(name);
-  material->SetColor({r, g, b, 1.0f});
+  if (picture && !picture->IsFallback())
+    material->SetTexture(picture->Name());
+  else
+    material->SetColor({0.72f, 0.66f, 0.6f, 1.0f});
   return material;
 }
 
+// The optimised form: the same look drawn without lighting.
 MaterialPtr Optimised(const MaterialPtr& material) {
   MaterialPtr cheap = Material::Create(material->Name() + " (optimised)");
   cheap->SetColor(material->Color());
+  cheap->SetTexture(material->Texture());
   cheap->SetUnlit(true);
   return cheap;
 }
@@ -108,33 +112,79 @@ void FillLooks(MapCreatorEditor& generator) {
   generator._sprite = pictures.Levels;
   generator._spriteAb = pictures.Houses;
   generator._bonusLevelSprite = pictures.Bonus;
-  const size_t levels = pictures.Levels.size();
-  for (size_t i = 0; i < levels; ++i) {
-    auto material = LevelMaterial("Level " + std::to_string(i + 1), float(i) / float(levels));
+  for (size_t i = 0; i < pictures.Levels.size(); ++i) {
+    auto material = PictureMaterial("Level " + std::to_string(i + 1), pictures.Levels[i].get());
     generator._OptimizedMaterials.push_back(Optimised(material));
     generator._materials.push_back(std::move(material));
   }
-  const size_t houses = pictures.Houses.size();
-  for (size_t i = 0; i < houses; ++i)
-    generator._optimizedMaterialsAB.push_back(Optimised(
-        LevelMaterial("House " + std::to_string(i + 1), 0.08f + float(i) / float(houses))));
-  generator._bonusLevelMaterial = Material::Create("Bonus");
-  generator._bonusLevelMaterial->SetColor({1.0f, 0.8f, 0.2f, 1.0f});
+  for (size_t i = 0; i < pictures.Houses.size(); ++i)
+    generator._optimizedMaterialsAB.push_back(
+        Optimised(PictureMaterial("House " + std::to_string(i + 1), pictures.Houses[i].get())));
+  generator._bonusLevelMaterial = PictureMaterial("Bonus", pictures.Bonus.get());
 }
 
 // --- Scene pieces ---
 
-GameObject* Solid(const char* name, const glm::vec3& position, const glm::vec3& size,
-                  float angleDegrees, GameObject* parent = nullptr) {
+MaterialPtr Paint(const char* name, glm::vec3 rgb) {
+  MaterialPtr material = Material::Create(name);
+  material->SetColor({rgb, 1.0f});
+  return material;
+}
+
+// A box that is only seen: scenery that nothing touches.
+GameObject* Scenery(const char* name, const glm::vec3& position, const glm::vec3& size,
+                    const MaterialPtr& look, GameObject* parent = nullptr, float angleDegrees = 0) {
   GameObject* go = GameObject::Create(name, parent);
-  go->SetLayer(kWallLayer);
   Transform* t = go->GetTransform();
-  t->SetPosition(position);
-  t->SetEulerAngles({0.0f, 0.0f, angleDegrees});
+  t->SetLocalPosition(position);
+  t->SetLocalEulerAngles({0.0f, 0.0f, angleDegrees});
   t->SetLocalScale(size);
-  go->AddComponent<BoxCollider>()->SetFriction(0.0f);
-  go->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Ground"));
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(look);
   return go;
+}
+
+// A box the broken blocks land on and slide along.
+GameObject* Solid(const char* name, const glm::vec3& position, const glm::vec3& size,
+                  float angleDegrees, const MaterialPtr& look) {
+  GameObject* go = Scenery(name, position, size, look, nullptr, angleDegrees);
+  go->SetLayer(kWallLayer);
+  go->AddComponent<BoxCollider>()->SetFriction(0.0f);
+  return go;
+}
+
+// The earth the excavator, the floor and the pit are dug into; it runs back
+// from the wall so that its top shows below the camera.
+void BuildGround(float floorSlope, float floorLength) {
+  const MaterialPtr earth = Paint("Earth", {0.5f, 0.36f, 0.24f});
+  constexpr float kDepth = 12.0f;
+  constexpr float kBack = kDepth * 0.5f - 0.6f;  // the front face just before the floor's
+  const float pitLeft = kFloorEnd.x, pitRight = kSellPoint.x + 1.4f;
+  Scenery("Earth", {(pitLeft + pitRight) * 0.5f, -9.0f, kBack}, {60.0f, 13.0f, kDepth}, earth);
+  Scenery("Earth", {kFloorStart.x - 15.0f, (kGroundTop - 2.5f) * 0.5f - 3.0f, kBack},
+          {30.0f, kGroundTop + 2.5f + 6.0f, kDepth}, earth);
+  Scenery("Earth", {pitRight + 15.0f, -2.5f, kBack}, {30.0f, 6.0f, kDepth}, earth);
+  // Under the floor: the same slope, thick enough to reach the pit's bottom.
+  const glm::vec3 middle = (kFloorStart + kFloorEnd) * 0.5f;
+  const float thickness = 4.0f;
+  const float a = floorSlope / 57.2958f;
+  const glm::vec3 below{std::sin(a) * (0.2f + thickness * 0.5f),
+                        -std::cos(a) * (0.2f + thickness * 0.5f), 0.0f};
+  Scenery("Earth", middle + below + glm::vec3(0.0f, 0.0f, kBack), {floorLength, thickness, kDepth},
+          earth, nullptr, floorSlope);
+}
+
+// The pit at the floor's end is the sell point's bin: painted walls on
+// three sides, open to the camera above a low lip.
+void BuildPit() {
+  const MaterialPtr bin = Paint("SellBin", {0.2f, 0.62f, 0.32f});
+  const MaterialPtr lip = Paint("SellBinLip", {0.98f, 0.78f, 0.15f});
+  Solid("Pit", kSellPoint - glm::vec3(0.0f, 0.8f, 0.0f), {2.4f, 0.2f, 1.0f}, 0.0f, bin);
+  Solid("PitWall", kSellPoint + glm::vec3(1.3f, 0.6f, 0.0f), {0.2f, 3.0f, 1.0f}, 0.0f, bin);
+  const float top = kFloorEnd.y, bottom = kSellPoint.y - 0.9f;
+  Scenery("PitSide", {kFloorEnd.x - 0.1f, (top + bottom) * 0.5f - 0.1f, 0.0f},
+          {0.2f, top - bottom - 0.2f, 1.0f}, bin);
+  Scenery("PitBack", {kSellPoint.x + 0.1f, kSellPoint.y - 0.3f, 0.55f}, {2.6f, 2.2f, 0.1f}, bin);
+  Scenery("PitLip", {kSellPoint.x + 0.1f, kSellPoint.y - 0.55f, -0.55f}, {2.6f, 0.5f, 0.1f}, lip);
 }
 
 void BuildWall() {
@@ -145,6 +195,8 @@ void BuildWall() {
   GameObject* wall = GameObject::Create("Wall");
   wall->GetTransform()->SetPosition(kWallOrigin);
   auto* generator = wall->AddComponent<MapCreatorEditor>();
+  // Each block's texture coordinate lands on its own cell of the picture.
+  generator->X = generator->Y = 1.0f / Map::kColumns;
   auto* mesh = wall->AddComponent<WallMesh>();
   GameObject* grid = GameObject::Create("Blocks", wall);
   grid->GetTransform()->SetLocalScale(glm::vec3(kBlockSize));
@@ -172,14 +224,17 @@ void BuildWall() {
   mesh->SetSharedMaterial(generator->_materials.empty() ? Material::Create("Level")
                                                         : generator->_materials.front());
 
-  // The floor under the wall, its pit and the pit's far side.
+  // The floor under the wall, the pit it ends in and the post that keeps
+  // broken blocks from falling back towards the excavator.
+  const MaterialPtr floor = Paint("Floor", {0.62f, 0.6f, 0.56f});
   const glm::vec3 run = kFloorEnd - kFloorStart;
   const float slope = std::atan2(run.y, run.x) * 57.2958f;
+  const float length = std::hypot(run.x, run.y);
   Solid("Floor", (kFloorStart + kFloorEnd) * 0.5f - glm::vec3(0.0f, 0.1f, 0.0f),
-        {std::hypot(run.x, run.y), 0.2f, 1.0f}, slope);
-  Solid("Pit", kSellPoint - glm::vec3(0.0f, 0.8f, 0.0f), {2.4f, 0.2f, 1.0f}, 0.0f);
-  Solid("PitWall", kSellPoint + glm::vec3(1.3f, 0.6f, 0.0f), {0.2f, 3.0f, 1.0f}, 0.0f);
-  Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f);
+        {length, 0.2f, 1.0f}, slope, floor);
+  Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f, floor);
+  BuildPit();
+  BuildGround(slope, length);
 
   // Tap steering casts against this plane, in the wall's plane so that the
   // target is where the finger points; it touches nothing.
@@ -192,8 +247,11 @@ void BuildWall() {
   for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kTapPlaneLayer, layer);
 }
 
+// The camera's resting place and follow are local to its rig (see kCameraRig).
 void BuildCamera() {
-  GameObject* go = GameObject::Create("Main Camera");
+  GameObject* rig = GameObject::Create("CameraRig");
+  rig->GetTransform()->SetPosition(kCameraRig);
+  GameObject* go = GameObject::Create("Main Camera", rig);
   go->SetTag("MainCamera");
   auto* camera = go->AddComponent<Camera>();
   camera->SetFieldOfView(60.0f);
@@ -204,6 +262,38 @@ void BuildCamera() {
 
 // --- The excavator ---
 
+struct ExcavatorPaint {
+  MaterialPtr body = Paint("ExcavatorBody", {0.98f, 0.72f, 0.1f});
+  MaterialPtr arm = Paint("Arm", {0.95f, 0.58f, 0.08f});
+  MaterialPtr steel = Paint("Steel", {0.28f, 0.28f, 0.3f});
+  MaterialPtr glass = Paint("Glass", {0.25f, 0.42f, 0.55f});
+  MaterialPtr cutter = Paint("Cutter", {0.75f, 0.77f, 0.8f});
+};
+// One set for the scene's life: every arm model shares it.
+const ExcavatorPaint& ExcavatorLooks() {
+  static const ExcavatorPaint paint;
+  return paint;
+}
+
+// The drill: a cutter disc facing the camera with teeth round its rim, so
+// that its spin shows. Its object carries the spin and its animator.
+void BuildDrillModel(GameObject* head) {
+  const ExcavatorPaint& paint = ExcavatorLooks();
+  GameObject* model = GameObject::Create("Drill", head);
+  model->AddComponent<Animator>()->SetController(DrillController());
+  model->AddComponent<DrillSpin>();
+  GameObject* disc = Scenery("Cutter", {}, {1.3f, 1.0f, 1.3f}, paint.cutter, model);
+  disc->GetTransform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+  disc->GetComponent<MeshRenderer>()->SetMesh(MeshKind::Cylinder);
+  constexpr int kTeeth = 6;
+  for (int i = 0; i < kTeeth; ++i) {
+    const float degrees = 360.0f * i / kTeeth;
+    const float a = degrees / 57.2958f;
+    Scenery("Tooth", {0.7f * std::cos(a), 0.7f * std::sin(a), -0.1f}, {0.35f, 0.2f, 1.0f},
+            paint.steel, model, degrees);
+  }
+}
+
 GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   GameObject* arm = GameObject::Create(ArmTemplateName(lengthLevel), parent);
   auto* reach = arm->AddComponent<dh::ArmReach>();
@@ -213,7 +303,7 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   GameObject* boom = GameObject::Create("Boom", arm);
   boom->GetTransform()->SetLocalPosition(kShoulder);
   boom->GetTransform()->SetLocalScale({1.0f, 0.18f + 0.01f * lengthLevel, 0.18f});
-  boom->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Arm"));
+  boom->AddComponent<MeshRenderer>()->SetSharedMaterial(ExcavatorLooks().arm);
 
   GameObject* head = GameObject::Create("Head", arm);
   head->SetLayer(kExcavatorLayer);
@@ -231,10 +321,7 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   auto* drill = head->AddComponent<Head>();
   drill->_rigs = {body};
 
-  GameObject* model = GameObject::Create("Drill", head);
-  model->AddComponent<Animator>()->SetController(DrillController());
-  model->AddComponent<DrillSpin>();
-  model->AddComponent<MeshRenderer>()->SetMesh(MeshKind::Cylinder);
+  BuildDrillModel(head);
 
   reach->head = head;
   reach->boom = boom;
@@ -253,10 +340,18 @@ int ArmLevels() {
 }
 
 void BuildExcavator() {
-  GameObject* cab = GameObject::Create("Excavator");
-  cab->GetTransform()->SetPosition({-0.4f, 0.3f, 0.2f});
-  cab->GetTransform()->SetLocalScale({1.4f, 1.0f, 1.0f});
-  cab->AddComponent<MeshRenderer>()->SetSharedMaterial(Material::Create("Cab"));
+  const ExcavatorPaint& paint = ExcavatorLooks();
+  GameObject* excavator = GameObject::Create("Excavator");
+  excavator->GetTransform()->SetPosition(kExcavator);
+  const float base = kGroundTop - kExcavator.y;  // the tracks stand on the ground
+  Scenery("Tracks", {0.0f, base + 0.2f, 0.0f}, {1.9f, 0.4f, 0.9f}, paint.steel, excavator);
+  Scenery("Body", {-0.1f, base + 0.7f, 0.0f}, {1.7f, 0.6f, 0.8f}, paint.body, excavator);
+  GameObject* cab =
+      Scenery("Cab", {0.25f, base + 1.3f, 0.0f}, {0.75f, 0.6f, 0.7f}, paint.body, excavator);
+  Scenery("Window", {0.1f, 0.05f, -0.51f}, {0.6f, 0.6f, 0.02f}, paint.glass, cab);
+  // The block the arm turns on, around its shoulder.
+  const glm::vec3 shoulder = kArmOrigin + kShoulder - kExcavator;
+  Scenery("Mount", shoulder, {0.4f, 0.4f, 0.5f}, paint.steel, excavator);
 }
 
 // --- Steering ---

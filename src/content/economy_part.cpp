@@ -203,7 +203,7 @@ void BuildPowerTimer() {
 // The tank beside the excavator, shown in the permanent-upgrade shop mode.
 void BuildTankModel() {
   GameObject* stand = GameObject::Create("TankStand");
-  stand->GetTransform()->SetPosition(layout::kArmOrigin + glm::vec3(-1.1f, -0.2f, 0.3f));
+  stand->GetTransform()->SetPosition(layout::kTankStand);
   GameObject* tank = GameObject::Create("Tank", stand);
   auto* mesh = tank->AddComponent<MeshRenderer>();
   mesh->SetMesh(MeshKind::Cylinder);

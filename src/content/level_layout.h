@@ -27,6 +27,21 @@ inline constexpr glm::vec3 kFloorStart{1.0f, 0.44f, 0.0f};
 inline constexpr glm::vec3 kFloorEnd{16.2f, -0.9f, 0.0f};
 inline constexpr glm::vec3 kSellPoint{17.2f, -1.6f, 0.0f};
 
+// The excavator stands left of the wall on ground a little below the
+// floor's start; the fuel tank rides on its deck behind the cab.
+inline constexpr glm::vec3 kExcavator{-0.35f, 0.0f, 0.0f};
+inline constexpr float kGroundTop = -0.25f;
+inline constexpr glm::vec3 kTankStand{-0.8f, 0.95f, 0.0f};
+
+// The camera hangs under a rig that frames a portrait screen at rest: the
+// excavator in the bottom-left corner below the menu's play button, the
+// first pictures above it and the wall's top just under the top bar. With
+// the camera's local resting place (0, 2.5, -12) it stands 21 units in front
+// of the wall, where the screen spans 13.6 units across; once the head is
+// inside the follow window it stays left of the middle and below it while
+// the camera tracks it.
+inline constexpr glm::vec3 kCameraRig{4.7f, 7.15f, -9.0f};
+
 // The excavator stands left of the wall; every arm is placed at kArmOrigin
 // and turns about its shoulder, kShoulder above it.
 inline constexpr glm::vec3 kArmOrigin{0.58f, 0.0f, 0.0f};

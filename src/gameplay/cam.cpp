@@ -49,8 +49,11 @@ void Cam::Update() {
 }
 
 void Cam::FollowTarget(float dt) {
-  const glm::vec3 target = custom->GetTransform()->Position();
   Transform* t = GetTransform();
+  // The camera may hang under a rig: the target is brought into the rig's
+  // space so that the camera ends up in front of it, not off by the rig.
+  const glm::vec3 world = custom->GetTransform()->Position();
+  const glm::vec3 target = t->Parent() ? t->Parent()->InverseTransformPoint(world) : world;
   const glm::vec3 goal{target.x, target.y, kFocusDepth};
   t->SetLocalPosition(glm::mix(t->LocalPosition(), goal, std::clamp(dt, 0.0f, 1.0f)));
   BlendFieldOfView(customFOV, dt);

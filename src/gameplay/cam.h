@@ -1,7 +1,8 @@
 #pragma once
 // The game camera: follows the drill head inside a fixed window of world
 // positions, can be pulled to a temporary focus target with its own field of
-// view, and glides back to the head when the target is released.
+// view, and glides back to the head when the target is released. Its
+// positions are local: the scene hangs it under a rig that frames the wall.
 
 #include <glm/vec3.hpp>
 

@@ -81,6 +81,20 @@ TEST_F(CamTest, AFocusTargetTakesOverAndTheCameraGlidesBackWhenItIsReleased) {
   EXPECT_NEAR(cam->lerpAmount, 1.0f, 1e-2f);
 }
 
+TEST_F(CamTest, UnderARigTheCameraStopsInFrontOfTheFocusTarget) {
+  GameObject* rig = GameObject::Create("Rig");
+  rig->GetTransform()->SetPosition({4.0f, 3.0f, -6.0f});
+  cam->GetTransform()->SetParent(rig->GetTransform());
+  GameObject* launcher = GameObject::Create("Launcher");
+  launcher->GetTransform()->SetPosition({9.0f, 5.0f, 0.0f});
+  cam->custom = launcher;
+  Seconds(10.0);
+  const glm::vec3 world = cam->GetTransform()->Position();
+  EXPECT_NEAR(world.x, 9.0f, 1e-2f);
+  EXPECT_NEAR(world.y, 5.0f, 1e-2f);
+  EXPECT_NEAR(cam->GetTransform()->LocalPosition().z, -10.0f, 1e-2f);
+}
+
 TEST_F(CamTest, TheEndOfARunPutsTheCameraBackAndItEasesToItsRestingPlace) {
   Settled({1.0f, 1.0f, 0.0f});
   cam->SetZeroPos();
