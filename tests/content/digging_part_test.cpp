@@ -3,11 +3,13 @@
 // level the shop sells has an arm model with its drill head second.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "content/content.h"
 #include "content/digging_part.h"
 #include "content/items_table.h"
+#include "content/level_layout.h"
 #include "economy/inventory_manager.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_costs.h"
@@ -34,6 +36,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/ui/canvas.h"
 #include "support/test_engine.h"
 
@@ -80,6 +83,45 @@ TEST_F(DiggingContentTest, EachLevelPictureBuildsTheWallItsListPromises) {
             list["bonus"]["blocks"].get<int>());
   for (const std::string& line : warnings)
     EXPECT_EQ(line.find("icture"), std::string::npos) << line;
+}
+
+// Every intact block's texture coordinate falls inside its own cell of the
+// picture the wall's material draws, on an opaque pixel.
+void ExpectBlocksShowTheirCells(const WallMesh& mesh, const Image& picture, const char* wall) {
+  ASSERT_EQ(mesh.SharedMaterial()->Texture(), picture.Name()) << wall;
+  const int cellPixels = picture.Width() / Map::kColumns;
+  int checked = 0;
+  for (int i = 0; i < mesh.BlockCount(); ++i) {
+    GameObject* block = mesh.Block(i);
+    if (!block || !block->ActiveSelf()) continue;
+    const glm::vec2 uv = mesh.TextureCoordinate(i);
+    const int x = static_cast<int>(uv.x * picture.Width());
+    const int y = static_cast<int>(uv.y * picture.Height());
+    ASSERT_EQ(glm::ivec2(x / cellPixels, y / cellPixels),
+              glm::ivec2(i % Map::kColumns, i / Map::kColumns))
+        << wall << ": block " << i;
+    ASSERT_NE(picture.GetPixel(x, y).a, 0) << wall << ": block " << i;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0) << wall;
+}
+
+TEST_F(DiggingContentTest, WallsShowTheirPicturesThroughTheBlocksTextureCoordinates) {
+  const content::LevelPictures& pictures = content::LoadLevelPictures();
+  LoadGameScene();
+  auto* generator = FindObjectOfType<MapCreatorEditor>();
+  ASSERT_EQ(generator->_materials.size(), pictures.Levels.size());
+  for (size_t i = 0; i < pictures.Levels.size(); ++i) {
+    EXPECT_EQ(generator->_materials[i]->Texture(), pictures.Levels[i]->Name());
+    EXPECT_EQ(generator->_OptimizedMaterials[i]->Texture(), pictures.Levels[i]->Name());
+    EXPECT_TRUE(generator->_OptimizedMaterials[i]->Unlit());
+  }
+  for (size_t i = 0; i < pictures.Houses.size(); ++i)
+    EXPECT_EQ(generator->_optimizedMaterialsAB[i]->Texture(), pictures.Houses[i]->Name());
+  auto* mesh = FindObjectOfType<WallMesh>();
+  ExpectBlocksShowTheirCells(*mesh, *pictures.Levels[0], "level 1");
+  generator->GenerateWall(true);
+  ExpectBlocksShowTheirCells(*mesh, *pictures.Bonus, "bonus");
 }
 
 TEST_F(DiggingContentTest, APictureThatDoesNotLoadIsAnErrorLineAndAFullWall) {
@@ -224,6 +266,56 @@ TEST_F(DiggingContentTest, WithTapSteeringTheHeadGoesWhereTheFingerTouchesTheWal
   Seconds(8.0);
   const glm::vec3 head = FindObjectOfType<Head>()->GetTransform()->Position();
   EXPECT_LT(glm::length(glm::vec2(head - target)), 0.5f) << head.x << "," << head.y;
+}
+
+// Where a world point lands on the portrait screen, as a fraction of its
+// width and height from the bottom-left; nullopt behind the camera.
+std::optional<glm::vec2> OnScreen(const glm::vec3& world) {
+  const glm::vec3 p = Camera::Main()->WorldToScreenPoint(world);
+  if (p.z <= 0.0f) return std::nullopt;
+  return glm::vec2(p.x / Screen::Width(), p.y / Screen::Height());
+}
+bool Inside(std::optional<glm::vec2> p, float margin, float top) {
+  return p && p->x > margin && p->x < 1.0f - margin && p->y > margin && p->y < top;
+}
+
+TEST_F(DiggingContentTest, AtRestTheCameraShowsTheExcavatorAndTheLevelsPicture) {
+  KeyValueStore::SetInt("First", 1);  // past the first launch: the menu waits
+  LoadGameScene();
+  Seconds(1.0);
+  // Below the top bar's buttons (the upper quarter of the screen).
+  constexpr float kTop = 0.75f;
+  for (const char* part : {"Excavator/Tracks", "Excavator/Cab", "TankStand"})
+    EXPECT_TRUE(Inside(OnScreen(GameObject::Find(part)->GetTransform()->Position()), 0.02f, kTop))
+        << part;
+  const glm::vec3 head = FindObjectOfType<Head>()->GetTransform()->Position();
+  EXPECT_TRUE(Inside(OnScreen(head), 0.02f, kTop)) << "the drill head";
+  auto* map = FindObjectOfType<Map>();
+  ASSERT_FALSE(map->blocks.empty());
+  int shown = 0;
+  for (const auto& block : map->blocks)
+    shown += Inside(OnScreen(block->GetTransform()->Position()), 0.0f, kTop);
+  EXPECT_EQ(shown, static_cast<int>(map->blocks.size())) << "the whole first picture";
+}
+
+TEST_F(DiggingContentTest, WhereverTheHeadDigsTheCameraKeepsItInView) {
+  KeyValueStore::SetInt("First", 1);
+  LoadGameScene();
+  auto* upgrade = FindObjectOfType<Upgrade>();
+  KeyValueStore::SetInt("Long", static_cast<int>(upgrade->_stickLevels.size()) - 1);
+  upgrade->UpdateLong();  // the longest arm reaches every corner of the wall
+  Frames(2);
+  Transform* head = FindObjectOfType<Head>()->GetTransform();
+  const glm::vec3 origin = content::layout::kWallOrigin;
+  const float size = content::layout::kWallSize;
+  for (glm::vec2 at : {glm::vec2(0.05f, 0.05f), glm::vec2(0.95f, 0.05f), glm::vec2(0.5f, 0.5f),
+                       glm::vec2(0.05f, 0.95f), glm::vec2(0.95f, 0.95f)}) {
+    const glm::vec3 spot = origin + glm::vec3(at * size, 0.0f);
+    head->SetPosition(spot);
+    Seconds(1.0);
+    ASSERT_EQ(head->Position(), spot) << "the head was held where it was put";
+    EXPECT_TRUE(Inside(OnScreen(spot), 0.1f, 0.75f)) << at.x << "," << at.y;
+  }
 }
 
 TEST_F(DiggingContentTest, BuyingAPermanentItemPlaysItsEffectUntilTheNextRun) {
