@@ -36,18 +36,19 @@ ItemsTable& SceneItems() {
 
 struct CoinLook {
   const char* name;
-  glm::vec4 color;
+  glm::vec4 color;  // tints the white picture
   float radius;
+  const char* sprite;
 };
 
 // Kinds 1 to 5 and the gem coin, smallest to largest.
 constexpr std::array<CoinLook, Sell::kKinds> kCoins{{
-    {"Coin_Quarter", {0.72f, 0.45f, 0.2f, 1.0f}, 0.10f},
-    {"Coin_Half", {0.75f, 0.75f, 0.78f, 1.0f}, 0.11f},
-    {"Coin_One", {0.95f, 0.78f, 0.15f, 1.0f}, 0.12f},
-    {"Coin_Three", {1.0f, 0.62f, 0.1f, 1.0f}, 0.14f},
-    {"Coin_Five", {1.0f, 0.45f, 0.05f, 1.0f}, 0.16f},
-    {"Coin_Gem", {0.35f, 0.85f, 1.0f, 1.0f}, 0.16f},
+    {"Coin_Quarter", {0.72f, 0.45f, 0.2f, 1.0f}, 0.10f, "coin"},
+    {"Coin_Half", {0.75f, 0.75f, 0.78f, 1.0f}, 0.11f, "coin"},
+    {"Coin_One", {0.95f, 0.78f, 0.15f, 1.0f}, 0.12f, "coin"},
+    {"Coin_Three", {1.0f, 0.62f, 0.1f, 1.0f}, 0.14f, "coin"},
+    {"Coin_Five", {1.0f, 0.45f, 0.05f, 1.0f}, 0.16f, "coin"},
+    {"Coin_Gem", {0.35f, 0.85f, 1.0f, 1.0f}, 0.16f, "gem"},
 }};
 
 void RegisterCoinTemplates() {
@@ -55,6 +56,7 @@ void RegisterCoinTemplates() {
     Prefab::Register(look.name, [look](GameObject* parent) {
       GameObject* coin = GameObject::Create(look.name, parent);
       auto* sprite = coin->AddComponent<SpriteRenderer>();
+      sprite->SetSprite(look.sprite);
       sprite->SetColor(look.color);
       sprite->SetSize(glm::vec2(2.0f * look.radius));
       sprite->SetSortingOrder(5);
@@ -77,6 +79,29 @@ GameObject* Rect(const char* name, GameObject* parent, glm::vec2 anchor, glm::ve
   return object;
 }
 
+// A counter's pill in a top corner (anchor and pivot at that corner).
+GameObject* CornerPill(const char* name, GameObject* canvas, float side) {
+  GameObject* object = GameObject::Create(name, canvas);
+  const glm::vec2 corner{side, 1.0f};
+  object->AddComponent<RectTransform>()->Place(corner, corner, {220, 56},
+                                               {side > 0.5f ? -12.0f : 12.0f, -16.0f});
+  return object;
+}
+
+// An image drawn from a picture of tools/make_ui.py.
+UiImage* AddPicture(GameObject* object, const char* picture, glm::vec4 tint = glm::vec4(1.0f)) {
+  auto* image = object->AddComponent<UiImage>();
+  image->SetSprite(picture);
+  image->SetColor(tint);
+  return image;
+}
+
+// A picture that only decorates; touches pass through it.
+void Icon(GameObject* parent, const char* picture, glm::vec2 anchor, glm::vec2 size,
+          glm::vec2 position) {
+  AddPicture(Rect("Icon", parent, anchor, size, position), picture)->SetRaycastTarget(false);
+}
+
 Text* Label(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 size, float fontSize,
             glm::vec2 position = {}) {
   auto* text = Rect(name, parent, anchor, size, position)->AddComponent<Text>();
@@ -92,16 +117,16 @@ Oil* BuildGauge(GameObject* canvas) {
   auto* oil = gauge->AddComponent<Oil>();
   GameObject* frame = Rect("Frame", gauge, {0.5f, 0.0f}, {44, 300}, {0, 20});
   frame->GetComponent<RectTransform>()->SetPivot({0.5f, 0.0f});
-  frame->AddComponent<UiImage>()->SetColor({0.1f, 0.1f, 0.1f, 0.7f});
+  AddPicture(frame, "ui/gauge_frame.png");
   oil->_gaugeParent = frame->GetComponent<RectTransform>();
   GameObject* slider = Rect("Slider", frame, {0.5f, 0.5f}, {36, 292});
   slider->GetComponent<RectTransform>()->Stretch({4, 4}, {-4, -4});
   oil->_sliderImage = slider->GetComponent<RectTransform>();
-  auto* fill = slider->AddComponent<UiImage>();
-  fill->SetColor({0.95f, 0.6f, 0.1f, 1.0f});
+  auto* fill = AddPicture(slider, "ui/gauge_fill.png", {0.95f, 0.6f, 0.1f, 1.0f});
   fill->SetImageType(UiImage::Type::Filled);
   fill->SetFillMethod(UiImage::FillMethod::Vertical);
   oil->_fillImage = fill;
+  Icon(gauge, "ui/icon_fuel.png", {0.5f, 0.0f}, {56, 56}, {0, 0});
   Text* low = Label("LowOil", gauge, {0.5f, 1.0f}, {160, 40}, 26.0f, {50, 10});
   low->SetText("燃料不足");
   low->SetColor({1.0f, 0.25f, 0.2f, 1.0f});
@@ -112,31 +137,35 @@ Oil* BuildGauge(GameObject* canvas) {
 }
 
 void BuildCounters(GameObject* canvas) {
-  GameObject* moneyObject = Rect("MoneyCounter", canvas, {0.82f, 0.965f}, {220, 56});
-  moneyObject->AddComponent<UiImage>()->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+  // The two pills at the top corners, the level caption between them.
+  GameObject* moneyObject = CornerPill("MoneyCounter", canvas, 0.0f);
+  AddPicture(moneyObject, "ui/hud_pill.png");
+  Icon(moneyObject, "ui/icon_coin.png", {0.0f, 0.5f}, {56, 56}, {-2, 0});
   auto* money = moneyObject->AddComponent<Money>();
-  money->text = Label("Text", moneyObject, {0.5f, 0.5f}, {200, 56}, 36.0f);
-  GameObject* gemsObject = Rect("GemsCounter", canvas, {0.82f, 0.915f}, {220, 48});
-  gemsObject->AddComponent<UiImage>()->SetColor({0.05f, 0.2f, 0.3f, 0.45f});
+  money->text = Label("Text", moneyObject, {0.5f, 0.5f}, {160, 56}, 36.0f, {22, 0});
+  GameObject* gemsObject = CornerPill("GemsCounter", canvas, 1.0f);
+  AddPicture(gemsObject, "ui/hud_pill.png");
+  Icon(gemsObject, "ui/icon_gem.png", {0.0f, 0.5f}, {52, 52}, {-4, 0});
   auto* gems = gemsObject->AddComponent<GemsCounter>();
-  gems->text = Label("Text", gemsObject, {0.5f, 0.5f}, {200, 48}, 30.0f);
+  gems->text = Label("Text", gemsObject, {0.5f, 0.5f}, {160, 56}, 34.0f, {22, 0});
 }
 
 // The rewarded multiplier button, hidden until the sell point shows it.
 void BuildMultiplierButton(Sell& sell, GameObject* canvas) {
+  // The halo first, so it glows behind the button and never takes its touches.
+  GameObject* fx = Rect("MultiplierFX", canvas, {0.5f, 0.78f}, {320, 140});
+  AddPicture(fx, "ui/glow.png", {1.0f, 0.95f, 0.5f, 0.6f})->SetRaycastTarget(false);
+  sell._MultiplierFX = fx;
   GameObject* button = Rect("MultiplierRV", canvas, {0.5f, 0.78f}, {260, 100});
-  button->AddComponent<UiImage>()->SetColor({0.95f, 0.55f, 0.1f, 1.0f});
+  AddPicture(button, "ui/button_medium.png", {1.0f, 0.6f, 0.12f, 1.0f});
   Ref<Sell> target(&sell);
   button->AddComponent<Button>()->OnClick.AddPersistentListener([target] {
     if (Sell* s = target.Get()) s->OnClickRV();
   });
   sell._MultiplierRVText = Label("Label", button, {0.5f, 0.5f}, {240, 90}, 40.0f);
-  GameObject* icon = Rect("Video", button, {1.0f, 1.0f}, {40, 40});
-  icon->AddComponent<UiImage>()->SetColor({0.85f, 0.2f, 0.55f, 1.0f});
+  GameObject* icon = Rect("Video", button, {1.0f, 1.0f}, {40, 40}, {16, 16});
+  AddPicture(icon, "ui/icon_video.png");
   sell._VideoImage = icon;
-  GameObject* fx = Rect("MultiplierFX", canvas, {0.5f, 0.78f}, {320, 140});
-  fx->AddComponent<UiImage>()->SetColor({1.0f, 0.95f, 0.5f, 0.35f});
-  sell._MultiplierFX = fx;
   sell._MultiplierRV = button;
 }
 

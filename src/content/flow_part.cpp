@@ -45,10 +45,13 @@ struct ScreensLook {
       {"boost", "加速开局"},
       {"close", "关闭"},
   };
+  // Buttons, ribbons and the progress fill are white pictures tinted by
+  // these colours; the backdrop dims the game behind a screen.
   std::map<std::string, glm::vec4> colors{
       {"panel", {0.0f, 0.0f, 0.0f, 0.6f}},         {"button", {0.16f, 0.62f, 0.27f, 1.0f}},
       {"videoButton", {0.95f, 0.55f, 0.1f, 1.0f}}, {"declineButton", {0.45f, 0.45f, 0.45f, 1.0f}},
       {"banner", {0.85f, 0.2f, 0.55f, 1.0f}},      {"text", {1.0f, 1.0f, 1.0f, 1.0f}},
+      {"boostButton", {0.2f, 0.6f, 1.0f, 1.0f}},   {"progress", {0.3f, 0.85f, 0.35f, 1.0f}},
   };
 
   const std::string& Text(const std::string& key) const { return texts.at(key); }
@@ -86,6 +89,35 @@ ScreensLook LoadLook() {
   return look;
 }
 
+// --- Pictures (drawn by tools/make_ui.py at the sizes they are shown at) ---
+
+namespace pictures {
+constexpr const char* kButtonLarge = "ui/button_large.png";
+constexpr const char* kButtonMedium = "ui/button_medium.png";
+constexpr const char* kButtonSmall = "ui/button_small.png";
+constexpr const char* kButtonRound = "ui/button_round.png";
+constexpr const char* kPanel = "ui/panel.png";
+constexpr const char* kRibbon = "ui/ribbon.png";
+constexpr const char* kBarFrame = "ui/bar_frame.png";
+constexpr const char* kBarFill = "ui/bar_fill.png";
+constexpr const char* kBadge = "ui/badge.png";
+constexpr const char* kFlag = "ui/flag.png";
+constexpr const char* kCoin = "ui/icon_coin.png";
+constexpr const char* kGem = "ui/icon_gem.png";
+constexpr const char* kFuel = "ui/icon_fuel.png";
+constexpr const char* kLightning = "ui/icon_lightning.png";
+constexpr const char* kVideo = "ui/icon_video.png";
+}  // namespace pictures
+
+// The button picture closest in shape to the rectangle, so its rounded
+// corners are not stretched far.
+const char* ButtonPicture(glm::vec2 size) {
+  if (size.x <= size.y * 1.2f) return pictures::kButtonRound;
+  if (size.y >= 110.0f) return pictures::kButtonLarge;
+  if (size.x <= 200.0f) return pictures::kButtonSmall;
+  return pictures::kButtonMedium;
+}
+
 // --- Interface building blocks ---
 
 GameObject* Rect(const char* name, GameObject* parent) {
@@ -103,6 +135,29 @@ GameObject* Screen(const char* name, GameObject* parent, glm::vec4 backdrop, boo
   return screen;
 }
 
+// A picture that only decorates: touches pass through it to what is behind.
+UiImage* Decoration(const char* name, GameObject* parent, const char* picture, glm::vec2 anchor,
+                    glm::vec2 size, glm::vec2 position = {}, glm::vec4 tint = glm::vec4(1.0f)) {
+  GameObject* object = Rect(name, parent);
+  object->GetComponent<RectTransform>()->Place(anchor, size, position);
+  auto* image = object->AddComponent<UiImage>();
+  image->SetSprite(picture);
+  image->SetColor(tint);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+// The card a screen's content sits on.
+void Card(GameObject* screen, glm::vec2 anchor, glm::vec2 size) {
+  Decoration("Card", screen, pictures::kPanel, anchor, size);
+}
+
+// The tinted ribbon a screen's title sits on.
+void Ribbon(GameObject* screen, glm::vec2 anchor, const ScreensLook& look) {
+  Decoration("Ribbon", screen, pictures::kRibbon, anchor, {480, 110}, {0, -7},
+             look.Color("banner"));
+}
+
 Text* Label(const char* name, GameObject* parent, const std::string& caption, glm::vec2 anchor,
             glm::vec2 size, glm::vec2 position = {}, float fontSize = 40.0f) {
   GameObject* object = Rect(name, parent);
@@ -118,9 +173,12 @@ Button* MakeButton(const char* name, GameObject* parent, const std::string& capt
                    glm::vec4 color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {}) {
   GameObject* object = Rect(name, parent);
   object->GetComponent<RectTransform>()->Place(anchor, size, position);
-  object->AddComponent<UiImage>()->SetColor(color);
+  auto* image = object->AddComponent<UiImage>();
+  image->SetSprite(ButtonPicture(size));
+  image->SetColor(color);
   auto* button = object->AddComponent<Button>();
-  Label("Caption", object, caption, {0.5f, 0.5f}, size, {}, 36.0f);
+  // Raised a little: the picture's lower edge is the button's lip.
+  Label("Caption", object, caption, {0.5f, 0.5f}, size, {0, 3}, 36.0f);
   return button;
 }
 
@@ -170,40 +228,47 @@ void BuildMenu(GameManager& manager, GameObject* canvas, const ScreensLook& look
   manager.PlayButton = play->GetGameObject();
 
   auto* view = menu->AddComponent<MenuView>();
-  Button* boost = MakeButton("BoostRV", menu, look.Text("boost"), look.Color("videoButton"),
+  Button* boost = MakeButton("BoostRV", menu, look.Text("boost"), look.Color("boostButton"),
                              {0.5f, 0.32f}, {300, 100});
+  Decoration("Icon", boost->GetGameObject(), pictures::kLightning, {0.0f, 0.5f}, {56, 56}, {12, 4});
+  Decoration("VideoIcon", boost->GetGameObject(), pictures::kVideo, {1.0f, 1.0f}, {40, 40},
+             {16, 16});
   Ref<MenuView> viewRef(view);
   boost->OnClick.AddPersistentListener([viewRef] {
     if (MenuView* v = viewRef.Get()) v->OnClick_BoostGame();
   });
   view->BoostRV = boost->GetGameObject();
 
-  // Level step buttons for testers: they keep the counter within the 16 levels.
-  Bind(MakeButton("LastLevel", menu, "<", look.Color("declineButton"), {0.1f, 0.95f}, {80, 80}),
+  // Level step buttons for testers, below the counters: they keep the
+  // counter within the 16 levels.
+  Bind(MakeButton("LastLevel", menu, "<", look.Color("declineButton"), {0.08f, 0.86f}, {80, 80}),
        &GameManager::GetLastLevel, &manager);
-  Bind(MakeButton("NextLevel", menu, ">", look.Color("declineButton"), {0.9f, 0.95f}, {80, 80}),
+  Bind(MakeButton("NextLevel", menu, ">", look.Color("declineButton"), {0.92f, 0.86f}, {80, 80}),
        &GameManager::GetNextLevel, &manager);
 }
 
 void BuildProgressBar(Progress& progress, GameObject* game, const ScreensLook& look) {
   GameObject* bar = Rect("Progress", game);
-  bar->GetComponent<RectTransform>()->Place({0.5f, 0.93f}, {520, 36});
-  bar->AddComponent<UiImage>()->SetColor(look.Color("panel"));
+  bar->GetComponent<RectTransform>()->Place({0.5f, 0.91f}, {480, 40});
+  auto* frame = bar->AddComponent<UiImage>();
+  frame->SetSprite(pictures::kBarFrame);
+  frame->SetRaycastTarget(false);
   GameObject* fill = Rect("Fill", bar);
-  fill->GetComponent<RectTransform>()->Stretch();
-  fill->AddComponent<UiImage>()->SetColor(look.Color("button"));
+  fill->GetComponent<RectTransform>()->Stretch({4, 4}, {-4, -4});
+  auto* fillImage = fill->AddComponent<UiImage>();
+  fillImage->SetSprite(pictures::kBarFill);
+  fillImage->SetColor(look.Color("progress"));
+  fillImage->SetRaycastTarget(false);
   auto* slider = bar->AddComponent<Slider>();
   slider->SetInteractable(false);
   slider->SetFillRect(fill->GetComponent<RectTransform>());
   slider->SetValueWithoutNotify(0.0f);
   progress._slider = slider;
-  progress._level = Label("Level", game, "", {0.5f, 0.97f}, {400, 50});
+  progress._level = Label("Level", game, "", {0.5f, 0.965f}, {250, 56}, {}, 44.0f);
   progress.levelFormat = look.Text("levelCaption");
   progress._textProgress = Label("Percent", bar, "0%", {0.5f, 0.5f}, {200, 36}, {}, 28.0f);
-  GameObject* flag = Rect("EndFlag", bar);
-  flag->GetComponent<RectTransform>()->Place({1.0f, 0.5f}, {40, 60}, {20, 0});
-  flag->AddComponent<UiImage>()->SetColor(look.Color("banner"));
-  progress._endFlag = flag;
+  progress._endFlag = Decoration("EndFlag", bar, pictures::kFlag, {1.0f, 0.5f}, {40, 60}, {-14, 26})
+                          ->GetGameObject();
 }
 
 void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* canvas,
@@ -215,24 +280,21 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
   BuildProgressBar(progress, game, look);
 
   // The two framing images and the caption recoloured at run start and end.
-  GameObject* left = Rect("_1", game);
-  left->GetComponent<RectTransform>()->Place({0.0f, 0.93f}, {90, 60}, {60, 0});
-  manager._1 = left->AddComponent<UiImage>();
-  GameObject* right = Rect("_2", game);
-  right->GetComponent<RectTransform>()->Place({1.0f, 0.93f}, {90, 60}, {-60, 0});
-  manager._2 = right->AddComponent<UiImage>();
-  manager._3 = Label("_3", game, "", {0.5f, 0.89f}, {300, 40}, {}, 28.0f);
+  // They mark the ends of the progress bar.
+  manager._1 = Decoration("_1", game, pictures::kBadge, {0.0f, 0.91f}, {64, 64}, {84, 0});
+  manager._2 = Decoration("_2", game, pictures::kBadge, {1.0f, 0.91f}, {64, 64}, {-84, 0});
+  manager._3 = Label("_3", game, "", {0.5f, 0.87f}, {300, 40}, {}, 28.0f);
 
   Button* addMoney = MakeButton("AddMoneyButton", game, look.Text("addMoney"),
                                 look.Color("videoButton"), {0.15f, 0.8f}, {180, 90});
+  Decoration("Icon", addMoney->GetGameObject(), pictures::kCoin, {0.0f, 1.0f}, {48, 48}, {-14, 14});
   manager.addMoneyBtn = addMoney;
   Button* doubleMoney = MakeButton("DoubleMoney", game, look.Text("doubleMoney"),
                                    look.Color("videoButton"), {0.85f, 0.8f}, {180, 90});
   manager.doubleMoneyBtn = doubleMoney;
-  GameObject* icon = Rect("VideoIcon", doubleMoney->GetGameObject());
-  icon->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {36, 36});
-  icon->AddComponent<UiImage>()->SetColor(look.Color("banner"));
-  manager.doubleVideoImage = icon;
+  manager.doubleVideoImage = Decoration("VideoIcon", doubleMoney->GetGameObject(), pictures::kVideo,
+                                        {1.0f, 1.0f}, {40, 40}, {16, 16})
+                                 ->GetGameObject();
   Text* countdown = Label("Countdown", doubleMoney->GetGameObject(), "00:00:60", {0.5f, 0.0f},
                           {180, 40}, {0, -30}, 28.0f);
   countdown->GetGameObject()->SetActive(false);
@@ -244,10 +306,10 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
   joy->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {720, 560}, {-1000, 280});
   manager._joy = joy->GetComponent<RectTransform>();
 
-  GameObject* banner = Rect("BonusBanner", canvas);
-  banner->GetComponent<RectTransform>()->Place({0.5f, 0.85f}, {400, 70});
-  banner->AddComponent<UiImage>()->SetColor(look.Color("banner"));
-  Label("Caption", banner, look.Text("bonusBanner"), {0.5f, 0.5f}, {400, 70});
+  GameObject* banner = Decoration("BonusBanner", canvas, pictures::kRibbon, {0.5f, 0.865f},
+                                  {380, 90}, {}, look.Color("banner"))
+                           ->GetGameObject();
+  Label("Caption", banner, look.Text("bonusBanner"), {0.5f, 0.5f}, {380, 70}, {0, 6});
   banner->SetActive(false);
   manager._bonusLevelBanner = banner;
 }
@@ -256,15 +318,21 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
                           const ScreensLook& look) {
   GameObject* summary = Screen("OutOf", canvas, look.Color("panel"));
   Animate(summary, BoolMachine("Summary", "canContinue"));
-  Label("Title", summary, look.Text("outOfFuel"), {0.5f, 0.65f}, {600, 80}, {}, 56.0f);
+  Card(summary, {0.5f, 0.56f}, {620, 460});
+  Ribbon(summary, {0.5f, 0.71f}, look);
+  Label("Title", summary, look.Text("outOfFuel"), {0.5f, 0.71f}, {600, 80}, {}, 56.0f);
+  Decoration("Icon", summary, pictures::kCoin, {0.5f, 0.6f}, {96, 96});
   manager._outOf = summary;
-  manager._earned = Label("Earned", summary, "+0", {0.5f, 0.5f}, {400, 90}, {}, 64.0f);
+  manager._earned = Label("Earned", summary, "+0", {0.5f, 0.49f}, {400, 90}, {}, 64.0f);
 
   GameObject* refill = Screen("OutOfOilRv", canvas, look.Color("panel"));
   Animate(refill, TriggerMachine("Refill", "p"));
   manager._outOfOilRv = refill;
-  Label("Title", refill, look.Text("outOfFuel"), {0.5f, 0.72f}, {600, 80}, {}, 56.0f);
-  lost._earned = Label("Earned", refill, "+0", {0.5f, 0.62f}, {400, 80}, {}, 56.0f);
+  Card(refill, {0.5f, 0.55f}, {620, 600});
+  Ribbon(refill, {0.5f, 0.75f}, look);
+  Label("Title", refill, look.Text("outOfFuel"), {0.5f, 0.75f}, {600, 80}, {}, 56.0f);
+  Decoration("Icon", refill, pictures::kCoin, {0.5f, 0.64f}, {64, 64}, {-130, 0});
+  lost._earned = Label("Earned", refill, "+0", {0.5f, 0.64f}, {400, 80}, {}, 56.0f);
   // The editor's three animated variants of the screen; only hidden by code.
   for (auto [name, field] : {std::pair{"Base", &LostFuelScreen::_baseScreen},
                              std::pair{"MoreMoney", &LostFuelScreen::_getMoreMoneyScreen},
@@ -276,21 +344,21 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
     lost.*field = variant;
   }
   Button* fill = MakeButton("FillTank", refill, look.Text("refill"), look.Color("videoButton"),
-                            {0.5f, 0.45f}, {380, 120});
+                            {0.5f, 0.5f}, {380, 120});
   Bind(fill, &GameManager::FIllTank, &manager);
   lost.fillTankButton = fill->GetGameObject();
-  GameObject* icon = Rect("VideoIcon", fill->GetGameObject());
-  icon->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {40, 40});
-  icon->AddComponent<UiImage>()->SetColor(look.Color("banner"));
-  lost.videoImage = icon;
-  Button* triple = MakeButton("GetX", refill, look.Text("tripleEarnings"),
-                              look.Color("videoButton"), {0.5f, 0.33f}, {380, 110});
+  Decoration("Icon", fill->GetGameObject(), pictures::kFuel, {0.0f, 0.5f}, {64, 64}, {36, 4});
+  lost.videoImage = Decoration("VideoIcon", fill->GetGameObject(), pictures::kVideo, {1.0f, 1.0f},
+                               {44, 44}, {16, 16})
+                        ->GetGameObject();
+  Button* triple = MakeButton("GetX", refill, look.Text("tripleEarnings"), look.Color("button"),
+                              {0.5f, 0.38f}, {380, 110});
   Bind(triple, &GameManager::GetXMoney, &manager);
   lost._GetXButton = triple->GetGameObject();
   lost._getX = triple->GetGameObject()->GetComponentInChildren<Text>();
   triple->GetGameObject()->SetActive(false);
   Button* decline = MakeButton("NoThanks", refill, look.Text("noThanks"),
-                               look.Color("declineButton"), {0.5f, 0.2f}, {260, 80});
+                               look.Color("declineButton"), {0.5f, 0.2f}, {260, 84});
   // The decline closes the refill screen and its message ad, then the run.
   Ref<GameManager> target(&manager);
   decline->OnClick.AddPersistentListener([target] {
@@ -305,11 +373,19 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   manager._outOfMoneyRv = Screen("OutOfMoneyRv", canvas, look.Color("panel"));
   // The bonus-level offer's buttons come with the bonus levels.
   GameObject* bonus = Screen("BonusLevelRv", canvas, look.Color("panel"));
-  Label("Title", bonus, look.Text("bonusOffer"), {0.5f, 0.6f}, {600, 80}, {}, 56.0f);
+  Card(bonus, {0.5f, 0.52f}, {620, 460});
+  Ribbon(bonus, {0.5f, 0.66f}, look);
+  Label("Title", bonus, look.Text("bonusOffer"), {0.5f, 0.66f}, {600, 80}, {}, 52.0f);
+  Decoration("Icon", bonus, pictures::kGem, {0.5f, 0.5f}, {128, 128});
   manager._bonusLevelRv = bonus;
 
   GameObject* finish = Screen("Finish", canvas, look.Color("panel"));
-  Label("Title", finish, look.Text("levelComplete"), {0.5f, 0.6f}, {600, 100}, {}, 72.0f);
+  Card(finish, {0.5f, 0.55f}, {620, 420});
+  Ribbon(finish, {0.5f, 0.66f}, look);
+  Label("Title", finish, look.Text("levelComplete"), {0.5f, 0.66f}, {600, 100}, {}, 60.0f);
+  for (float x : {-140.0f, 0.0f, 140.0f})
+    Decoration("Star", finish, pictures::kBadge, {0.5f, 0.52f}, {112, 112},
+               {x, x == 0.0f ? 24.0f : 0.0f});
   manager._finish = finish;
 }
 
@@ -319,9 +395,11 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
 GameObject* Placeholder(const char* name, const std::string& caption, GameObject* canvas,
                         const ScreensLook& look) {
   GameObject* panel = Screen(name, canvas, look.Color("panel"));
-  Label("Title", panel, caption, {0.5f, 0.6f}, {600, 80}, {}, 56.0f);
+  Card(panel, {0.5f, 0.5f}, {620, 460});
+  Ribbon(panel, {0.5f, 0.64f}, look);
+  Label("Title", panel, caption, {0.5f, 0.64f}, {600, 80}, {}, 52.0f);
   Ref<GameObject> self(panel);
-  MakeButton("Close", panel, look.Text("close"), look.Color("declineButton"), {0.5f, 0.35f},
+  MakeButton("Close", panel, look.Text("close"), look.Color("declineButton"), {0.5f, 0.4f},
              {260, 90})
       ->OnClick.AddPersistentListener([self] {
         if (GameObject* p = self.Get()) p->SetActive(false);
