@@ -1,14 +1,17 @@
 // Whole-game benchmarks: the autoplay bot playing the real scenes headless.
 //
 //   BotRunPowerZero   one bot run from the menu at upgrade level 0
-//   BoostedFullWall   one run through the whole wall with the arm at its
-//                     longest, a tank that never empties and the power boost
-//                     held for the whole run (every touched block breaks)
+//   BoostedFullWall   three minutes of digging through the full wall (the
+//                     level whose picture fills all 6,400 cells) with the arm
+//                     at its longest and the power boost held for the whole
+//                     run (every touched block breaks): the tank holds 600
+//                     units, 180 s at full steering
 //
-// Counters: physics step median and p99 (the whole step: FixedUpdate
-// callbacks, the Box2D step and trigger callbacks), wall time per simulated
-// game second, how many times faster than real time the run simulates, and
-// the process's peak resident memory. Run single-threaded on one core:
+// Counters: physics step median and p99 over the run's steps (the whole
+// step: FixedUpdate callbacks, the Box2D step and trigger callbacks), the
+// session's wall time per simulated game second, how many times faster than
+// real time it simulates, the process's peak resident memory, and the most
+// broken blocks in play at once (loose bodies not yet sold). Run single-threaded on one core:
 //   taskset -c 2 build/bin/game_run_bench
 
 #include <benchmark/benchmark.h>
@@ -30,6 +33,7 @@
 #include "flow/game_manager.h"
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
+#include "gameplay/map.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
@@ -44,21 +48,36 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Times every physics step: from the frame's start (or the previous step's
-// end) to this step's end. Added last, so its FixedStep runs after the
-// physics system's and its BeginFrame after every other system's.
+// Times every physics step of a run: from the frame's start (or the
+// previous step's end) to this step's end. Added last, so its FixedStep runs
+// after the physics system's and its BeginFrame after every other system's.
 class StepTimer final : public EngineSystem {
  public:
   std::vector<double> stepsMs;
+  int loosePeak = 0;
 
   void BeginFrame() override { _mark = Clock::now(); }
   void FixedStep() override {
     const auto now = Clock::now();
-    stepsMs.push_back(std::chrono::duration<double, std::milli>(now - _mark).count());
-    _mark = now;
+    const GameManager* manager = GameManager::Instance();
+    if (manager && manager->gameState == GameManager::GameState::GameStart) {
+      stepsMs.push_back(std::chrono::duration<double, std::milli>(now - _mark).count());
+      if (stepsMs.size() % 50 == 0) CountLoose();  // once a game second, outside the timing
+    }
+    _mark = Clock::now();
   }
 
  private:
+  void CountLoose() {
+    const Map* map = FindObjectOfType<Map>();
+    if (!map) return;
+    int loose = 0;
+    for (const Ref<GameObject>& ref : map->blocks)
+      if (const GameObject* block = ref.Get(); block && block->ActiveInHierarchy())
+        loose += block->CompareTag("Player") || block->CompareTag("GemCollected");
+    loosePeak = std::max(loosePeak, loose);
+  }
+
   Clock::time_point _mark = Clock::now();
 };
 
@@ -110,6 +129,7 @@ void Report(benchmark::State& state, const GameSession& session, double wallSeco
   state.counters["wall_ms_per_game_s"] = gameSeconds > 0 ? 1000.0 * wallSeconds / gameSeconds : 0;
   state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["peak_rss_mb"] = PeakResidentMb();
+  state.counters["loose_peak"] = session.timer->loosePeak;
 }
 
 // Plays the bot's runs in a fresh session.
@@ -138,19 +158,23 @@ void BoostedFullWall(benchmark::State& state) {
   app::AutoplayOptions options;
   options.runs = 1;
   options.buyUpgrades = false;
-  // The longest arm the shop sells reaches every block.
-  const auto longestArm = [] {
-    const auto text = Assets::ReadText(content::kShopFile);
-    const auto json = text ? JsonUtility::Parse(*text, "shop") : std::nullopt;
-    const size_t levels = json && json->contains("Long") ? (*json)["Long"].size() : 0;
-    KeyValueStore::SetInt(keys::kLong, static_cast<int32_t>(levels));
+  // The last level's picture fills all 6,400 cells; the longest arm the
+  // shop sells reaches every one of them.
+  const auto fullWall = [] {
+    const auto listed = [](const char* file, const char* field) -> int32_t {
+      const auto text = Assets::ReadText(file);
+      const auto json = text ? JsonUtility::Parse(*text, file) : std::nullopt;
+      return json && json->contains(field) ? static_cast<int32_t>((*json)[field].size()) : 0;
+    };
+    KeyValueStore::SetInt(keys::kLevel, std::max(listed("levels/levels.json", "levels") - 1, 0));
+    KeyValueStore::SetInt(keys::kLong, listed(content::kShopFile, "Long"));
   };
   options.onRunStart = [] {
     if (GameManager* manager = GameManager::Instance())
-      if (Oil* oil = manager->currentOilUI.Get()) oil->CurrentOilValue = 1e9f;
+      if (Oil* oil = manager->currentOilUI.Get()) oil->CurrentOilValue = 600.0f;
     if (auto* power = FindObjectOfType<PowerTimer>()) power->StartTimer(1e6f);
   };
-  PlayBot(state, options, longestArm);
+  PlayBot(state, options, fullWall);
 }
 
 BENCHMARK(BotRunPowerZero)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
