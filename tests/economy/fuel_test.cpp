@@ -5,6 +5,7 @@
 
 #include "economy/inventory_manager.h"
 #include "economy/oil.h"
+#include "economy/oil_visuals.h"
 #include "economy/upgrade_costs.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/player_keys.h"
@@ -195,6 +196,45 @@ TEST_F(FuelTest, ABoughtTankUnitGrowsTheGaugeOverOneSecond) {
   EXPECT_FLOAT_EQ(oil->MaxOil, 120.0f);
   EXPECT_EQ(oil->_gaugeParent->SizeDelta(), glm::vec2(40.0f, 450.0f));
   EXPECT_EQ(oil->lastUpgradeLevel, 2);
+}
+
+TEST_F(FuelTest, TheTankModelGrowsWithTheOwnedShare) {
+  struct Case {
+    bool shopMode;
+    int owned;
+    float height;  // MinSize.y 1 to MaxSize.y 3 over the item's maximum of 4
+  };
+  for (const Case& c :
+       {Case{true, 0, 1.0f}, Case{true, 2, 2.0f}, Case{true, 9, 3.0f}, Case{false, 2, 2.0f}}) {
+    Preloader::ShopConfig.UpgradeShop = c.shopMode;
+    KeyValueStore::SetInt(keys::Unlocked("tank"), c.owned);
+    GameObject* stand = GameObject::Create("Stand");
+    GameObject* model = GameObject::Create("Tank", stand);
+    auto* visual = stand->AddComponent<Oil3DVisual>();
+    visual->Visuals = model;
+    visual->MinSize = {1.0f, 1.0f, 1.0f};
+    visual->MaxSize = {1.0f, 3.0f, 1.0f};
+    visual->upgradeItem = TankItem();
+    Frames(1);
+    EXPECT_EQ(stand->ActiveSelf(), c.shopMode) << "shown only in the shop mode";
+    EXPECT_FLOAT_EQ(model->GetTransform()->LocalScale().y, c.height) << c.owned;
+    GameObject::Destroy(stand);
+    Frames(1);
+  }
+  GameObject* stand = GameObject::Create("Stand");
+  GameObject* model = GameObject::Create("Tank", stand);
+  auto* visual = stand->AddComponent<Oil3DVisual>();
+  visual->Visuals = model;
+  visual->MaxSize = {1.0f, 3.0f, 1.0f};
+  visual->upgradeItem = TankItem();
+  Frames(1);
+  KeyValueStore::SetInt(keys::Unlocked("tank"), 4);
+  visual->Upgrade();
+  Seconds(0.25);
+  EXPECT_GT(model->GetTransform()->LocalScale().y, 1.0f);
+  EXPECT_LT(model->GetTransform()->LocalScale().y, 3.0f) << "tweened over half a second";
+  Seconds(0.3);
+  EXPECT_FLOAT_EQ(model->GetTransform()->LocalScale().y, 3.0f);
 }
 
 }  // namespace
