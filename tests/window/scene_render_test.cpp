@@ -203,5 +203,41 @@ TEST_F(SceneRenderTest, LitWallFacesAreShadedLikeAnyCube) {
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(block[c], alone[c], 2) << "channel " << c;
 }
 
+TEST_F(SceneRenderTest, CastersShadowTheWallOnlyWhenTheLightAsks) {
+  BuildWall();
+  GameObject* sun = GameObject::Create("Sun");
+  // Shining into the wall and to the right: a shadow falls right of its caster.
+  sun->GetTransform()->SetEulerAngles({0.0f, 30.0f, 0.0f});
+  auto* light = sun->AddComponent<Light>();
+  GameObject* head = GameObject::Create("Head");
+  head->GetTransform()->SetPosition({-5.0f, 4.0f, -3.0f});
+  auto* mesh = head->AddComponent<MeshRenderer>();
+  auto white = Material::Create("White");
+  white->SetUnlit(true);
+  mesh->SetSharedMaterial(white);
+
+  struct Case {
+    const char* name;
+    bool lightShadows, casts;
+    bool shaded;
+  };
+  for (const Case& c :
+       {Case{"shadows on", true, true, true}, Case{"the light casts none", false, true, false},
+        Case{"the mesh casts none", true, false, false}}) {
+    light->SetShadows(c.lightShadows);
+    mesh->SetCastShadows(c.casts);
+    Frames(1);
+    const sdl_gl::Image image = Render();
+    ASSERT_NEAR(glm::dot(light->Direction(), glm::vec3(0.5f, 0.0f, 0.866f)), 1.0f, 1e-3f);
+    const glm::u8vec4 shadow = PixelAt(image, {-5.0f + 2.5f * 0.577f, 4.0f, -0.5f});
+    const glm::u8vec4 open = PixelAt(image, {-6.5f, 1.0f, -0.5f});
+    EXPECT_EQ(open, glm::u8vec4(255, 0, 0, 255)) << c.name;
+    if (c.shaded)
+      EXPECT_LT(shadow.r, 200) << c.name;
+    else
+      EXPECT_EQ(shadow, glm::u8vec4(255, 0, 0, 255)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dh

@@ -86,6 +86,28 @@ std::string WallVertexSource() {
          "\n#define BLOCKS_PER_ROW " + std::to_string(kBlocksPerRow) + "\n" + kWallVertex;
 }
 
+// A caster's triangles flattened along the light onto the plane z = uPlaneZ
+// (the wall's front), for its shadow.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform vec3 uLightDirection;
+uniform float uPlaneZ;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  float t = max(0.0, (uPlaneZ - world.z) / uLightDirection.z);
+  world.xyz += uLightDirection * t;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kShadowFragment = R"(
+uniform vec4 uColor;
+out vec4 fragColour;
+void main() { fragColour = uColor; }
+)";
+
 const char* kWallFragment = R"(
 flat in vec4 vColour;
 out vec4 fragColour;
@@ -138,7 +160,8 @@ constexpr glm::vec4 kDefaultSky{0.53f, 0.75f, 0.92f, 1.0f};
 bool SceneRenderer::Init(std::string& error) {
   _lit = gl::BuildProgram("lit", kLitVertex, kLitFragment);
   _litInstanced = gl::BuildProgram("wall", WallVertexSource().c_str(), kWallFragment);
-  if (!_lit || !_litInstanced) {
+  _shadow = gl::BuildProgram("shadow", kShadowVertex, kShadowFragment);
+  if (!_lit || !_litInstanced || !_shadow) {
     error = "the 3D shaders do not build";
     return false;
   }
@@ -160,6 +183,7 @@ SceneRenderer::Lighting SceneRenderer::SceneLighting() {
     lighting.direction = light->Direction();
     lighting.color = light->Color() * light->Intensity();
     lighting.ambient = light->AmbientColor();
+    lighting.shadows = light->Shadows();
   }
   return lighting;
 }
@@ -186,6 +210,8 @@ int SceneRenderer::Draw(QuadBatch& batch, TextRenderer& text, int viewportHeight
   glDisable(GL_BLEND);
   DrawWalls(viewProjection, light);
   glDepthMask(GL_FALSE);
+  DrawShadows(viewProjection, light);
+  glEnable(GL_DEPTH_TEST);
   DrawSky(batch, camera->BackgroundColor());
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -312,8 +338,12 @@ void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& l
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
+  // Walls that receive shadows mark their pixels for them.
+  glEnable(GL_STENCIL_TEST);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   for (WallMesh* wall : walls) {
     if (!wall->IsVisible() || wall->BlockCount() == 0) continue;
+    glStencilFunc(GL_ALWAYS, wall->ReceiveShadows() ? 1 : 0, 0xFF);
     WallGpu& gpu = GpuFor(*wall);
     Upload(gpu, *wall);
     UseMaterial(_litInstanced.Name(), wall->SharedMaterial().get());
@@ -332,6 +362,7 @@ void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& l
     ++_wallsDrawn;
   }
   glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
 }
 
 void SceneRenderer::DrawMeshes(const glm::mat4& viewProjection, const Lighting& light) {
@@ -444,6 +475,56 @@ void SceneRenderer::DrawWorldTexts(QuadBatch& batch, TextRenderer& text, const C
     };
     text.Draw(batch, draw);
   }
+}
+
+// Planar shadows: each caster is drawn flattened along the light onto the
+// front plane of the walls, darkening only pixels a receiving wall marked
+// (the stencil), each pixel once however many casters overlap there. Cheap
+// next to a shadow map (a few hundred triangles, no extra pass over the
+// wall), and right for what the game shows: the arm and the head in front
+// of a flat wall. Shadows fall on the wall's front plane, so a dug tunnel's
+// floor gets none.
+void SceneRenderer::DrawShadows(const glm::mat4& viewProjection, const Lighting& light) {
+  const glm::vec3 towards = glm::normalize(light.direction);
+  if (!light.shadows || towards.z < 0.05f || _walls.empty()) return;
+  // The front plane: the nearest block face of the walls drawn this frame.
+  float plane = 1e9f;
+  for (const WallGpu& gpu : _walls) {
+    if (!gpu.mesh || !gpu.mesh->IsVisible() || !gpu.mesh->ReceiveShadows()) continue;
+    for (const BlockInstance& block : gpu.packed.Packed())
+      plane = std::min(plane, (block.transform * glm::vec4(0.0f, 0.0f, -0.5f, 1.0f)).z);
+  }
+  if (plane > 1e8f) return;
+  std::vector<MeshRenderer*> casters = FindObjectsOfType<MeshRenderer>();
+  std::erase_if(casters, [&](MeshRenderer* r) {
+    return !r->IsVisible() || !r->CastShadows() || r->GetTransform()->Position().z >= plane;
+  });
+  if (casters.empty()) return;
+
+  const GLuint program = _shadow.Name();
+  glUseProgram(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glUniform3fv(glGetUniformLocation(program, "uLightDirection"), 1, glm::value_ptr(towards));
+  glUniform1f(glGetUniformLocation(program, "uPlaneZ"), plane);
+  const glm::vec4 shade{0.0f, 0.0f, 0.0f, 0.35f};
+  glUniform4fv(glGetUniformLocation(program, "uColor"), 1, glm::value_ptr(shade));
+  const GLint model = glGetUniformLocation(program, "uModel");
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_EQUAL, 1, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);  // once per pixel
+  for (MeshRenderer* caster : casters) {
+    const GpuMesh& mesh = _meshes.Get(caster->Kind(), caster->MeshName());
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(caster->GetTransform()->LocalToWorld()));
+    glBindVertexArray(mesh.VertexArray());
+    glDrawElements(GL_TRIANGLES, mesh.IndexCount(), GL_UNSIGNED_SHORT, nullptr);
+    ++_drawCalls;
+  }
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_BLEND);
 }
 
 }  // namespace dh::sdl_gl

@@ -42,6 +42,7 @@ class SceneRenderer {
     glm::vec3 direction{0.3f, -0.6f, 0.74f};
     glm::vec3 color{1.0f};
     glm::vec3 ambient{0.45f, 0.45f, 0.5f};
+    bool shadows = false;  // a light that casts shadows is in the scene
   };
   // GPU side of one wall: the data of its visible blocks (packed, see
   // wall_instances.h) in a float texture, five texels per block.
@@ -55,6 +56,9 @@ class SceneRenderer {
   void DrawSky(QuadBatch& batch, const glm::vec4& horizon);
   void DrawWalls(const glm::mat4& viewProjection, const Lighting& light);
   void DrawMeshes(const glm::mat4& viewProjection, const Lighting& light);
+  // Shadows of the meshes that cast them (the arm, the head) on the walls
+  // that receive them, see the definition.
+  void DrawShadows(const glm::mat4& viewProjection, const Lighting& light);
   void DrawSprites(QuadBatch& batch, const Camera& camera);
   void DrawParticles(QuadBatch& batch, const Camera& camera);
   void DrawWorldTexts(QuadBatch& batch, TextRenderer& text, const Camera& camera,
@@ -69,6 +73,7 @@ class SceneRenderer {
 
   gl::Program _lit;
   gl::Program _litInstanced;
+  gl::Program _shadow;
   MeshLibrary _meshes;
   TextureCache _textures;
   SpriteLibrary _sprites;
