@@ -158,19 +158,23 @@ void BuildGround(float floorSlope, float floorLength) {
   const MaterialPtr earth = Paint("Earth", {0.5f, 0.36f, 0.24f});
   constexpr float kDepth = 12.0f;
   constexpr float kBack = kDepth * 0.5f - 0.6f;  // the front face just before the floor's
-  const float pitLeft = kFloorEnd.x, pitRight = kSellPoint.x + 1.4f;
-  Scenery("Earth", {(pitLeft + pitRight) * 0.5f, -9.0f, kBack}, {60.0f, 13.0f, kDepth}, earth);
-  Scenery("Earth", {kFloorStart.x - 15.0f, (kGroundTop - 2.5f) * 0.5f - 3.0f, kBack},
-          {30.0f, kGroundTop + 2.5f + 6.0f, kDepth}, earth);
-  Scenery("Earth", {pitRight + 15.0f, -2.5f, kBack}, {30.0f, 6.0f, kDepth}, earth);
+  constexpr float kWide = 30.0f;
+  const float pitBottom = kSellPoint.y - 0.9f;
+  const float pitRight = kSellPoint.x + 1.4f, bankTop = kSellPoint.y + 2.1f;
+  const auto slab = [&](float left, float right, float bottom, float top) {
+    Scenery("Earth", {(left + right) * 0.5f, (bottom + top) * 0.5f, kBack},
+            {right - left, top - bottom, kDepth}, earth);
+  };
+  slab(kFloorStart.x - kWide, pitRight + kWide, pitBottom - 12.0f, pitBottom);
+  slab(kFloorStart.x - kWide, kFloorStart.x, pitBottom, kGroundTop);  // the excavator's
+  slab(pitRight, pitRight + kWide, pitBottom, bankTop);               // beyond the pit
   // Under the floor: the same slope, thick enough to reach the pit's bottom.
   const glm::vec3 middle = (kFloorStart + kFloorEnd) * 0.5f;
-  const float thickness = 4.0f;
+  constexpr float kThickness = 4.0f;
   const float a = floorSlope / 57.2958f;
-  const glm::vec3 below{std::sin(a) * (0.2f + thickness * 0.5f),
-                        -std::cos(a) * (0.2f + thickness * 0.5f), 0.0f};
-  Scenery("Earth", middle + below + glm::vec3(0.0f, 0.0f, kBack), {floorLength, thickness, kDepth},
-          earth, nullptr, floorSlope);
+  const float down = 0.2f + kThickness * 0.5f;
+  const glm::vec3 below{std::sin(a) * down, -std::cos(a) * down, kBack};
+  Scenery("Earth", middle + below, {floorLength, kThickness, kDepth}, earth, nullptr, floorSlope);
 }
 
 // The pit at the floor's end is the sell point's bin: painted walls on
@@ -302,7 +306,7 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
 
   GameObject* boom = GameObject::Create("Boom", arm);
   boom->GetTransform()->SetLocalPosition(kShoulder);
-  boom->GetTransform()->SetLocalScale({1.0f, 0.18f + 0.01f * lengthLevel, 0.18f});
+  boom->GetTransform()->SetLocalScale({1.0f, 0.24f + 0.01f * lengthLevel, 0.24f});
   boom->AddComponent<MeshRenderer>()->SetSharedMaterial(ExcavatorLooks().arm);
 
   GameObject* head = GameObject::Create("Head", arm);

@@ -24,8 +24,8 @@ inline constexpr glm::vec3 kWallOrigin{1.98f, 0.54f, 0.0f};
 // The floor under the wall falls gently to the right so that broken blocks
 // slide off it into the pit at its end, where the sell point stands.
 inline constexpr glm::vec3 kFloorStart{1.0f, 0.44f, 0.0f};
-inline constexpr glm::vec3 kFloorEnd{16.2f, -0.9f, 0.0f};
-inline constexpr glm::vec3 kSellPoint{17.2f, -1.6f, 0.0f};
+inline constexpr glm::vec3 kFloorEnd{16.2f, -0.6f, 0.0f};
+inline constexpr glm::vec3 kSellPoint{17.2f, -0.9f, 0.0f};
 
 // The excavator stands left of the wall on ground a little below the
 // floor's start; the fuel tank rides on its deck behind the cab.
