@@ -476,6 +476,19 @@ def badge(size):
     return p
 
 
+def star_icon(size):
+    """A big gold star, for the level-complete screen."""
+    p = Picture(size, size)
+    c = size / 2
+    outer, inner = size * 0.47, size * 0.22
+    p.fill(star(c, c + 3, outer, inner).grown(2), BLACK, alpha=0.3, soft=4)
+    p.fill(star(c, c + 1, outer, inner).grown(3), hexc("#9a4a00"))
+    p.fill(star(c, c + 1, outer, inner), vertical(0, hexc("#fff06a"), size, hexc("#ffa000")))
+    p.fill(star(c, c + 1, outer * 0.62, inner * 0.62), hexc("#ffd23a"), alpha=0.8)
+    p.fill(circle(c - size * 0.1, c - size * 0.12, size * 0.06), WHITE, alpha=0.8)
+    return p
+
+
 # --- World sprites (tintable unless said) ---
 
 
@@ -587,9 +600,13 @@ UI = {
     "icon_gem": lambda: gem_icon(64),
     "icon_fuel": lambda: fuel_icon(64),
     "icon_lightning": lambda: lightning_icon(64),
+    "icon_coin_large": lambda: coin_icon(128),
+    "icon_gem_large": lambda: gem_icon(128),
+    "icon_fuel_large": lambda: fuel_icon(128),
     "icon_video": lambda: video_icon(48),
     "flag": lambda: flag_icon(40, 60),
     "badge": lambda: badge(64),
+    "star": lambda: star_icon(112),
 }
 
 SPRITES = {

@@ -102,10 +102,15 @@ constexpr const char* kBarFrame = "ui/bar_frame.png";
 constexpr const char* kBarFill = "ui/bar_fill.png";
 constexpr const char* kBadge = "ui/badge.png";
 constexpr const char* kFlag = "ui/flag.png";
+constexpr const char* kStar = "ui/star.png";
 constexpr const char* kCoin = "ui/icon_coin.png";
 constexpr const char* kGem = "ui/icon_gem.png";
 constexpr const char* kFuel = "ui/icon_fuel.png";
 constexpr const char* kLightning = "ui/icon_lightning.png";
+// Drawn again at twice the size, for the large pictures on the cards.
+constexpr const char* kCoinLarge = "ui/icon_coin_large.png";
+constexpr const char* kGemLarge = "ui/icon_gem_large.png";
+constexpr const char* kFuelLarge = "ui/icon_fuel_large.png";
 constexpr const char* kVideo = "ui/icon_video.png";
 }  // namespace pictures
 
@@ -321,7 +326,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   Card(summary, {0.5f, 0.56f}, {620, 460});
   Ribbon(summary, {0.5f, 0.71f}, look);
   Label("Title", summary, look.Text("outOfFuel"), {0.5f, 0.71f}, {600, 80}, {}, 56.0f);
-  Decoration("Icon", summary, pictures::kCoin, {0.5f, 0.6f}, {96, 96});
+  Decoration("Icon", summary, pictures::kCoinLarge, {0.5f, 0.6f}, {96, 96});
   manager._outOf = summary;
   manager._earned = Label("Earned", summary, "+0", {0.5f, 0.49f}, {400, 90}, {}, 64.0f);
 
@@ -375,17 +380,17 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   GameObject* bonus = Screen("BonusLevelRv", canvas, look.Color("panel"));
   Card(bonus, {0.5f, 0.52f}, {620, 460});
   Ribbon(bonus, {0.5f, 0.66f}, look);
-  Label("Title", bonus, look.Text("bonusOffer"), {0.5f, 0.66f}, {600, 80}, {}, 52.0f);
-  Decoration("Icon", bonus, pictures::kGem, {0.5f, 0.5f}, {128, 128});
+  Label("Title", bonus, look.Text("bonusOffer"), {0.5f, 0.66f}, {600, 80}, {}, 46.0f);
+  Decoration("Icon", bonus, pictures::kGemLarge, {0.5f, 0.5f}, {128, 128});
   manager._bonusLevelRv = bonus;
 
   GameObject* finish = Screen("Finish", canvas, look.Color("panel"));
-  Card(finish, {0.5f, 0.55f}, {620, 420});
+  Card(finish, {0.5f, 0.56f}, {620, 350});
   Ribbon(finish, {0.5f, 0.66f}, look);
   Label("Title", finish, look.Text("levelComplete"), {0.5f, 0.66f}, {600, 100}, {}, 60.0f);
-  for (float x : {-140.0f, 0.0f, 140.0f})
-    Decoration("Star", finish, pictures::kBadge, {0.5f, 0.52f}, {112, 112},
-               {x, x == 0.0f ? 24.0f : 0.0f});
+  for (float x : {-150.0f, 0.0f, 150.0f})
+    Decoration("Star", finish, pictures::kStar, {0.5f, 0.525f}, {112, 112},
+               {x, x == 0.0f ? 20.0f : 0.0f});
   manager._finish = finish;
 }
 
@@ -393,11 +398,12 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
 // add-fuel panel's close also re-arms the add-fuel offer, as its real
 // buttons will.
 GameObject* Placeholder(const char* name, const std::string& caption, GameObject* canvas,
-                        const ScreensLook& look) {
+                        const ScreensLook& look, const char* picture = nullptr) {
   GameObject* panel = Screen(name, canvas, look.Color("panel"));
   Card(panel, {0.5f, 0.5f}, {620, 460});
   Ribbon(panel, {0.5f, 0.64f}, look);
   Label("Title", panel, caption, {0.5f, 0.64f}, {600, 80}, {}, 52.0f);
+  if (picture) Decoration("Icon", panel, picture, {0.5f, 0.52f}, {112, 112});
   Ref<GameObject> self(panel);
   MakeButton("Close", panel, look.Text("close"), look.Color("declineButton"), {0.5f, 0.4f},
              {260, 90})
@@ -409,9 +415,12 @@ GameObject* Placeholder(const char* name, const std::string& caption, GameObject
 
 void BuildSidePanels(GameManager& manager, GameObject* canvas, const ScreensLook& look) {
   manager._setting = Placeholder("Settings", look.Text("settings"), canvas, look);
-  manager.unLockPanel = Placeholder("UnlockPanel", look.Text("skinUnlocked"), canvas, look);
-  manager.addMoney = Placeholder("AddMoney", look.Text("addMoneyPanel"), canvas, look);
-  GameObject* addOil = Placeholder("AddOil", look.Text("addOil"), canvas, look);
+  manager.unLockPanel =
+      Placeholder("UnlockPanel", look.Text("skinUnlocked"), canvas, look, pictures::kStar);
+  manager.addMoney =
+      Placeholder("AddMoney", look.Text("addMoneyPanel"), canvas, look, pictures::kCoinLarge);
+  GameObject* addOil =
+      Placeholder("AddOil", look.Text("addOil"), canvas, look, pictures::kFuelLarge);
   Bind(addOil->FindChild("Close")->GetComponent<Button>(), &GameManager::OnClickAddOil, &manager);
   manager.addOil = addOil;
 }

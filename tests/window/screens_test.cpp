@@ -1,0 +1,161 @@
+// The game scene's pictures and its screens in a real window (Mesa's
+// software OpenGL under a virtual display): every picture the scene names
+// exists, and each end-of-run screen and side panel, when shown, draws its
+// buttons in their colours above its card and ribbon.
+//
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set (CI keeps them), else to a
+// temporary directory.
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "backends/sdl_gl/renderer.h"
+#include "backends/sdl_gl/screenshot.h"
+#include "backends/sdl_gl/sdl_window.h"
+#include "backends/sdl_gl/sprite_library.h"
+#include "content/content.h"
+#include "content/flow_part.h"
+#include "economy/sell.h"
+#include "flow/player_keys.h"
+#include "platform/engine/assets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/key_value_store.h"
+#include "platform/engine/rendering.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui.h"
+#include "sdk/standins.h"
+
+namespace dh {
+namespace {
+
+namespace paths = content::paths;
+namespace fs = std::filesystem;
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    sdl_gl::WindowConfig config;
+    config.fitToScreen = false;
+    config.vsync = false;
+    window = sdl_gl::SdlWindow::Open(config, error);
+    if (!window) GTEST_SKIP() << "no display: " << error;
+    ASSERT_TRUE(renderer.Init(error)) << error;
+    renderer.SetDrawableSize(window->DrawableSize());
+
+    const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
+    output = shots && *shots ? fs::path(shots)
+                             : fs::temp_directory_path() / ("screens_" + std::to_string(getpid()));
+    fs::create_directories(output);
+    if (const char* assets = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(assets);
+
+    store = KeyValueStore::OpenInMemory();
+    KeyValueStore::Install(store.get());
+    KeyValueStore::SetInt(keys::kFirst, 1);  // opens on the menu
+    engine = std::make_unique<Engine>(EngineConfig{});
+    standIns = sdk::InstallStandIns(*engine, {});
+    renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
+    content::RegisterContent();
+    SceneManager::LoadScene(content::kStartupScene);
+    for (int frame = 0; frame < 600 && !Shown(paths::kPlay); ++frame) engine->Frame(1.0 / 60.0);
+    ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
+  }
+  void TearDown() override {
+    if (renderSystem) renderSystem->Detach();
+    standIns.reset();
+    engine.reset();
+    KeyValueStore::Install(nullptr);
+    if (!std::getenv("DRILLHEAD_SCREENSHOTS") && !output.empty()) fs::remove_all(output);
+  }
+
+  static bool Shown(const char* path) {
+    GameObject* object = Ui::FindPath(path);
+    return object && object->ActiveInHierarchy();
+  }
+
+  sdl_gl::Image Shot(const std::string& name) {
+    const glm::ivec2 size = window->DrawableSize();
+    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
+    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
+    return image;
+  }
+
+  // The share of pixels in a screen rectangle within `tolerance` of a colour.
+  static float ShareNear(const sdl_gl::Image& image, const Rect& area, glm::vec4 colour,
+                         int tolerance) {
+    int near = 0, all = 0;
+    for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y)
+      for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x, ++all) {
+        const uint8_t* p = image.Pixel(std::clamp(x, 0, image.width - 1),
+                                       std::clamp(image.height - 1 - y, 0, image.height - 1));
+        bool close = true;
+        for (int c = 0; c < 3; ++c)
+          close =
+              close && std::abs(p[c] - static_cast<int>(colour[c] * 255.0f + 0.5f)) <= tolerance;
+        near += close;
+      }
+    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
+  }
+
+  std::unique_ptr<sdl_gl::SdlWindow> window;
+  sdl_gl::Renderer renderer;
+  sdl_gl::RenderSystem* renderSystem = nullptr;
+  std::unique_ptr<KeyValueStore> store;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<sdk::StandIns> standIns;
+  fs::path output;
+};
+
+TEST_F(ScreensTest, EveryPictureTheGameSceneNamesExists) {
+  // The coins the sell point pours out are templates: made here to be seen.
+  if (Sell* sell = FindObjectOfType<Sell>())
+    for (const Prefab* coin :
+         {&sell->_quater, &sell->_half, &sell->_one, &sell->_three, &sell->_five, &sell->_twenty})
+      if (coin->IsValid()) coin->Instantiate();
+  std::set<std::string> names;
+  for (const UiImage* image : FindObjectsOfType<UiImage>(true)) names.insert(image->Sprite());
+  for (const SpriteRenderer* sprite : FindObjectsOfType<SpriteRenderer>(true))
+    names.insert(sprite->Sprite());
+  names.erase("");
+  EXPECT_GE(names.size(), 10u) << "the interface and the world name their pictures";
+  for (const std::string& name : names)
+    EXPECT_FALSE(sdl_gl::SpriteLibrary::PathOf(name).empty()) << "no picture for " << name;
+}
+
+TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
+  const char* screens[] = {paths::kSummary,       paths::kRefill,          paths::kBonusOffer,
+                           paths::kFinish,        paths::kAddOil,          paths::kAddMoney,
+                           "GameCanvas/Settings", "GameCanvas/UnlockPanel"};
+  // The refill screen's triple-earnings button waits for the ad; shown here.
+  Ui::FindPath(paths::kTriple)->SetActive(true);
+  Ui::FindPath(paths::kMenu)->SetActive(false);
+  for (const char* path : screens) {
+    GameObject* screen = Ui::FindPath(path);
+    ASSERT_NE(screen, nullptr) << path;
+    screen->SetActive(true);
+    for (int frame = 0; frame < 3; ++frame) engine->Frame(1.0 / 60.0);
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '/', '_');
+    const sdl_gl::Image shot = Shot(name);
+    for (const Button* button : screen->GetComponentsInChildren<Button>()) {
+      const auto* image = button->GetComponent<UiImage>();
+      ASSERT_NE(image, nullptr);
+      EXPECT_FALSE(image->Sprite().empty()) << Ui::PathOf(button->GetGameObject());
+      const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_GT(ShareNear(shot, area, image->Color(), 28), 0.4f)
+          << Ui::PathOf(button->GetGameObject()) << " is drawn in its colour, on top";
+    }
+    screen->SetActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace dh
