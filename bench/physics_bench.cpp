@@ -7,7 +7,11 @@
 // physics step; next to it, the same scene in a bare Box2D world (the same
 // fixtures on the same bodies, the sell handled by a contact listener) is
 // stepped too, and the counters give median and p99 of both and their ratio.
-// The argument pair is (loose bodies, static cell size; 0 = a body per block).
+// The arguments are (loose bodies, static cell size; 0 = a body per block,
+// velocity iterations: Box2D's default 8, or the 2 the game runs with when its
+// optimisation setting is on). The counter "contacts" is Box2D's contact
+// count at the end: Box2D's per-step walks over the contact list (collision,
+// islands, time of impact) dominate the cost of a pile of loose blocks.
 //
 // BM_HeadTriggerStay: a kinematic drill head whose capsule trigger touches 40
 // static blocks; one frame per iteration, against the same wall without it.
@@ -225,6 +229,7 @@ void BM_WallStep(benchmark::State& state) {
   BuildWall();
   Seller* seller = BuildRampAndSell(loose);
   BareScene bare(loose, cellSize);
+  Physics::SetDefaultSolverIterations(static_cast<int>(state.range(2)));
   const int velocity = Physics::DefaultSolverIterations();
   const int position = Physics::DefaultSolverPositionIterations();
   for (int i = 0; i < 100; ++i) {  // settle into a steady flow first
@@ -249,11 +254,13 @@ void BM_WallStep(benchmark::State& state) {
   state.counters["bare_p99_us"] = Percentile(theirs, 0.99);
   state.counters["sold_per_step"] =
       static_cast<double>(seller->count - soldBefore) / static_cast<double>(state.iterations());
+  state.counters["contacts"] = PhysicsWorld::Current()->Box2D().GetContactCount();
   state.counters["ratio"] = theirsMedian > 0 ? oursMedian / theirsMedian : 0.0;
 }
 BENCHMARK(BM_WallStep)
-    ->ArgsProduct({{0, 200, 500, 1000}, {1, 0}})
-    ->ArgNames({"loose", "cell"})
+    ->ArgsProduct({{0, 200, 500, 1000}, {1, 0}, {8}})
+    ->ArgsProduct({{200, 500, 1000}, {1}, {2}})
+    ->ArgNames({"loose", "cell", "solver"})
     ->Iterations(1500)
     ->Unit(benchmark::kMicrosecond);
 

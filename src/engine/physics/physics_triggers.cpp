@@ -65,7 +65,9 @@ void PhysicsWorld::FindTriggerOverlaps() {
 
 void PhysicsWorld::QueryTrigger(int32_t trigger) {
   ColliderRecord& self = _colliders[static_cast<size_t>(trigger)];
-  if (!self.fixtures[0]) return;
+  // A trigger on a layer that collides with none (a plane kept for ray casts
+  // only) would walk every fixture under it to find nothing.
+  if (!self.fixtures[0] || _ignoredLayers[self.layer] == ~0u) return;
   const uint32_t mark = ++_queryMark;
   self.queryMark = mark;
 
