@@ -101,6 +101,7 @@ constexpr const char* kRibbon = "ui/ribbon.png";
 constexpr const char* kBarFrame = "ui/bar_frame.png";
 constexpr const char* kBarFill = "ui/bar_fill.png";
 constexpr const char* kBadge = "ui/badge.png";
+constexpr const char* kHudPill = "ui/hud_pill.png";
 constexpr const char* kFlag = "ui/flag.png";
 constexpr const char* kStar = "ui/star.png";
 constexpr const char* kCoin = "ui/icon_coin.png";
@@ -269,7 +270,9 @@ void BuildProgressBar(Progress& progress, GameObject* game, const ScreensLook& l
   slider->SetFillRect(fill->GetComponent<RectTransform>());
   slider->SetValueWithoutNotify(0.0f);
   progress._slider = slider;
-  progress._level = Label("Level", game, "", {0.5f, 0.965f}, {250, 56}, {}, 44.0f);
+  // On a pill like the counters' beside it, to stand out from the sky.
+  Decoration("LevelPill", game, pictures::kHudPill, {0.5f, 1.0f}, {200, 56}, {0, -16});
+  progress._level = Label("Level", game, "", {0.5f, 1.0f}, {200, 56}, {0, -16}, 40.0f);
   progress.levelFormat = look.Text("levelCaption");
   progress._textProgress = Label("Percent", bar, "0%", {0.5f, 0.5f}, {200, 36}, {}, 28.0f);
   progress._endFlag = Decoration("EndFlag", bar, pictures::kFlag, {1.0f, 0.5f}, {40, 60}, {-14, 26})
@@ -291,11 +294,11 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
   manager._3 = Label("_3", game, "", {0.5f, 0.87f}, {300, 40}, {}, 28.0f);
 
   Button* addMoney = MakeButton("AddMoneyButton", game, look.Text("addMoney"),
-                                look.Color("videoButton"), {0.15f, 0.8f}, {180, 90});
+                                look.Color("videoButton"), {0.0f, 0.8f}, {180, 90}, {22, 0});
   Decoration("Icon", addMoney->GetGameObject(), pictures::kCoin, {0.0f, 1.0f}, {48, 48}, {-14, 14});
   manager.addMoneyBtn = addMoney;
   Button* doubleMoney = MakeButton("DoubleMoney", game, look.Text("doubleMoney"),
-                                   look.Color("videoButton"), {0.85f, 0.8f}, {180, 90});
+                                   look.Color("videoButton"), {1.0f, 0.8f}, {180, 90}, {-22, 0});
   manager.doubleMoneyBtn = doubleMoney;
   manager.doubleVideoImage = Decoration("VideoIcon", doubleMoney->GetGameObject(), pictures::kVideo,
                                         {1.0f, 1.0f}, {40, 40}, {16, 16})
@@ -311,8 +314,8 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
   joy->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {720, 560}, {-1000, 280});
   manager._joy = joy->GetComponent<RectTransform>();
 
-  GameObject* banner = Decoration("BonusBanner", canvas, pictures::kRibbon, {0.5f, 0.865f},
-                                  {380, 90}, {}, look.Color("banner"))
+  GameObject* banner = Decoration("BonusBanner", canvas, pictures::kRibbon, {0.5f, 0.7f}, {380, 90},
+                                  {}, look.Color("banner"))
                            ->GetGameObject();
   Label("Caption", banner, look.Text("bonusBanner"), {0.5f, 0.5f}, {380, 70}, {0, 6});
   banner->SetActive(false);
