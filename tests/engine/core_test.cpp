@@ -51,8 +51,8 @@ TEST_F(CoreTest, LifecycleRunsInOrderAndStartPrecedesTheFirstUpdate) {
   GameObject::Destroy(go);
   EXPECT_TRUE(g_calls.empty()) << "destruction waits for the end of the frame";
   engine->Frame(0.001);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable",
-                                               "r.OnDestroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
 }
 
 TEST_F(CoreTest, HiddenObjectsWakeWhenShownAndStopUpdating) {
@@ -81,8 +81,8 @@ TEST_F(CoreTest, DisabledComponentStartsOnlyOnceEnabled) {
   EXPECT_TRUE(g_calls.empty());
   r->SetEnabled(true);
   engine->Frame(0.001);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update",
-                                               "r.LateUpdate"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
 TEST_F(CoreTest, BuilderBatchWakesAfterTheWholeBuild) {

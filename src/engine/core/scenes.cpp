@@ -165,39 +165,39 @@ void EngineAccess::FinishBatch() {
 }
 
 void EngineAccess::FreeTree(Engine& engine, GameObject* go) {
-    for (Transform* child : std::vector<Transform*>(go->GetTransform()->Children()))
-      FreeTree(engine, child->GetGameObject());
-    for (auto& c : go->_components) RemoveComponentRecord(engine, c.get());
-    go->_components.clear();
-    const bool wasRoot = go->Parent() == nullptr;
-    go->_transform.DetachFromParent();
-    if (wasRoot) std::erase(engine._roots, go);
-    // Swap-remove from the object list; the last object takes this slot.
-    const size_t index = go->_objectIndex;
-    auto& objects = engine._objects;
-    std::swap(objects[index], objects.back());
-    objects[index]->_objectIndex = index;
-    objects.pop_back();  // deletes go
+  for (Transform* child : std::vector<Transform*>(go->GetTransform()->Children()))
+    FreeTree(engine, child->GetGameObject());
+  for (auto& c : go->_components) RemoveComponentRecord(engine, c.get());
+  go->_components.clear();
+  const bool wasRoot = go->Parent() == nullptr;
+  go->_transform.DetachFromParent();
+  if (wasRoot) std::erase(engine._roots, go);
+  // Swap-remove from the object list; the last object takes this slot.
+  const size_t index = go->_objectIndex;
+  auto& objects = engine._objects;
+  std::swap(objects[index], objects.back());
+  objects[index]->_objectIndex = index;
+  objects.pop_back();  // deletes go
 }
 
 void EngineAccess::RemoveComponentRecord(Engine& engine, Component* c) {
-    auto& bucket = engine._byType[std::type_index(*c->_type)];
-    const size_t index = static_cast<size_t>(c->_bucketIndex);
-    bucket[index] = bucket.back();
-    bucket[index]->_bucketIndex = static_cast<int32_t>(index);
-    bucket.pop_back();
-    c->_bucketIndex = -1;
+  auto& bucket = engine._byType[std::type_index(*c->_type)];
+  const size_t index = static_cast<size_t>(c->_bucketIndex);
+  bucket[index] = bucket.back();
+  bucket[index]->_bucketIndex = static_cast<int32_t>(index);
+  bucket.pop_back();
+  c->_bucketIndex = -1;
 }
 
 void EngineAccess::DestroyComponentNow(Engine& engine, Component* c) {
-    if (c->_live) EngineAccess::DisableComponent(c);
-    EngineAccess::StopRoutinesOf(c);
-    EngineAccess::CancelInvokesOf(c, nullptr);
-    if (c->_awake) c->OnDestroy();
-    GameObject* go = c->GetGameObject();
-    if (c->_callbacks & Component::kTransformChanged) --go->_transformListeners;
-    RemoveComponentRecord(engine, c);
-    std::erase_if(go->_components, [c](const auto& owned) { return owned.get() == c; });
+  if (c->_live) EngineAccess::DisableComponent(c);
+  EngineAccess::StopRoutinesOf(c);
+  EngineAccess::CancelInvokesOf(c, nullptr);
+  if (c->_awake) c->OnDestroy();
+  GameObject* go = c->GetGameObject();
+  if (c->_callbacks & Component::kTransformChanged) --go->_transformListeners;
+  RemoveComponentRecord(engine, c);
+  std::erase_if(go->_components, [c](const auto& owned) { return owned.get() == c; });
 }
 
 // Frees an object tree at once; callbacks first, memory after.

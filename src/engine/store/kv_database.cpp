@@ -91,8 +91,7 @@ std::optional<StoredValue> DecodeValue(sqlite3_stmt* row, int typeColumn, int va
     case kTextType:
       if (storage != SQLITE_TEXT) return std::nullopt;
       return StoredValue(ColumnText(row, valueColumn));
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 

@@ -129,8 +129,7 @@ constexpr uint8_t CallbackMask() {
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= 1;
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= 2;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= 4;
-  if constexpr (!std::is_same_v<decltype(&T::OnTransformChanged), void (Component::*)()>)
-    mask |= 8;
+  if constexpr (!std::is_same_v<decltype(&T::OnTransformChanged), void (Component::*)()>) mask |= 8;
   return mask;
 }
 }  // namespace detail

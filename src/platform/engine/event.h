@@ -53,7 +53,9 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   // Attaches a handler held by the returned connection.
-  [[nodiscard]] Connection Connect(Handler handler) { return Connection(Attach(nullptr, std::move(handler))); }
+  [[nodiscard]] Connection Connect(Handler handler) {
+    return Connection(Attach(nullptr, std::move(handler)));
+  }
   // Attaches a handler under an owner identity; Remove(owner) detaches it.
   void Add(const void* owner, Handler handler) { Attach(owner, std::move(handler)); }
   void Remove(const void* owner) {

@@ -97,8 +97,7 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  AddComponentErased(std::move(component), std::type_index(typeid(T)),
-                     detail::CallbackMask<T>());
+  AddComponentErased(std::move(component), std::type_index(typeid(T)), detail::CallbackMask<T>());
   return raw;
 }
 

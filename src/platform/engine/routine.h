@@ -94,9 +94,7 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits `seconds` of game time (scaled; stands still at time scale 0).
-inline detail::WaitAwaiter Wait(float seconds) {
-  return {detail::WaitKind::GameTime, seconds, {}};
-}
+inline detail::WaitAwaiter Wait(float seconds) { return {detail::WaitKind::GameTime, seconds, {}}; }
 // Waits `seconds` of real time, whatever the time scale.
 inline detail::WaitAwaiter WaitRealtime(float seconds) {
   return {detail::WaitKind::RealTime, seconds, {}};
