@@ -106,6 +106,7 @@ Text* Label(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 si
             glm::vec2 position = {}) {
   auto* text = Rect(name, parent, anchor, size, position)->AddComponent<Text>();
   text->SetFontSize(fontSize);
+  text->SetBold(true);  // matches the screens' lettering
   text->SetRaycastTarget(false);
   return text;
 }

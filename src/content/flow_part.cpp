@@ -171,6 +171,7 @@ Text* Label(const char* name, GameObject* parent, const std::string& caption, gl
   auto* text = object->AddComponent<Text>();
   text->SetText(caption);
   text->SetFontSize(fontSize);
+  text->SetBold(true);  // the chunky lettering of the buttons and cards
   text->SetRaycastTarget(false);
   return text;
 }

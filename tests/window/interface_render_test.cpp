@@ -199,6 +199,27 @@ TEST_F(InterfaceRenderTest, TextsDrawTheirRunsInsideTheirMask) {
   EXPECT_EQ(At(image, {360 + 150, 340}), Pixel(0, 0, 0, 255)) << "clipped by the mask";
 }
 
+TEST_F(InterfaceRenderTest, BoldTextsAndBoldRunsDrawHeavierStrokes) {
+  GameObject* canvas = MakeCanvas("Canvas", 0);
+  MakeImage(canvas, {720, 1280}, {0, 0, 0, 1});
+  GameObject* label = GameObject::Create("Label", canvas);
+  label->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {600, 120});
+  auto* text = label->AddComponent<Text>();
+  text->SetFontSize(60);
+  const Rect area{{60, 580}, {660, 700}};
+  auto lit = [](Pixel p) { return p.r > 128; };
+  auto ink = [&](const char* caption, bool bold) {
+    text->SetText(caption);
+    text->SetBold(bold);
+    Frames(1);
+    return Count(Render(), area, lit);
+  };
+  const int plain = ink("Drill 开始", false);
+  ASSERT_GT(plain, 100);
+  EXPECT_GT(ink("Drill 开始", true), plain * 11 / 10) << "the text's bold style";
+  EXPECT_GT(ink("<b>Drill 开始</b>", false), plain * 11 / 10) << "a bold run";
+}
+
 TEST_F(InterfaceRenderTest, WindowClicksAndKeysReachTheGame) {
   GameObject* canvas = MakeCanvas("Canvas", 0);
   GameObject* go = GameObject::Create("Play", canvas);

@@ -41,7 +41,7 @@ std::vector<TextSpan> SpansOf(const std::vector<TextRun>& runs, const TextStyle&
     glm::vec4 colour = style.colour;
     if (run.Color)
       colour = {run.Color->r, run.Color->g, run.Color->b, run.Color->a * style.colour.a};
-    TextSpan span{run.Text, colour, 0.0f, style.bold, {}};
+    TextSpan span{run.Text, colour, 0.0f, style.bold || run.Bold, {}};
     if (run.IsSprite()) {
       span.sprite = run.SpriteName;
       if (span.sprite.empty()) span.sprite.append("#").append(std::to_string(run.SpriteIndex));
@@ -86,6 +86,7 @@ TextStyle StyleOf(const TextBody& body, const glm::vec4& colour) {
   style.verticalAlign = VerticalOf(body.Alignment());
   style.rightToLeft = body.RightToLeft();
   style.richText = body.RichTextEnabled();
+  style.bold = body.Bold();
   return style;
 }
 
