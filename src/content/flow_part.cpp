@@ -177,7 +177,8 @@ Text* Label(const char* name, GameObject* parent, const std::string& caption, gl
 }
 
 Button* MakeButton(const char* name, GameObject* parent, const std::string& caption,
-                   glm::vec4 color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {}) {
+                   glm::vec4 color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {},
+                   float fontSize = 36.0f) {
   GameObject* object = Rect(name, parent);
   object->GetComponent<RectTransform>()->Place(anchor, size, position);
   auto* image = object->AddComponent<UiImage>();
@@ -185,7 +186,7 @@ Button* MakeButton(const char* name, GameObject* parent, const std::string& capt
   image->SetColor(color);
   auto* button = object->AddComponent<Button>();
   // Raised a little: the picture's lower edge is the button's lip.
-  Label("Caption", object, caption, {0.5f, 0.5f}, size, {0, 3}, 36.0f);
+  Label("Caption", object, caption, {0.5f, 0.5f}, size, {0, 3}, fontSize);
   return button;
 }
 
@@ -229,8 +230,8 @@ void BuildMenu(GameManager& manager, GameObject* canvas, const ScreensLook& look
   menu->GetComponent<RectTransform>()->Stretch();
   menu->SetActive(false);
   manager._menu = menu;
-  Button* play =
-      MakeButton("Play", menu, look.Text("play"), look.Color("button"), {0.5f, 0.2f}, {360, 140});
+  Button* play = MakeButton("Play", menu, look.Text("play"), look.Color("button"), {0.5f, 0.2f},
+                            {360, 140}, {}, 56.0f);
   Bind(play, &GameManager::StartGame, &manager);
   manager.PlayButton = play->GetGameObject();
 
@@ -364,7 +365,8 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
                               {0.5f, 0.38f}, {380, 110});
   Bind(triple, &GameManager::GetXMoney, &manager);
   lost._GetXButton = triple->GetGameObject();
-  lost._getX = triple->GetGameObject()->GetComponentInChildren<Text>();
+  // The screen is still hidden here: its caption is found among hidden objects.
+  lost._getX = triple->GetGameObject()->GetComponentInChildren<Text>(true);
   triple->GetGameObject()->SetActive(false);
   Button* decline = MakeButton("NoThanks", refill, look.Text("noThanks"),
                                look.Color("declineButton"), {0.5f, 0.2f}, {260, 84});

@@ -23,7 +23,9 @@
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "economy/sell.h"
+#include "flow/lost_fuel_screen.h"
 #include "flow/player_keys.h"
+#include "flow/progress.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -128,6 +130,27 @@ TEST_F(ScreensTest, EveryPictureTheGameSceneNamesExists) {
   EXPECT_GE(names.size(), 10u) << "the interface and the world name their pictures";
   for (const std::string& name : names)
     EXPECT_FALSE(sdl_gl::SpriteLibrary::PathOf(name).empty()) << "no picture for " << name;
+}
+
+// The screens are built hidden; every object the flow components reach
+// must still be wired, or their updates silently go nowhere.
+TEST_F(ScreensTest, TheFlowComponentsReachTheirScreenObjects) {
+  const auto* lost = FindObjectOfType<LostFuelScreen>();
+  const auto* progress = FindObjectOfType<Progress>();
+  ASSERT_NE(lost, nullptr);
+  ASSERT_NE(progress, nullptr);
+  const std::pair<const char*, bool> wired[] = {
+      {"refill earnings", lost->_earned.Get() != nullptr},
+      {"triple-earnings caption", lost->_getX.Get() != nullptr},
+      {"triple-earnings button", lost->_GetXButton.Get() != nullptr},
+      {"refill button", lost->fillTankButton.Get() != nullptr},
+      {"video icon", lost->videoImage.Get() != nullptr},
+      {"progress bar", progress->_slider.Get() != nullptr},
+      {"level caption", progress->_level.Get() != nullptr},
+      {"percentage", progress->_textProgress.Get() != nullptr},
+      {"end flag", progress->_endFlag.Get() != nullptr},
+  };
+  for (const auto& [what, ok] : wired) EXPECT_TRUE(ok) << what;
 }
 
 TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
