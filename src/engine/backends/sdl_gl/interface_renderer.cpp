@@ -187,16 +187,7 @@ void InterfaceRenderer::DrawText(QuadBatch& batch, TextRenderer& text, const Tex
   draw.rectSize = local.Size();
   draw.pixelScale = pixelScale * glm::length(glm::vec3(world[0]));
   draw.transform = world * glm::translate(glm::mat4(1.0f), glm::vec3(local.Min, 0.0f));
-  draw.drawSprite = [&](const LaidOutSprite& sprite, const glm::mat4& transform, float opacity) {
-    glm::vec4 tint = sprite.colour;
-    tint.a *= opacity;
-    const glm::vec3 corners[4] = {
-        glm::vec3(transform * glm::vec4(sprite.min.x, sprite.min.y, 0, 1)),
-        glm::vec3(transform * glm::vec4(sprite.max.x, sprite.min.y, 0, 1)),
-        glm::vec3(transform * glm::vec4(sprite.max.x, sprite.max.y, 0, 1)),
-        glm::vec3(transform * glm::vec4(sprite.min.x, sprite.max.y, 0, 1))};
-    batch.Quad(_sprites.Texture(sprite.sprite), corners, {0, 1}, {1, 0}, tint);
-  };
+  draw.drawSprite = InlineSpriteDrawer(batch, _sprites);
   text.Draw(batch, draw);
 }
 

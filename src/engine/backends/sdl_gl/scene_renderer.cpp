@@ -463,16 +463,7 @@ void SceneRenderer::DrawWorldTexts(QuadBatch& batch, TextRenderer& text, const C
     draw.style.wrap = false;
     draw.pixelScale = pixels / size;
     draw.transform = world;
-    draw.drawSprite = [&](const LaidOutSprite& sprite, const glm::mat4& transform, float opacity) {
-      glm::vec4 tint = sprite.colour;
-      tint.a *= opacity;
-      const glm::vec3 corners[4] = {
-          glm::vec3(transform * glm::vec4(sprite.min.x, sprite.min.y, 0, 1)),
-          glm::vec3(transform * glm::vec4(sprite.max.x, sprite.min.y, 0, 1)),
-          glm::vec3(transform * glm::vec4(sprite.max.x, sprite.max.y, 0, 1)),
-          glm::vec3(transform * glm::vec4(sprite.min.x, sprite.max.y, 0, 1))};
-      batch.Quad(_sprites.Texture(sprite.sprite), corners, {0, 1}, {1, 0}, tint);
-    };
+    draw.drawSprite = InlineSpriteDrawer(batch, _sprites);
     text.Draw(batch, draw);
   }
 }

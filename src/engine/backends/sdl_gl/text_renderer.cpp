@@ -90,6 +90,21 @@ TextStyle StyleOf(const TextBody& body, const glm::vec4& colour) {
   return style;
 }
 
+std::function<void(const LaidOutSprite&, const glm::mat4&, float opacity)> InlineSpriteDrawer(
+    QuadBatch& batch, SpriteLibrary& sprites) {
+  return
+      [&batch, &sprites](const LaidOutSprite& sprite, const glm::mat4& transform, float opacity) {
+        glm::vec4 tint = sprite.colour;
+        tint.a *= opacity;
+        const glm::vec3 corners[4] = {
+            glm::vec3(transform * glm::vec4(sprite.min.x, sprite.min.y, 0, 1)),
+            glm::vec3(transform * glm::vec4(sprite.max.x, sprite.min.y, 0, 1)),
+            glm::vec3(transform * glm::vec4(sprite.max.x, sprite.max.y, 0, 1)),
+            glm::vec3(transform * glm::vec4(sprite.min.x, sprite.max.y, 0, 1))};
+        batch.Quad(sprites.Texture(sprite.sprite), corners, {0, 1}, {1, 0}, tint);
+      };
+}
+
 const TextLayout& TextRenderer::Layout(std::string_view text, const TextStyle& style,
                                        glm::vec2 rectSize, float pixelScale,
                                        const std::vector<TextRun>* runs) {

@@ -13,6 +13,7 @@
 #include "gl_objects.h"
 #include "platform/engine/text.h"
 #include "quad_batch.h"
+#include "sprite_library.h"
 #include "text_layout.h"
 
 namespace dh::sdl_gl {
@@ -34,6 +35,11 @@ struct TextDraw {
 // The layout style of a model text (font, size, alignment, right to left,
 // markup), drawn in `colour`.
 TextStyle StyleOf(const TextBody& body, const glm::vec4& colour);
+
+// A `drawSprite` that draws each inline sprite tag as a quad of its picture,
+// tinted by the tag's colour and the text's opacity.
+std::function<void(const LaidOutSprite&, const glm::mat4&, float opacity)> InlineSpriteDrawer(
+    QuadBatch& batch, SpriteLibrary& sprites);
 
 class TextRenderer {
  public:
