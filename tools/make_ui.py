@@ -252,9 +252,9 @@ def button(width, height):
     inner = box(5, 4, width - 5, height - 8, r - 3)
     p.fill(inner, shade(0.70))
     face = box(5, 4, width - 5, height - 8 - lip, r - 3)
-    p.fill(face, vertical(4, shade(1.0), height - 8 - lip, shade(0.9)))
+    p.fill(face, vertical(4, shade(0.94), height - 8 - lip, shade(0.87)))
     gloss = box(12, 8, width - 12, 8 + (height - 16 - lip) * 0.42, (r - 3) * 0.7)
-    p.fill(gloss, WHITE, alpha=0.55, soft=2)
+    p.fill(gloss, WHITE, alpha=0.8, soft=2)
     return p
 
 

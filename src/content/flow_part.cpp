@@ -52,6 +52,7 @@ struct ScreensLook {
       {"videoButton", {0.95f, 0.55f, 0.1f, 1.0f}}, {"declineButton", {0.45f, 0.45f, 0.45f, 1.0f}},
       {"banner", {0.85f, 0.2f, 0.55f, 1.0f}},      {"text", {1.0f, 1.0f, 1.0f, 1.0f}},
       {"boostButton", {0.2f, 0.6f, 1.0f, 1.0f}},   {"progress", {0.3f, 0.85f, 0.35f, 1.0f}},
+      {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},
   };
 
   const std::string& Text(const std::string& key) const { return texts.at(key); }
@@ -307,6 +308,7 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
                                  ->GetGameObject();
   Text* countdown = Label("Countdown", doubleMoney->GetGameObject(), "00:00:60", {0.5f, 0.0f},
                           {180, 40}, {0, -30}, 28.0f);
+  countdown->SetColor(look.Color("timer"));  // dark on the sky
   countdown->GetGameObject()->SetActive(false);
   manager.doubleMoneyTxt = countdown;
 
