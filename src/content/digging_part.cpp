@@ -16,6 +16,7 @@
 #include "gameplay/gem_spawner.h"
 #include "gameplay/head.h"
 #include "gameplay/input_switch.h"
+#include "gameplay/lost_blocks.h"
 #include "gameplay/map.h"
 #include "gameplay/map_creator_editor.h"
 #include "gameplay/tap_control.h"
@@ -152,6 +153,36 @@ GameObject* Solid(const char* name, const glm::vec3& position, const glm::vec3& 
   return go;
 }
 
+// A collider nothing sees: it keeps broken blocks in play where a visible
+// wall would hide the wall's picture.
+void Barrier(const char* name, float left, float right, float bottom, float top) {
+  GameObject* go = GameObject::Create(name);
+  go->SetLayer(kWallLayer);
+  go->GetTransform()->SetPosition({(left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f});
+  go->GetTransform()->SetLocalScale({right - left, top - bottom, 1.0f});
+  go->AddComponent<BoxCollider>()->SetFriction(0.0f);
+}
+
+// The bin's far side reaches above the wall's top: a block the head knocks
+// to the right, however high, comes down into the pit instead of over it.
+void BuildPitStop(float pitWallTop) {
+  Barrier("PitStop", kSellPoint.x + 1.2f, kSellPoint.x + 1.4f, pitWallTop,
+          kWallOrigin.y + kWallSize + 3.0f);
+}
+
+// Below the level, from far left to far right: a block that still left the
+// playfield falls into this net and is taken out of play (see LostBlocks).
+void BuildSafetyNet() {
+  constexpr float kWide = 60.0f, kDeep = 20.0f;
+  const float top = kSellPoint.y - 3.0f;  // below the pit's bottom and the earth's top
+  GameObject* net = GameObject::Create("LostBlocks");
+  net->SetLayer(kWallLayer);
+  net->GetTransform()->SetPosition({kSellPoint.x * 0.5f, top - kDeep * 0.5f, 0.0f});
+  net->GetTransform()->SetLocalScale({2.0f * kWide, kDeep, 1.0f});
+  net->AddComponent<BoxCollider>()->SetTrigger(true);
+  net->AddComponent<LostBlocks>();
+}
+
 // The earth the excavator, the floor and the pit are dug into; it runs back
 // from the wall so that its top shows below the camera.
 void BuildGround(float floorSlope, float floorLength) {
@@ -184,6 +215,7 @@ void BuildPit() {
   const MaterialPtr lip = Paint("SellBinLip", {0.98f, 0.78f, 0.15f});
   Solid("Pit", kSellPoint - glm::vec3(0.0f, 0.8f, 0.0f), {2.4f, 0.2f, 1.0f}, 0.0f, bin);
   Solid("PitWall", kSellPoint + glm::vec3(1.3f, 0.6f, 0.0f), {0.2f, 3.0f, 1.0f}, 0.0f, bin);
+  BuildPitStop(kSellPoint.y + 0.6f + 1.5f);
   const float top = kFloorEnd.y, bottom = kSellPoint.y - 0.9f;
   Scenery("PitSide", {kFloorEnd.x - 0.1f, (top + bottom) * 0.5f - 0.1f, 0.0f},
           {0.2f, top - bottom - 0.2f, 1.0f}, bin);
@@ -238,6 +270,7 @@ void BuildWall() {
         {length, 0.2f, 1.0f}, slope, floor);
   Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f, floor);
   BuildPit();
+  BuildSafetyNet();
   BuildGround(slope, length);
 
   // Tap steering casts against this plane, in the wall's plane so that the

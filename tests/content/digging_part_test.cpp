@@ -11,6 +11,8 @@
 #include "content/items_table.h"
 #include "content/level_layout.h"
 #include "economy/inventory_manager.h"
+#include "economy/oil.h"
+#include "economy/power_timer.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_costs.h"
 #include "economy/upgrade_fx.h"
@@ -22,6 +24,7 @@
 #include "gameplay/gem_spawner.h"
 #include "gameplay/head.h"
 #include "gameplay/input_switch.h"
+#include "gameplay/lost_blocks.h"
 #include "gameplay/map.h"
 #include "gameplay/map_creator_editor.h"
 #include "gameplay/scripted_direction.h"
@@ -336,6 +339,64 @@ TEST_F(DiggingContentTest, BuyingAPermanentItemPlaysItsEffectUntilTheNextRun) {
   EXPECT_FALSE(other->FX->ActiveSelf()) << "its item's count did not change";
   GameManager::Instance()->StartGame();
   EXPECT_FALSE(shown->FX->ActiveSelf());
+}
+
+TEST_F(DiggingContentTest, ABlockKnockedOutOfThePlayfieldIsRetiredUnpaidAndStandsBackAfterTheRun) {
+  LoadGameScene();
+  auto* map = FindObjectOfType<Map>();
+  auto* net = FindObjectOfType<LostBlocks>();
+  ASSERT_NE(net, nullptr);
+  const float money = KeyValueStore::GetFloat("Money", 0.0f);
+  // Over the back wall onto the excavator's ground, and off the level's far side.
+  const std::vector<glm::vec3> outside = {{-1.5f, 3.0f, 0.0f}, {25.0f, 2.0f, 0.0f}};
+  for (size_t i = 0; i < outside.size(); ++i) {
+    GameObject* block = map->blocks[i].Get();
+    block->SetTag("Player");
+    block->AddComponent<Rigidbody>();
+    block->GetTransform()->SetPosition(outside[i]);
+  }
+  Seconds(3.0);
+  for (size_t i = 0; i < outside.size(); ++i)
+    EXPECT_FALSE(map->blocks[i]->ActiveSelf()) << outside[i].x;
+  EXPECT_EQ(net->retired, static_cast<int>(outside.size()));
+  EXPECT_EQ(KeyValueStore::GetFloat("Money", 0.0f), money) << "a lost block earns nothing";
+  map->ResetMap();
+  EXPECT_TRUE(map->blocks[0]->ActiveSelf());
+  EXPECT_EQ(map->blocks[0]->GetTransform()->LocalPosition(), map->blocksPoses[0]);
+}
+
+TEST_F(DiggingContentTest, InABoostedDigMostBrokenBlocksAreSoldAndNoneFallsForEver) {
+  KeyValueStore::SetInt("Long", 8);
+  LoadGameScene();
+  Seconds(1.0);  // the first launch starts a run by itself
+  auto* manager = GameManager::Instance();
+  ASSERT_EQ(manager->gameState, GameManager::GameState::GameStart);
+  manager->currentOilUI->CurrentOilValue = 600.0f;
+  FindObjectOfType<PowerTimer>()->StartTimer(1e6f);  // every touched block breaks
+  auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
+  stick->TakeOver();
+  auto* map = FindObjectOfType<Map>();
+  for (int i = 0; i < 150; ++i) {
+    GameObject* head = FindObjectOfType<Head>()->GetGameObject();
+    auto* arm = head->GetTransform()->Parent()->GetGameObject()->GetComponent<ArmReach>();
+    const glm::vec3 from = head->GetTransform()->Position();
+    GameObject* block =
+        map->NearestIntact(from, [arm](const glm::vec3& p) { return arm->InReach(p); });
+    if (!block) break;
+    stick->Set(glm::vec2(block->GetTransform()->Position() - from) * 10.0f);
+    Seconds(0.2);
+  }
+  int broken = 0, hidden = 0, below = 0;
+  for (const auto& block : map->blocks) {
+    if (!block->CompareTag("Player") && !block->CompareTag("GemCollected")) continue;
+    ++broken;
+    hidden += !block->ActiveSelf();
+    below += block->ActiveSelf() && block->GetTransform()->Position().y < -2.0f;
+  }
+  const int sold = hidden - FindObjectOfType<LostBlocks>()->retired;
+  EXPECT_GT(broken, 200);
+  EXPECT_GT(sold, broken * 6 / 10) << sold << " of " << broken;
+  EXPECT_EQ(below, 0) << "loose blocks under the level";
 }
 
 }  // namespace
