@@ -38,8 +38,7 @@ bool OpenProfile(const Options& options, Profile& profile) {
     return false;
   }
   Log::OpenFile((std::filesystem::path(profile.directory) / "drillhead.log").string());
-  const std::string database = (std::filesystem::path(profile.directory) / "player.db").string();
-  auto opened = KeyValueStore::Open(database);
+  auto opened = OpenPlayerStore(profile.directory);
   if (!opened.store) {
     Log::Error("The player's data could not be opened: " + opened.error);
     return false;

@@ -89,8 +89,13 @@ KeyValueStore::OpenResult KeyValueStore::Open(const std::string& databasePath) {
   std::string error;
   impl->Lock = FileLock::Acquire(databasePath + ".lock", &error);
   if (!impl->Lock) return failure(error);
-  impl->Database = KvDatabase::Open(databasePath, &error);
-  if (!impl->Database) return refused(error);
+  bool damaged = false;
+  impl->Database = KvDatabase::Open(databasePath, &error, &damaged);
+  if (!impl->Database) {
+    OpenResult result = refused(error);
+    result.unreadable = damaged;
+    return result;
+  }
 
   std::vector<std::pair<std::string, StoredValue>> rows;
   if (!impl->Database->LoadAll(&rows, &error)) return refused("reading it failed (" + error + ")");

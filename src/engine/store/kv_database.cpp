@@ -122,7 +122,8 @@ KvDatabase::~KvDatabase() {
   sqlite3_close_v2(_connection);
 }
 
-std::unique_ptr<KvDatabase> KvDatabase::Open(const std::string& path, std::string* error) {
+std::unique_ptr<KvDatabase> KvDatabase::Open(const std::string& path, std::string* error,
+                                             bool* damaged) {
   sqlite3* connection = nullptr;
   const int result = sqlite3_open_v2(path.c_str(), &connection,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -138,8 +139,12 @@ std::unique_ptr<KvDatabase> KvDatabase::Open(const std::string& path, std::strin
     *error = "the file is read-only";
     return nullptr;
   }
-  if (!database->CheckIntegrity(error) || !database->Configure(error) ||
-      !database->CreateSchema(error) || !database->PrepareStatements(error)) {
+  if (!database->CheckIntegrity(error)) {
+    if (damaged) *damaged = true;
+    return nullptr;
+  }
+  if (!database->Configure(error) || !database->CreateSchema(error) ||
+      !database->PrepareStatements(error)) {
     return nullptr;
   }
   return database;

@@ -26,8 +26,10 @@ class KvDatabase {
  public:
   // Opens or creates the database, refusing (with a reason in `error`) a file
   // that is not a database, is damaged, is read-only or was written by a newer
-  // schema. A refused file is left exactly as it was.
-  static std::unique_ptr<KvDatabase> Open(const std::string& path, std::string* error);
+  // schema. A refused file is left exactly as it was; `damaged` tells whether
+  // it was refused for its content (not a database, or damaged).
+  static std::unique_ptr<KvDatabase> Open(const std::string& path, std::string* error,
+                                          bool* damaged = nullptr);
 
   ~KvDatabase();
   KvDatabase(const KvDatabase&) = delete;

@@ -29,6 +29,9 @@ class KeyValueStore {
   struct OpenResult {
     std::unique_ptr<KeyValueStore> store;
     std::string error;  // empty on success
+    // The file was refused for its content: not a database, or damaged
+    // (not for being locked, read-only, unreachable or of a newer schema).
+    bool unreadable = false;
   };
   static OpenResult Open(const std::string& databasePath);
   // A store kept in memory only (tests, tools).
