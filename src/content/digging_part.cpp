@@ -406,11 +406,15 @@ void BuildTapControl(GameObject* manager) {
   // The guide line: its object turns from the target to the head and
   // stretches along its z to span the distance; the first child is the
   // visible strip, the target marker sits at the line's origin.
+  // The line looks along the wall's plane with the world's up, so its own x
+  // axis points at the camera: both pictures are turned to lie in its y-z
+  // plane, facing the camera (the strip's length along the line's z).
   GameObject* line = GameObject::Create("WayTrajectory");
   GameObject* strip = GameObject::Create("Strip", line);
-  strip->GetTransform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  SpriteRenderer* stripLook = Sprite("Look", strip, "tap_line", {0.08f, 1.0f});
-  SpriteRenderer* marker = Sprite("Target", line, "tap_target", {0.3f, 0.3f});
+  strip->GetTransform()->SetLocalEulerAngles({0.0f, 90.0f, 90.0f});
+  SpriteRenderer* stripLook = Sprite("Look", strip, "tap_line", {0.2f, 1.0f});
+  SpriteRenderer* marker = Sprite("Target", line, "tap_target", {0.6f, 0.6f});
+  marker->GetTransform()->SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
   tap->wayTrajectory = line;
   tap->directionSprites = {stripLook, marker};
   tap->minDistanceColor = {0.3f, 1.0f, 0.4f, 0.9f};

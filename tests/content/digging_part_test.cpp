@@ -266,6 +266,14 @@ TEST_F(DiggingContentTest, WithTapSteeringTheHeadGoesWhereTheFingerTouchesTheWal
   auto* tap = FindObjectOfType<TapControl>();
   EXPECT_NEAR(tap->currentTarget.x, target.x, 0.05f);
   EXPECT_NEAR(tap->currentTarget.y, target.y, 0.05f);
+  Frames(1);
+  // The guide line's pictures face the camera (their normal is their local z).
+  for (const char* path : {"WayTrajectory/Strip/Look", "WayTrajectory/Target"}) {
+    const GameObject* look = GameObject::Find(path);
+    ASSERT_NE(look, nullptr) << path;
+    const glm::vec3 normal = look->GetTransform()->Rotation() * glm::vec3(0, 0, 1);
+    EXPECT_GT(std::abs(normal.z), 0.99f) << path << " is edge-on to the camera";
+  }
   Seconds(8.0);
   const glm::vec3 head = FindObjectOfType<Head>()->GetTransform()->Position();
   EXPECT_LT(glm::length(glm::vec2(head - target)), 0.5f) << head.x << "," << head.y;
