@@ -160,6 +160,7 @@ void BuildMultiplierButton(Sell& sell, GameObject* canvas) {
   GameObject* button = Rect("MultiplierRV", canvas, {0.5f, 0.78f}, {260, 100});
   AddPicture(button, "ui/button_medium.png", {1.0f, 0.6f, 0.12f, 1.0f});
   Ref<Sell> target(&sell);
+  button->SetTag("Button");  // clicks with the interface sounds
   button->AddComponent<Button>()->OnClick.AddPersistentListener([target] {
     if (Sell* s = target.Get()) s->OnClickRV();
   });

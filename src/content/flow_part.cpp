@@ -186,6 +186,7 @@ Button* MakeButton(const char* name, GameObject* parent, const std::string& capt
   image->SetSprite(ButtonPicture(size));
   image->SetColor(color);
   auto* button = object->AddComponent<Button>();
+  object->SetTag("Button");  // the interface sounds click on tagged buttons
   // Raised a little: the picture's lower edge is the button's lip.
   Label("Caption", object, caption, {0.5f, 0.5f}, size, {0, 3}, fontSize);
   return button;

@@ -5,6 +5,7 @@
 #include "content/economy_part.h"
 #include "content/flow_part.h"
 #include "content/game_scene.h"
+#include "content/sound_part.h"
 #include "content/startup_part.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
@@ -17,6 +18,7 @@ void RegisterContent() {
   AddEconomyParts();
   AddStartupParts();
   AddDiggingParts();
+  AddSoundParts();
 
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);

@@ -11,6 +11,7 @@
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
 #include "flow/progress.h"
+#include "gameplay/sound/gameplay_haptic.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
@@ -311,7 +312,8 @@ void Sell::OnClickRV() {
 }
 
 void Sell::GrantReward() {
-  // GameplayHaptic.PlayHaptic(Big) plays here once the gameplay haptics exist.
+  if (GameManager* manager = GameManager::Instance())
+    if (GameplayHaptic* haptic = manager->GameplayHaptic.Get()) haptic->PlayHaptic(HapticType::Big);
   if (InventoryManager* inventory = InventoryManager::Instance())
     inventory->AddMoney(static_cast<float>(RewardAmount()));
   RestartFX();

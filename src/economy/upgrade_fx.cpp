@@ -2,6 +2,7 @@
 
 #include "economy/inventory_manager.h"
 #include "flow/game_manager.h"
+#include "gameplay/sound/gameplay_haptic.h"
 #include "platform/engine/game_object.h"
 
 namespace dh {
@@ -25,7 +26,9 @@ void UpgradeFX::RefreshFX() {
   const int owned = inventory && upgradeItem ? inventory->GetInventoryCount(*upgradeItem) : 0;
   GameObject* fx = FX.Get();
   if (lastUpgradeLevel >= 0 && lastUpgradeLevel != owned) {
-    // The small purchase haptic plays here once the gameplay haptics exist.
+    if (GameManager* manager = GameManager::Instance())
+      if (GameplayHaptic* haptic = manager->GameplayHaptic.Get())
+        haptic->PlayHaptic(HapticType::Small);
     if (fx) {
       fx->SetActive(false);  // hiding first restarts the effect
       fx->SetActive(true);

@@ -19,6 +19,8 @@
 #include "gameplay/head.h"
 #include "gameplay/map.h"
 #include "gameplay/map_creator_editor.h"
+#include "gameplay/sound/gameplay_audio.h"
+#include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/tap_control.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
@@ -355,10 +357,10 @@ void GameManager::ReplaceControls(dh::Joystick* joystick, bool tapControl) {
         rect->SetAnchoredPosition({-1000.0f, 0.0f});
   }
   if (dh::Control* control = Control.Get()) control->ReplaceJoystick(source);
-  // The gameplay sound follows the same source here once it exists.
+  if (dh::GameplayAudio* audio = GameplayAudio.Get()) audio->ReplaceJoystick(source);
   if (GameObject* oilObject = GameObject::Find("Oil"))
     if (Oil* oil = oilObject->GetComponent<Oil>()) oil->ReplaceJoystick(source);
-  // The gameplay haptics are taken from this object here once they exist.
+  GameplayHaptic = GetComponent<dh::GameplayHaptic>();
 }
 
 void GameManager::GetNextLevel() {

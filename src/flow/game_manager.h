@@ -7,7 +7,8 @@
 // its own operations too.
 //
 // The controller lives on the scene object "Manager", which also carries
-// GameProperties, Upgrade, Shop, TapControl, LostFuelScreen and Progress.
+// GameProperties, Upgrade, Shop, TapControl, GameplayHaptic, ASMRSwicher,
+// LostFuelScreen and Progress.
 // Everything runs on the main thread.
 
 #include <cstdint>
@@ -34,6 +35,9 @@ class Cam;
 class Control;
 class Oil;
 class GameProperties;
+class GameplayAudio;
+class UIAudio;
+class GameplayHaptic;
 
 class GameManager : public SingletonMB<GameManager> {
  public:
@@ -77,7 +81,10 @@ class GameManager : public SingletonMB<GameManager> {
   bool finised = false;      // the level was completed in this scene: no more runs start or end
   Ref<dh::Control> Control;  // registered by the steering component
   Ref<GameProperties> gameProperties;
-  Ref<dh::Joystick> Joystick;  // the joystick chosen by ReplaceControls
+  Ref<dh::Joystick> Joystick;              // the joystick chosen by ReplaceControls
+  Ref<dh::GameplayAudio> GameplayAudio;    // registered by the gameplay sounds
+  Ref<dh::UIAudio> UIAudio;                // registered by the interface sounds
+  Ref<dh::GameplayHaptic> GameplayHaptic;  // taken from this object by ReplaceControls
 
   Event<> OnGameStart;
   Event<> OnGameEnd;

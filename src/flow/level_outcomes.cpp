@@ -11,6 +11,8 @@
 #include "flow/game_manager.h"
 #include "flow/object_helpers.h"
 #include "flow/player_keys.h"
+#include "gameplay/sound/gameplay_haptic.h"
+#include "gameplay/sound/ui_audio.h"
 #include "gameplay/tap_control.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
@@ -27,6 +29,11 @@ constexpr const char* kGameScene = "GamePlay";
 
 DNQXManager* Bridge() { return DNQXManager::instance.Get(); }
 int32_t LevelNumber() { return KeyValueStore::GetInt(keys::kLevel, 0); }
+
+void PlayOutcome(const GameManager& manager, UISoundType sound, HapticType haptic) {
+  if (UIAudio* audio = manager.UIAudio.Get()) audio->PlaySound(sound);
+  if (GameplayHaptic* vibration = manager.GameplayHaptic.Get()) vibration->PlayHaptic(haptic);
+}
 
 }  // namespace
 
@@ -52,7 +59,7 @@ void GameManager::OilLostNoRV() {
   StartCoroutine(OilLostNoRVRoutine());
   if (Text* earned = _earned.Get()) earned->SetText(EarnedText(RunEarnings()));
   // A game is counted for the interstitial pacing here once it exists.
-  // The interface sound and the haptic "LostFuel" play here once sound exists.
+  PlayOutcome(*this, UISoundType::LostFuel, HapticType::LostFuel);
 }
 
 Routine GameManager::OilLostNoRVRoutine() {
@@ -67,7 +74,7 @@ void GameManager::OilLostOilRV() {
   if (finised) return;
   SetActive(_outOfOilRv, true);
   SetActive(_game, false);
-  // The interface sound and the haptic "LostFuel" play here once sound exists.
+  PlayOutcome(*this, UISoundType::LostFuel, HapticType::LostFuel);
   StopTime();
   SetActive(noThankBtn, false);
   Invoke("ShowPlaque", 1.25f, [this] { ShowPlaque(); });
@@ -89,7 +96,7 @@ void GameManager::ShowBonusLevelRVScreen() {
   if (finised) return;
   SetActive(_bonusLevelRv, true);
   SetActive(_game, false);
-  // The interface sound and the haptic "LostFuel" play here once sound exists.
+  PlayOutcome(*this, UISoundType::LostFuel, HapticType::LostFuel);
 }
 
 void GameManager::FIllTank() {
@@ -134,7 +141,7 @@ void GameManager::FinishLevel() {
   finised = true;
   SetActive(_finish, true);
   KeyValueStore::SetInt(keys::kLevel, LevelNumber() + 1);
-  // The interface sound and the haptic "Win" play here once sound exists.
+  PlayOutcome(*this, UISoundType::Win, HapticType::Win);
   // The level-completion skin missions advance by one here once missions exist.
   ResetUpgradeLevels();
   StartCoroutine(RestartLevelRoutine());

@@ -5,6 +5,8 @@
 #include "flow/progress.h"
 #include "gameplay/block_tags.h"
 #include "gameplay/map_creator_editor.h"
+#include "gameplay/sound/gameplay_audio.h"
+#include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/tap_control.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
@@ -27,8 +29,10 @@ void Head::Start() {
   SetKinematic(true);
   progress = FindObjectOfType<Progress>();
   if (TapControl* tap = FindObjectOfType<TapControl>()) tap->SetHeadPos(GetTransform());
-  // The gameplay sounds (on "GameplaySounds") and haptics (on "Manager") are
-  // looked up here once the sound and haptics components exist.
+  if (GameObject* sounds = GameObject::Find("GameplaySounds"))
+    gameplayAudio = sounds->GetComponent<GameplayAudio>();
+  if (GameObject* manager = GameObject::Find("Manager"))
+    gameplayHaptic = manager->GetComponent<GameplayHaptic>();
   Invoke("UpdateRotationSpeed", 0.1f, [this] { UpdateRotationSpeed(); });
 }
 
@@ -69,8 +73,9 @@ void Head::TryBreak(Collider* block) {
   // levels exist; its effect (BonusFX) plays at the block, 0.5 nearer the camera.
   if (bonusWall) KeyValueStore::SetFloat("Money", KeyValueStore::GetFloat("Money", 0.0f) + 1.0f);
   if (Progress* counter = progress.Get()) counter->KillBlock();
-  // The dig sound plays here (when the gameplay audio allows one more), and
-  // the dig haptic, once the sound and haptics components exist.
+  GameplayAudio* audio = gameplayAudio.Get();
+  if (audio && audio->MayPlay(GameplaySoundType::DigSound)) audio->DigSound();
+  if (GameplayHaptic* haptic = gameplayHaptic.Get()) haptic->PlayHaptic(HapticType::Dig);
 }
 
 void Head::AddPhysics(Collider* collider) {

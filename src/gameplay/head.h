@@ -15,6 +15,8 @@ class Collider;
 class Rigidbody;
 class Progress;
 class MapCreatorEditor;
+class GameplayAudio;
+class GameplayHaptic;
 
 class Head : public Component {
  public:
@@ -24,6 +26,8 @@ class Head : public Component {
   float rotationSpeed = 0.9f;           // playback speed of the spinning animation
   int amount = 0;                       // drill power: 2 x the power level, 29 during a power boost
   Ref<MapCreatorEditor> _mapGenerator;  // looked up on first contact
+  Ref<GameplayAudio> gameplayAudio;     // found on "GameplaySounds" when the head starts
+  Ref<GameplayHaptic> gameplayHaptic;   // found on "Manager" when the head starts
 
   void Start() override;
   void OnTriggerStay(Collider* other) override;

@@ -4,6 +4,7 @@
 
 #include "economy/oil.h"
 #include "gameplay/control.h"
+#include "gameplay/sound/gameplay_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -18,6 +19,7 @@ void ScriptedDirection::TakeOver() {
   if (Control* control = FindObjectOfType<Control>()) control->ReplaceJoystick(this);
   if (GameObject* gauge = GameObject::Find("Oil"))
     if (Oil* oil = gauge->GetComponent<Oil>()) oil->ReplaceJoystick(this);
+  if (GameplayAudio* audio = FindObjectOfType<GameplayAudio>()) audio->ReplaceJoystick(this);
 }
 
 }  // namespace dh

@@ -17,7 +17,8 @@ class ScriptedDirection : public Component, public MoveDirection {
   // Longer directions are shortened to length 1, as a joystick's are.
   void Set(glm::vec2 direction);
   // Becomes the direction source of the scene's steering controller and of
-  // the fuel gauge (the one on the object named "Oil").
+  // the fuel gauge (the one on the object named "Oil"), and the machine hum
+  // follows it.
   void TakeOver();
 
  private:
