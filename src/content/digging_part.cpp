@@ -297,6 +297,21 @@ void BuildCamera() {
   go->GetTransform()->SetLocalPosition(cam->BasePosition);
 }
 
+// The sun: high over the camera's left shoulder, so the wall's face is
+// well lit, the tops of the excavator and the floor are bright and their
+// fronts a little darker. Its shadows fall on the walls that receive them
+// from the meshes in front of those walls that cast them; the ground and
+// the pit never cast (they lie behind or below the wall).
+void BuildLight() {
+  GameObject* go = GameObject::Create("Directional Light");
+  go->GetTransform()->SetEulerAngles({40.0f, 20.0f, 0.0f});
+  auto* light = go->AddComponent<Light>();
+  light->SetColor({1.0f, 0.96f, 0.88f});
+  light->SetIntensity(1.0f);
+  light->SetAmbientColor({0.5f, 0.5f, 0.56f});
+  light->SetShadows(true);
+}
+
 // --- The excavator ---
 
 struct ExcavatorPaint {
@@ -526,6 +541,7 @@ void AddDiggingParts() {
   RegisterGemTemplate();
   AddGameScenePart("Wall", BuildWall);
   AddGameScenePart("Camera", BuildCamera);
+  AddGameScenePart("Light", BuildLight);
   AddGameScenePart("Excavator", BuildExcavator, WireExcavator);
   AddGameScenePart("UpgradeEffects", BuildUpgradeEffects);
 }

@@ -349,6 +349,26 @@ TEST_F(DiggingContentTest, BuyingAPermanentItemPlaysItsEffectUntilTheNextRun) {
   EXPECT_FALSE(shown->FX->ActiveSelf());
 }
 
+TEST_F(DiggingContentTest, TheSunLightsTheWallFromAboveTheCameraAndItsShadowsFallOnIt) {
+  LoadGameScene();
+  GameObject* sun = GameObject::Find("Directional Light");
+  ASSERT_NE(sun, nullptr);
+  auto* light = sun->GetComponent<Light>();
+  ASSERT_NE(light, nullptr);
+  const glm::vec3 towards = light->Direction();
+  EXPECT_LT(towards.y, -0.3f) << "from above";
+  EXPECT_GT(towards.z, 0.5f) << "from the camera's side, onto the wall's face";
+  EXPECT_GT(towards.x, 0.0f) << "from the left, where the excavator stands";
+  EXPECT_TRUE(light->Shadows());
+  // The wall takes shadows unless the optimisation setting switches them off.
+  for (bool optimised : {true, false}) {
+    Preloader::OptimizationConfig.IsEnabled = optimised;
+    LoadGameScene();
+    EXPECT_EQ(FindObjectOfType<WallMesh>()->ReceiveShadows(), !optimised) << optimised;
+  }
+  Preloader::OptimizationConfig = {};
+}
+
 TEST_F(DiggingContentTest, ABlockKnockedOutOfThePlayfieldIsRetiredUnpaidAndStandsBackAfterTheRun) {
   LoadGameScene();
   auto* map = FindObjectOfType<Map>();
