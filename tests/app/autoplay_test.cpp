@@ -3,14 +3,20 @@
 // per run and the totals.
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/autoplay.h"
 #include "content/content.h"
+#include "economy/oil.h"
+#include "economy/power_timer.h"
+#include "flow/game_manager.h"
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
+#include "gameplay/map.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "sdk/sdk_fixture.h"
@@ -27,12 +33,13 @@ class AutoplayTest : public test::SdkTest {
   }
   ~AutoplayTest() override { KeyValueStore::Install(nullptr); }
 
-  int Play(int runs) {
+  int Play(int runs, std::function<void()> onRunStart = {}) {
     Install();
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
     AutoplayOptions options;
     options.runs = runs;
+    options.onRunStart = std::move(onRunStart);
     return RunAutoplay(*engine, options, out, err);
   }
 
@@ -52,6 +59,32 @@ TEST_F(AutoplayTest, PlaysItsRunsAndBuysWhatItCanAfford) {
     bought += KeyValueStore::GetInt(key, 0);
   EXPECT_GT(bought, 0) << "the starting money buys at least one level";
   EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 0.0f) << "never spends what it lacks";
+}
+
+TEST_F(AutoplayTest, BreakingAllButTenBlocksOfTheWallInOneRunMovesOnToTheNextLevel) {
+  // The longest arm reaches every cell; a standing power boost breaks every
+  // block the head touches, and a topped-up tank keeps the run going.
+  KeyValueStore::SetInt(keys::kLong, 8);
+  ASSERT_EQ(Play(1,
+                 [] {
+                   if (GameManager* manager = GameManager::Instance())
+                     if (Oil* oil = manager->currentOilUI.Get()) oil->CurrentOilValue = 600.0f;
+                   if (auto* power = FindObjectOfType<PowerTimer>()) power->StartTimer(1e6f);
+                 }),
+            0)
+      << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("run 1: level 1, "), std::string::npos) << text;
+  EXPECT_NE(text.find(", level complete"), std::string::npos) << text;
+  EXPECT_EQ(KeyValueStore::GetInt(keys::kLevel, 0), 1);
+  // The reloaded scene builds the second level's wall.
+  engine->Advance(3.0);
+  const Map* map = FindObjectOfType<Map>();
+  ASSERT_NE(map, nullptr);
+  const auto list = Assets::ReadText("levels/levels.json");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(static_cast<int>(map->blocks.size()),
+            Json::parse(*list)["levels"][1]["blocks"].get<int>());
 }
 
 TEST(AutoplayFormatTest, OneLinePerRun) {
