@@ -2,8 +2,9 @@
 // display): the menu frame and a frame during a run are written as PNGs and
 // checked by their pixels, against what the scene says should be there: the
 // play button's colour in its rectangle, the level caption's glyphs in its
-// rectangle, and the wall's block colours (from the level material's picture)
-// where its blocks project.
+// rectangle, the wall's block colours (from the level material's picture)
+// where its blocks project in both frames, and the excavator body's colour
+// where it stands.
 //
 // The PNGs go to $DRILLHEAD_SCREENSHOTS when set (CI keeps them), else to a
 // temporary directory.
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -162,6 +164,29 @@ class GameFramesTest : public ::testing::Test {
     }
     return view;
   }
+  // The share of pixels round where a mesh's front face centre projects that
+  // show its material's colour in some shade; nullopt when it projects off
+  // the frame or the object is missing.
+  static std::optional<float> MeshShows(const sdl_gl::Image& image, const char* path) {
+    GameObject* object = GameObject::Find(path);
+    const Camera* camera = Camera::Main();
+    if (!object || !camera) return std::nullopt;
+    const auto* mesh = object->GetComponent<MeshRenderer>();
+    if (!mesh || !mesh->SharedMaterial()) return std::nullopt;
+    const glm::vec3 face =
+        glm::vec3(object->GetTransform()->LocalToWorld() * glm::vec4(0.0f, 0.0f, -0.5f, 1.0f));
+    const glm::vec3 screen = camera->WorldToScreenPoint(face);
+    if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= image.width ||
+        screen.y >= image.height)
+      return std::nullopt;
+    const glm::vec3 expected = glm::vec3(mesh->SharedMaterial()->Color()) * 255.0f;
+    constexpr int kHalf = 3;
+    int shows = 0, all = 0;
+    for (int dy = -kHalf; dy <= kHalf; ++dy)
+      for (int dx = -kHalf; dx <= kHalf; ++dx, ++all)
+        shows += SameHue(At(image, {screen.x + dx, screen.y + dy}), expected);
+    return static_cast<float>(shows) / static_cast<float>(all);
+  }
   static bool SameHue(Pixel pixel, glm::vec3 expected) {
     const glm::vec3 p(pixel);
     const float energy = glm::dot(expected, expected);
@@ -212,10 +237,25 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   EXPECT_GT(glyphs, 0.02f) << "the caption's glyphs in its rectangle";
   EXPECT_LT(glyphs, 0.6f) << "glyphs, not a filled block";
 
-  const WallView wall = LookAtWall(run);
-  ASSERT_TRUE(wall.exists) << "the game scene has a wall";
-  if (wall.inView == 0) GTEST_SKIP() << "no block of the wall is in the camera's view";
-  EXPECT_GT(wall.matched, wall.inView * 6 / 10) << "blocks in view show their level colours";
+  // The camera frames the level's picture at rest and while the head digs.
+  for (const auto& [name, frame] : {std::pair{"menu", &menu}, std::pair{"run", &run}}) {
+    const WallView wall = LookAtWall(*frame);
+    ASSERT_TRUE(wall.exists) << "the game scene has a wall";
+    EXPECT_GT(wall.inView, 20) << name << ": the wall's blocks are in view";
+    EXPECT_GT(wall.matched, wall.inView * 6 / 10)
+        << name << ": blocks in view show their level colours";
+  }
+  // The excavator stands in the bottom-left corner at rest, in its yellow.
+  GameObject* bodyObject = GameObject::Find("Excavator/Body");
+  ASSERT_NE(bodyObject, nullptr);
+  const glm::vec4 yellow = bodyObject->GetComponent<MeshRenderer>()->SharedMaterial()->Color();
+  EXPECT_TRUE(yellow.r > 0.8f && yellow.g > 0.5f && yellow.b < 0.3f) << "the body is yellow";
+  const std::optional<float> body = MeshShows(menu, "Excavator/Body");
+  ASSERT_TRUE(body) << "the excavator's body projects into the menu frame";
+  EXPECT_GT(*body, 0.8f) << "the excavator's body shows its colour";
+  if (const std::optional<float> during = MeshShows(run, "Excavator/Body")) {
+    EXPECT_GT(*during, 0.8f) << "the excavator's body during the run";
+  }
 }
 
 TEST_F(GameFramesTest, RewardedVideoOverlayShowsOverTheMenuAndClosesFromItsButton) {
