@@ -30,6 +30,7 @@ const std::vector<Command>& Commands() {
     scenario::AddGameCommands(all);
     scenario::AddInputCommands(all);
     scenario::AddSdkCommands(all);
+    scenario::AddSoundCommands(all);
     return all;
   }();
   return commands;

@@ -2,7 +2,8 @@
 // What every scenario command shares: the run's context and the (check, run)
 // pair each command is made of. Commands are grouped by what they drive:
 // the clock, store and scenes (scenario_game.cpp), the interface and input
-// (scenario_input.cpp), the SDK stand-ins (scenario_sdk.cpp).
+// (scenario_input.cpp), the SDK stand-ins (scenario_sdk.cpp), the sound
+// (scenario_sound.cpp).
 
 #include <charconv>
 #include <cmath>
@@ -70,5 +71,6 @@ struct Command {
 void AddGameCommands(std::vector<Command>& commands);
 void AddInputCommands(std::vector<Command>& commands);
 void AddSdkCommands(std::vector<Command>& commands);
+void AddSoundCommands(std::vector<Command>& commands);
 
 }  // namespace dh::app::scenario

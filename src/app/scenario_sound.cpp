@@ -1,0 +1,66 @@
+// Scenario commands on the game's sound: what plays now, on whichever
+// backend the run has (OpenAL or the silent one, which tracks playback on
+// the engine clock).
+
+#include "app/scenario_commands.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/json.h"
+#include "platform/engine/ui.h"
+
+namespace dh::app::scenario {
+namespace {
+
+// --- dump sound ---
+
+std::string CheckNoArguments(const ScenarioStep& step) {
+  return step.words.empty() ? "" : "this command takes no arguments";
+}
+
+int RunDumpSound(Context& context, const ScenarioStep&) {
+  for (AudioSource* source : FindObjectsOfType<AudioSource>()) {
+    if (!source->IsPlaying()) continue;
+    Json line;
+    line["path"] = Ui::PathOf(source->GetGameObject());
+    line["clip"] = source->Clip() ? source->Clip()->Name() : "";
+    line["loop"] = source->Loop();
+    line["pitch"] = source->Pitch();
+    line["volume"] = source->Volume();
+    context.out << line.dump() << '\n';
+  }
+  context.out << Json{{"backend", AudioDevice::BackendName()}}.dump() << '\n';
+  return kScenarioPassed;
+}
+
+// --- expect sound ---
+
+std::string CheckExpectSound(const ScenarioStep& step) {
+  if (step.words.size() == 2 && (step.words[1] == "playing" || step.words[1] == "silent"))
+    return {};
+  return "usage: expect sound PATH playing|silent";
+}
+
+int RunExpectSound(Context& context, const ScenarioStep& step) {
+  GameObject* object = Ui::FindPath(step.words[0]);
+  if (!object) return context.Fail(kScenarioUiUnavailable, "no object " + step.words[0]);
+  bool playing = false;
+  for (const auto& component : object->Components())
+    if (auto* source = dynamic_cast<AudioSource*>(component.get()))
+      playing = playing || source->IsPlaying();
+  if (playing == (step.words[1] == "playing")) return kScenarioPassed;
+  return context.Fail(
+      kScenarioExpectationFailed,
+      step.words[0] + " is " + (playing ? "playing" : "silent") + ", expected " + step.words[1]);
+}
+
+}  // namespace
+
+void AddSoundCommands(std::vector<Command>& commands) {
+  commands.insert(commands.end(), {
+                                      {"dump sound", CheckNoArguments, RunDumpSound},
+                                      {"expect sound", CheckExpectSound, RunExpectSound},
+                                  });
+}
+
+}  // namespace dh::app::scenario
