@@ -1,14 +1,17 @@
 // Text layout and fonts of the windowed backend: rich text, alignment,
-// wrapping, fallback faces. Needs the system fonts, not a display.
+// wrapping, fallback faces; the letterbox and the window's pause rule. Needs
+// the system fonts, not a display.
 
 #include "engine/backends/sdl_gl/text_layout.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/backends/sdl_gl/font_library.h"
 #include "engine/backends/sdl_gl/letterbox.h"
+#include "engine/backends/sdl_gl/window_presence.h"
 #include "platform/engine/log.h"
 
 namespace dh::sdl_gl {
@@ -172,6 +175,30 @@ TEST(LetterboxTest, MapsWindowPointsToReferencePixels) {
   EXPECT_EQ(box.WindowToReference({140, 640}, 2.0f, 1280), glm::vec2(0, 0));
   EXPECT_EQ(box.WindowToReference({500, 0}, 2.0f, 1280), glm::vec2(720, 1280));
   EXPECT_LT(box.WindowToReference({10, 300}, 2.0f, 1280).x, 0);  // on the bar
+}
+
+TEST(WindowPresenceTest, TheGameRunsOnlyWhileTheWindowIsShownAndFocused) {
+  struct Step {
+    uint8_t event;
+    bool paused, changed;
+  };
+  const Step steps[] = {
+      {SDL_WINDOWEVENT_MOVED, false, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, true},
+      {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},
+      {SDL_WINDOWEVENT_MINIMIZED, true, true},
+      {SDL_WINDOWEVENT_FOCUS_LOST, true, false},
+      {SDL_WINDOWEVENT_RESTORED, true, false},  // back on screen, but not yet focused
+      {SDL_WINDOWEVENT_FOCUS_GAINED, false, true},
+      {SDL_WINDOWEVENT_HIDDEN, true, true},
+      {SDL_WINDOWEVENT_SHOWN, false, true},
+  };
+  WindowPresence presence;
+  EXPECT_FALSE(presence.Paused());
+  for (const Step& step : steps) {
+    EXPECT_EQ(presence.Apply(step.event), step.changed) << int(step.event);
+    EXPECT_EQ(presence.Paused(), step.paused) << int(step.event);
+  }
 }
 
 }  // namespace

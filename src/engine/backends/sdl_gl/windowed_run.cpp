@@ -14,6 +14,7 @@
 #include "screenshot.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
+#include "window_presence.h"
 
 namespace dh::sdl_gl {
 namespace {
@@ -74,17 +75,10 @@ class WindowedLoop {
   }
 
   void WindowEvent(Uint8 type) {
-    switch (type) {
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-      case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-      case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
-      default: break;
-    }
+    if (_presence.Apply(type)) SetPaused(_presence.Paused());
   }
 
   void SetPaused(bool paused) {
-    if (paused == _paused) return;
     _paused = paused;
     Log::Info(paused ? "Window lost focus: game paused" : "Window focused: game resumed");
     AudioDevice::SetPaused("focus", paused);  // a looping hum would play on unseen
@@ -106,6 +100,7 @@ class WindowedLoop {
   Renderer& _renderer;
   SdlInput _input;
   Clock::time_point _last;
+  WindowPresence _presence;
   bool _paused = false;
 };
 
