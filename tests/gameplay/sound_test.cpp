@@ -118,6 +118,24 @@ TEST_F(SoundTest, ASixthDigSoundWaitsForOneOfTheFiveToEnd) {
   EXPECT_EQ(audio->CurrentScratchSounds(), 3);
 }
 
+TEST_F(SoundTest, MissingClipsPlayNothingAndHoldNoSlot) {
+  GameplayAudio* audio = Gameplay();
+  audio->_digSounds.clear();  // the sound table logged the clips it could not load
+  audio->_machineAudioSource->SetClip(nullptr);
+  UIAudio* ui = Interface();
+  ui->_win = nullptr;
+  Frames(2);
+  audio->SoundOn();
+  for (int i = 0; i < 10; ++i) {
+    audio->PlaySound(GameplaySoundType::DigSound);
+    Frames(4);
+  }
+  EXPECT_EQ(audio->CurrentDigSounds(), 0);
+  EXPECT_FALSE(audio->_machineAudioSource->IsPlaying());
+  ui->PlaySound(UISoundType::Win);
+  EXPECT_FALSE(ui->audioSource->IsPlaying());
+}
+
 TEST_F(SoundTest, SoundOffSilencesEverythingAndSoundOnRestartsTheHumAtPitchZero) {
   KeyValueStore::SetInt("Sound", 0);
   GameplayAudio* audio = Gameplay();
