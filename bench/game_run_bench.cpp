@@ -11,7 +11,8 @@
 // step: FixedUpdate callbacks, the Box2D step and trigger callbacks), the
 // session's wall time per simulated game second, how many times faster than
 // real time it simulates, the process's peak resident memory, and the most
-// broken blocks in play at once (loose bodies not yet sold). Run single-threaded on one core:
+// broken blocks in play at once (loose bodies not yet sold), and how many
+// left the playfield and were retired unsold. Run single-threaded on one core:
 //   taskset -c 2 build/bin/game_run_bench
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@
 #include "flow/game_manager.h"
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
+#include "gameplay/lost_blocks.h"
 #include "gameplay/map.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
@@ -130,6 +132,8 @@ void Report(benchmark::State& state, const GameSession& session, double wallSeco
   state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters["peak_rss_mb"] = PeakResidentMb();
   state.counters["loose_peak"] = session.timer->loosePeak;
+  // Broken blocks that left the playfield and were taken out of play unsold.
+  if (const auto* lost = FindObjectOfType<LostBlocks>()) state.counters["lost"] = lost->retired;
 }
 
 // Plays the bot's runs in a fresh session.
