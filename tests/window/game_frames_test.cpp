@@ -20,9 +20,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "backends/sdl_gl/renderer.h"
 #include "backends/sdl_gl/screenshot.h"
-#include "backends/sdl_gl/sdl_window.h"
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "flow/player_keys.h"
@@ -39,6 +37,8 @@
 #include "platform/sdk/sdk_screen.h"
 #include "sdk/standins.h"
 
+#include "window/window_test.h"
+
 namespace dh {
 namespace {
 
@@ -46,17 +46,11 @@ using Pixel = glm::u8vec4;
 namespace paths = content::paths;
 namespace fs = std::filesystem;
 
-class GameFramesTest : public ::testing::Test {
+class GameFramesTest : public test::WindowTest<> {
  protected:
   void SetUp() override {
-    std::string error;
-    sdl_gl::WindowConfig config;
-    config.fitToScreen = false;
-    config.vsync = false;
-    window = sdl_gl::SdlWindow::Open(config, error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    renderer.SetDrawableSize(window->DrawableSize());
+    WindowTest::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
 
     const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
     output = shots && *shots
@@ -197,8 +191,6 @@ class GameFramesTest : public ::testing::Test {
            std::max({std::abs(off.x), std::abs(off.y), std::abs(off.z)}) < 40;
   }
 
-  std::unique_ptr<sdl_gl::SdlWindow> window;
-  sdl_gl::Renderer renderer;
   sdl_gl::RenderSystem* renderSystem = nullptr;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Engine> engine;

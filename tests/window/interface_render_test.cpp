@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl_gl/renderer.h"
 #include "backends/sdl_gl/screenshot.h"
 #include "backends/sdl_gl/sdl_input.h"
-#include "backends/sdl_gl/sdl_window.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/ui.h"
 #include "platform/sdk/sdk_screen.h"
 #include "support/test_engine.h"
+#include "window/window_test.h"
 
 namespace dh {
 namespace {
@@ -40,17 +39,11 @@ class FakeSdkScreen final : public SdkScreen {
   Event<bool> coverChanged;
 };
 
-class InterfaceRenderTest : public test::EngineTest {
+class InterfaceRenderTest : public test::WindowTest<test::EngineTest> {
  protected:
   void SetUp() override {
-    std::string error;
-    sdl_gl::WindowConfig config;
-    config.fitToScreen = false;
-    config.vsync = false;
-    window = sdl_gl::SdlWindow::Open(config, error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    renderer.SetDrawableSize(window->DrawableSize());
+    WindowTest::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
     input = std::make_unique<sdl_gl::SdlInput>(renderer);
   }
   void TearDown() override { SdkScreen::Install(nullptr); }
@@ -103,8 +96,6 @@ class InterfaceRenderTest : public test::EngineTest {
     input->Handle(event, *window);
   }
 
-  std::unique_ptr<sdl_gl::SdlWindow> window;
-  sdl_gl::Renderer renderer;
   std::unique_ptr<sdl_gl::SdlInput> input;
 };
 

@@ -7,31 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl_gl/renderer.h"
 #include "backends/sdl_gl/screenshot.h"
-#include "backends/sdl_gl/sdl_window.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/text.h"
 #include "support/test_engine.h"
+#include "window/window_test.h"
 
 namespace dh {
 namespace {
 
 constexpr int kSide = 16;  // blocks per wall side
 
-class SceneRenderTest : public test::EngineTest {
+class SceneRenderTest : public test::WindowTest<test::EngineTest> {
  protected:
   void SetUp() override {
-    std::string error;
-    sdl_gl::WindowConfig config;
-    config.fitToScreen = false;
-    config.vsync = false;
-    window = sdl_gl::SdlWindow::Open(config, error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    renderer.SetDrawableSize(window->DrawableSize());
+    WindowTest::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
 
     // A two-texel picture: red on the left, blue on the right.
     assets = std::filesystem::temp_directory_path() / ("scene_render_" + std::to_string(getpid()));
@@ -86,8 +79,6 @@ class SceneRenderTest : public test::EngineTest {
     return {p[0], p[1], p[2], p[3]};
   }
 
-  std::unique_ptr<sdl_gl::SdlWindow> window;
-  sdl_gl::Renderer renderer;
   std::filesystem::path assets;
   Camera* camera = nullptr;
 };

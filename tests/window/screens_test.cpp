@@ -16,9 +16,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "backends/sdl_gl/renderer.h"
 #include "backends/sdl_gl/screenshot.h"
-#include "backends/sdl_gl/sdl_window.h"
 #include "backends/sdl_gl/sprite_library.h"
 #include "content/content.h"
 #include "content/flow_part.h"
@@ -35,23 +33,19 @@
 #include "platform/engine/ui.h"
 #include "sdk/standins.h"
 
+#include "window/window_test.h"
+
 namespace dh {
 namespace {
 
 namespace paths = content::paths;
 namespace fs = std::filesystem;
 
-class ScreensTest : public ::testing::Test {
+class ScreensTest : public test::WindowTest<> {
  protected:
   void SetUp() override {
-    std::string error;
-    sdl_gl::WindowConfig config;
-    config.fitToScreen = false;
-    config.vsync = false;
-    window = sdl_gl::SdlWindow::Open(config, error);
-    if (!window) GTEST_SKIP() << "no display: " << error;
-    ASSERT_TRUE(renderer.Init(error)) << error;
-    renderer.SetDrawableSize(window->DrawableSize());
+    WindowTest::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return;
 
     const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
     output = shots && *shots ? fs::path(shots)
@@ -107,8 +101,6 @@ class ScreensTest : public ::testing::Test {
     return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
   }
 
-  std::unique_ptr<sdl_gl::SdlWindow> window;
-  sdl_gl::Renderer renderer;
   sdl_gl::RenderSystem* renderSystem = nullptr;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Engine> engine;
