@@ -2,7 +2,6 @@
 // list promises, bad picture lists fall back to full walls, and every length
 // level the shop sells has an arm model with its drill head second.
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -41,30 +40,22 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/canvas.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class DiggingContentTest : public test::EngineTest {
+class DiggingContentTest : public test::PlayerTest {
  protected:
   DiggingContentTest() {
-    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
-    KeyValueStore::Install(store.get());
+    UseShippedAssets();
     content::RegisterContent();
-  }
-  ~DiggingContentTest() override {
-    Preloader::TapControlConfig = {};
-    Preloader::ABTestConfig = {};
-    KeyValueStore::Install(nullptr);
   }
 
   void LoadGameScene() {
     SceneManager::LoadScene(content::kGameScene);
     Frames(3);
   }
-
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
 };
 
 TEST_F(DiggingContentTest, EachLevelPictureBuildsTheWallItsListPromises) {

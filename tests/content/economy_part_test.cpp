@@ -2,7 +2,6 @@
 // counters, the sell point in the pit with its pools, and a broken block
 // that rolls into the pit being sold.
 
-#include <cstdlib>
 #include <string>
 
 #include "content/content.h"
@@ -15,29 +14,23 @@
 #include "flow/game_manager.h"
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/scene.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class EconomyContentTest : public test::EngineTest {
+class EconomyContentTest : public test::PlayerTest {
  protected:
   EconomyContentTest() {
-    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
-    Preloader::ResetConfiguration();
-    KeyValueStore::Install(store.get());
+    UseShippedAssets();
     content::RegisterContent();
     SceneManager::LoadScene(content::kGameScene);
     Frames(3);
   }
-  ~EconomyContentTest() override { KeyValueStore::Install(nullptr); }
-
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
 };
 
 TEST_F(EconomyContentTest, TheSceneHasItsGaugeCountersAndSellPoint) {

@@ -1,23 +1,18 @@
 // The item table as the content reads it: the shipped table, entries that are
 // left out, the fallback, and the shop's price lists.
 
-#include <cstdlib>
-
-#include "content/economy_part.h"
 #include "content/items_table.h"
+#include "content/economy_part.h"
 #include "economy/inventory_manager.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/key_value_store.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class ItemsTableTest : public test::EngineTest {
+class ItemsTableTest : public test::PlayerTest {
  protected:
-  ItemsTableTest() {
-    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
-  }
+  ItemsTableTest() { UseShippedAssets(); }
 };
 
 TEST_F(ItemsTableTest, ShippedTableHasTheDefaultSkinAndEveryRoleItem) {
@@ -34,8 +29,6 @@ TEST_F(ItemsTableTest, ShippedTableHasTheDefaultSkinAndEveryRoleItem) {
   for (const std::string& id : roles.Effects) EXPECT_TRUE(table.Find(id)) << id;
 
   // Loaded into the inventory, a fresh profile equips the default skin.
-  auto store = KeyValueStore::OpenInMemory();
-  KeyValueStore::Install(store.get());
   GameObject* go = GameObject::Create("Inventory");
   go->SetActive(false);
   auto* inventory = go->AddComponent<InventoryManager>();
@@ -45,7 +38,6 @@ TEST_F(ItemsTableTest, ShippedTableHasTheDefaultSkinAndEveryRoleItem) {
   ASSERT_NE(skin, nullptr);
   EXPECT_TRUE(skin->UnlockedByDefault);
   EXPECT_GT(inventory->GetItem(roles.Tank)->Max, 1) << "the tank is bought several times";
-  KeyValueStore::Install(nullptr);
 }
 
 TEST_F(ItemsTableTest, BadEntriesAreLeftOutWithAnErrorAndTheRestKept) {

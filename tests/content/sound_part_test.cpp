@@ -4,7 +4,6 @@
 // the wall is heard and felt.
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "content/content.h"
@@ -18,7 +17,6 @@
 #include "gameplay/sound/gameplay_audio.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/sound/ui_audio.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -26,23 +24,20 @@
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/widgets.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class SoundContentTest : public test::EngineTest {
+class SoundContentTest : public test::PlayerTest {
  protected:
   SoundContentTest() {
-    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
-    KeyValueStore::Install(store.get());
+    UseShippedAssets();
     content::RegisterContent();
     SceneManager::LoadScene(content::kGameScene);
     Frames(3);
   }
-  ~SoundContentTest() override { KeyValueStore::Install(nullptr); }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   std::shared_ptr<RecordingHaptics> haptics = Haptics::Record();
 };
 

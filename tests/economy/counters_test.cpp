@@ -12,22 +12,13 @@
 #include "platform/engine/text.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class CountersTest : public test::EngineTest {
+class CountersTest : public test::PlayerTest {
  protected:
-  CountersTest() {
-    Preloader::ResetConfiguration();
-    KeyValueStore::Install(store.get());
-  }
-  ~CountersTest() override {
-    KeyValueStore::Install(nullptr);
-    Preloader::ResetConfiguration();
-  }
-
   void BuildCounters() {
     GameObject* inventoryObject = GameObject::Create("Inventory");
     inventory = inventoryObject->AddComponent<InventoryManager>();
@@ -40,7 +31,6 @@ class CountersTest : public test::EngineTest {
     Frames(1);
   }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   InventoryManager* inventory = nullptr;
   Money* money = nullptr;
   GemsCounter* gems = nullptr;

@@ -12,7 +12,7 @@
 #include "flow/preloader.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/ui.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -32,20 +32,14 @@ Item TankItem() {
   return tank;
 }
 
-class FuelTest : public test::EngineTest {
+class FuelTest : public test::PlayerTest {
  protected:
   FuelTest() {
-    Preloader::ResetConfiguration();
-    KeyValueStore::Install(store.get());
     GameObject* inventoryObject = GameObject::Create("Inventory");
     inventoryObject->SetActive(false);
     inventory = inventoryObject->AddComponent<InventoryManager>();
     inventory->AllItems = {TankItem()};
     inventoryObject->SetActive(true);
-  }
-  ~FuelTest() override {
-    KeyValueStore::Install(nullptr);
-    Preloader::ResetConfiguration();
   }
 
   // The shop sells `maxOilLevel` fuel levels.
@@ -76,7 +70,6 @@ class FuelTest : public test::EngineTest {
 
   float Fill() const { return oil->_fillImage->FillAmount(); }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   InventoryManager* inventory = nullptr;
   Oil* oil = nullptr;
   Stick* stick = nullptr;

@@ -6,7 +6,7 @@
 #include "economy/inventory_manager.h"
 #include "flow/preloader.h"
 #include "platform/engine/key_value_store.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -21,13 +21,9 @@ Item MakeItem(std::string id, ItemType type, int order, int price, bool byDefaul
   return item;
 }
 
-class InventoryTest : public test::EngineTest {
+class InventoryTest : public test::PlayerTest {
  protected:
-  InventoryTest() {
-    KeyValueStore::Install(store.get());
-    inventory = GameObject::Create("Inventory")->AddComponent<InventoryManager>();
-  }
-  ~InventoryTest() override { KeyValueStore::Install(nullptr); }
+  InventoryTest() { inventory = GameObject::Create("Inventory")->AddComponent<InventoryManager>(); }
 
   void Wake(std::vector<std::optional<Item>> items) {
     GameObject* go = GameObject::Create("Inventory");
@@ -37,7 +33,6 @@ class InventoryTest : public test::EngineTest {
     go->SetActive(true);
   }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   InventoryManager* inventory = nullptr;
 };
 

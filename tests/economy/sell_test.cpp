@@ -16,7 +16,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/physics2d.h"
 #include "platform/engine/text.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -41,17 +41,8 @@ Prefab CoinTemplate(const std::string& name) {
   return Prefab::Get(name);
 }
 
-class SellTest : public test::EngineTest {
+class SellTest : public test::PlayerTest {
  protected:
-  SellTest() {
-    Preloader::ResetConfiguration();
-    KeyValueStore::Install(store.get());
-  }
-  ~SellTest() override {
-    KeyValueStore::Install(nullptr);
-    Preloader::ResetConfiguration();
-  }
-
   // The scene: the controller with its progress bar, the inventory, the
   // counters and the sell point with its pools. Settings are made first.
   void BuildScene() {
@@ -107,7 +98,6 @@ class SellTest : public test::EngineTest {
   }
   float StoredMoney() const { return KeyValueStore::GetFloat(keys::kMoney, 0.0f); }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   test::FakePublishingSdk publishing;
   GameManager* game = nullptr;
   Progress* progress = nullptr;

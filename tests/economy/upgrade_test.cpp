@@ -14,7 +14,7 @@
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/scene.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -33,22 +33,19 @@ Prefab ArmModel(int level) {
   return Prefab::Get(name);
 }
 
-class UpgradeTest : public test::EngineTest {
+class UpgradeTest : public test::PlayerTest {
  protected:
   UpgradeTest() {
-    KeyValueStore::Install(store.get());
     upgrade = GameObject::Create("Manager")->AddComponent<Upgrade>();
     for (int level = 0; level < 3; ++level) upgrade->_stickLevels.push_back(ArmModel(level));
     control = GameObject::Create("Steering")->AddComponent<Control>();
     cam = GameObject::Create("Camera")->AddComponent<Cam>();
   }
-  ~UpgradeTest() override { KeyValueStore::Install(nullptr); }
 
   GameObject* HeadObject() const { return upgrade->CurrentHead(); }
   Head* Drill() const { return HeadObject()->GetComponent<Head>(); }
   float Radius() const { return HeadObject()->GetComponent<CapsuleCollider>()->Radius(); }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   Upgrade* upgrade = nullptr;
   Control* control = nullptr;
   Cam* cam = nullptr;

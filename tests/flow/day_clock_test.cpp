@@ -8,7 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -19,16 +19,10 @@ LocalDateTime At(int y, unsigned mo, unsigned d, int h, int mi, int s) {
   return local_days{year{y} / month{mo} / day{d}} + hours{h} + minutes{mi} + seconds{s};
 }
 
-class DayClockTest : public test::EngineTest {
+class DayClockTest : public test::PlayerTest {
  protected:
-  DayClockTest() {
-    KeyValueStore::Install(store.get());
-    KeyValueStore::SetInt("isNewDay", 0);
-  }
-  ~DayClockTest() override {
-    KeyValueStore::Install(nullptr);
-    LocalClock::SetSource({});
-  }
+  DayClockTest() { KeyValueStore::SetInt("isNewDay", 0); }
+  ~DayClockTest() override { LocalClock::SetSource({}); }
   // The local clock stands at `now` plus the game time that has passed.
   void StartClockAt(LocalDateTime now) {
     LocalClock::SetSource([this, now] { return now + seconds{static_cast<int>(Elapsed())}; });
@@ -36,8 +30,6 @@ class DayClockTest : public test::EngineTest {
   }
   double Elapsed() const { return Time::GameTime(); }
   int NewDay() const { return KeyValueStore::GetInt("isNewDay", 1); }
-
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
 };
 
 TEST_F(DayClockTest, FirstStartWritesTheEndOfTodayAndMarksTheNewDayWhenItPasses) {

@@ -1,7 +1,6 @@
 // The game controller, its level outcomes and the menu, in the assembled
 // "GamePlay" scene with scriptable SDKs.
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,12 +19,11 @@
 #include "flow/progress.h"
 #include "gameplay/map_creator_editor.h"
 #include "platform/engine/animator.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -37,18 +35,12 @@ using State = GameManager::GameState;
 
 int Int(const char* key) { return KeyValueStore::GetInt(key, 0); }
 
-class GameFlowTest : public test::EngineTest {
+class GameFlowTest : public test::PlayerTest {
  protected:
   GameFlowTest() {
-    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
-    KeyValueStore::Install(store.get());
-    Preloader::ResetConfiguration();
+    UseShippedAssets();
     channel.channel = "vivo";
     content::RegisterContent();
-  }
-  ~GameFlowTest() override {
-    KeyValueStore::Install(nullptr);
-    Preloader::ResetConfiguration();
   }
 
   // Loads the game scene as a returning player (the first launch is done).
@@ -80,7 +72,6 @@ class GameFlowTest : public test::EngineTest {
   }
   LostFuelScreen* Lost() const { return manager->GetComponent<LostFuelScreen>(); }
   Progress* Bar() const { return manager->GetComponent<Progress>(); }
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   FakeChannelSdk channel;
   FakePublishingSdk publishing;
   GameManager* manager = nullptr;
@@ -568,18 +559,15 @@ TEST_F(GameFlowTest, WithoutTheSwitchTheStartBoostNeverShows) {
 
 // --- A controller alone: no screens, no SDKs, no other subsystems ---
 
-class LoneControllerTest : public test::EngineTest {
+class LoneControllerTest : public test::PlayerTest {
  protected:
   LoneControllerTest() {
-    KeyValueStore::Install(store.get());
     GameObject* object = GameObject::Create("Manager");
     manager = object->AddComponent<GameManager>();
     lost = object->AddComponent<LostFuelScreen>();
     progress = object->AddComponent<Progress>();
   }
-  ~LoneControllerTest() override { KeyValueStore::Install(nullptr); }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   GameManager* manager = nullptr;
   LostFuelScreen* lost = nullptr;
   Progress* progress = nullptr;

@@ -11,24 +11,19 @@
 #include "flow/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class PlayerStateTest : public test::EngineTest {
+class PlayerStateTest : public test::PlayerTest {
  protected:
-  PlayerStateTest() { KeyValueStore::Install(store.get()); }
-  ~PlayerStateTest() override { KeyValueStore::Install(nullptr); }
-
   // The type the store holds for `key`, as the index of StoredValue.
   size_t StoredType(const std::string& key) const {
     for (const auto& [k, v] : store->Snapshot())
       if (k == key) return v.index();
     return std::variant_npos;
   }
-
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
 };
 
 TEST_F(PlayerStateTest, FreshProfileReadsEveryDefault) {

@@ -10,25 +10,15 @@
 #include "flow/preloader.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class OnboardingTest : public test::EngineTest {
+class OnboardingTest : public test::PlayerTest {
  protected:
-  OnboardingTest() {
-    KeyValueStore::Install(store.get());
-    Preloader::ResetConfiguration();
-  }
-  ~OnboardingTest() override {
-    Preloader::ResetConfiguration();
-    KeyValueStore::Install(nullptr);
-  }
   static void SetCount(int count) { KeyValueStore::SetInt("onboarding_game_count", count); }
   static int Count() { return KeyValueStore::GetInt("onboarding_game_count", 0); }
-
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
 };
 
 TEST_F(OnboardingTest, EachUpgradeShowsAloneAndFreeInTheGameItIsIntroducedThenAllShow) {

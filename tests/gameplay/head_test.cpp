@@ -11,15 +11,14 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-class HeadTest : public test::EngineTest {
+class HeadTest : public test::PlayerTest {
  protected:
   HeadTest() {
-    KeyValueStore::Install(store.get());
     generator = GameObject::Create("Wall")->AddComponent<MapCreatorEditor>();
     generator->SetEnabled(false);  // no wall is built; only its bonus flag is read
     GameObject* go = GameObject::Create("Head");
@@ -32,7 +31,6 @@ class HeadTest : public test::EngineTest {
     head->_rigs = {body};
     head->_mapGenerator = generator;
   }
-  ~HeadTest() override { KeyValueStore::Install(nullptr); }
 
   BoxCollider* Block(const char* tag, glm::vec3 position) {
     GameObject* go = GameObject::Create("Block");
@@ -42,7 +40,6 @@ class HeadTest : public test::EngineTest {
     return go->AddComponent<BoxCollider>();
   }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   MapCreatorEditor* generator = nullptr;
   Rigidbody* body = nullptr;
   CapsuleCollider* capsule = nullptr;

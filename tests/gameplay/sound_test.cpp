@@ -21,7 +21,7 @@
 #include "platform/engine/move_direction.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/ui/widgets.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -35,11 +35,8 @@ AudioClipPtr Clip(float seconds) {
                                 std::vector<int16_t>(static_cast<size_t>(seconds * 1000), 100));
 }
 
-class SoundTest : public test::EngineTest {
+class SoundTest : public test::PlayerTest {
  protected:
-  SoundTest() { KeyValueStore::Install(store.get()); }
-  ~SoundTest() override { KeyValueStore::Install(nullptr); }
-
   GameplayAudio* Gameplay() {
     GameObject* object = GameObject::Create("GameplaySounds");
     auto* audio = object->AddComponent<GameplayAudio>();
@@ -65,7 +62,6 @@ class SoundTest : public test::EngineTest {
     return playing;
   }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   std::shared_ptr<RecordingHaptics> haptics = Haptics::Record();
 };
 

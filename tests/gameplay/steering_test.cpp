@@ -15,7 +15,7 @@
 #include "platform/engine/layers.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -42,12 +42,9 @@ TEST(ControlVelocity, TheSpeedMultiplierOnlyEverSpeedsTheHeadUp) {
   }
 }
 
-class SteeringTest : public test::EngineTest {
+class SteeringTest : public test::PlayerTest {
  protected:
   SteeringTest() {
-    KeyValueStore::Install(store.get());
-    Preloader::TapControlConfig = {};
-    Preloader::ABTestConfig = {};
     LayerMask::Define(kTapPlaneLayer, "TapPlane");
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
@@ -78,11 +75,6 @@ class SteeringTest : public test::EngineTest {
     control->SetHead(body);
     control->ReplaceJoystick(tap);
   }
-  ~SteeringTest() override {
-    Preloader::TapControlConfig = {};
-    Preloader::ABTestConfig = {};
-    KeyValueStore::Install(nullptr);
-  }
 
   glm::vec2 Screen(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
   void Touch(glm::vec3 world) {
@@ -91,7 +83,6 @@ class SteeringTest : public test::EngineTest {
     Frames(2);
   }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   Camera* camera = nullptr;
   GameObject* plane = nullptr;
   GameObject* head = nullptr;

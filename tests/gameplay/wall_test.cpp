@@ -18,7 +18,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
-#include "support/test_engine.h"
+#include "support/player_test.h"
 
 namespace dh {
 namespace {
@@ -40,10 +40,9 @@ std::vector<Cell> Rect(int c0, int r0, int columns, int rows) {
   return cells;
 }
 
-class WallTest : public test::EngineTest {
+class WallTest : public test::PlayerTest {
  protected:
   WallTest() {
-    KeyValueStore::Install(store.get());
     Preloader::WallGemsConfig = {};
     Preloader::HouseLevelConfig = {};
     Preloader::OptimizationConfig = {};
@@ -74,10 +73,7 @@ class WallTest : public test::EngineTest {
       generator->_bonusLevelMaterial = Material::Create("Bonus");
     });
   }
-  ~WallTest() override {
-    Preloader::WallGemsConfig = {};
-    KeyValueStore::Install(nullptr);
-  }
+  ~WallTest() override { Preloader::WallGemsConfig = {}; }
 
   // Sets the pictures and lets the generator's start build the first wall.
   void Start(std::vector<std::shared_ptr<const Image>> pictures) {
@@ -98,7 +94,6 @@ class WallTest : public test::EngineTest {
     });
   }
 
-  std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
   MapCreatorEditor* generator = nullptr;
   WallMesh* mesh = nullptr;
   Map* map = nullptr;

@@ -1,5 +1,9 @@
 #include "support/test_engine.h"
 
+#include <cstdlib>
+
+#include "platform/engine/assets.h"
+
 namespace dh::test {
 
 EngineTest::EngineTest() {
@@ -17,6 +21,10 @@ EngineTest::~EngineTest() {
 
 void EngineTest::Frames(int count, double frameSeconds) {
   for (int i = 0; i < count; ++i) engine->Frame(frameSeconds);
+}
+
+void EngineTest::UseShippedAssets() {
+  if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
 }
 
 }  // namespace dh::test

@@ -22,6 +22,8 @@ class EngineTest : public ::testing::Test {
   void Frames(int count, double frameSeconds = 1.0 / 60.0);
   // Advances real time in frames of 1/60 s.
   void Seconds(double seconds) { engine->Advance(seconds); }
+  // Points the asset root at the shipped assets/ (set by the test runner).
+  static void UseShippedAssets();
 
   // Log lines at warning level or above seen since the test began.
   std::vector<std::string> warnings;
