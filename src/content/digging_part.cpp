@@ -40,6 +40,10 @@ namespace {
 
 using namespace layout;
 
+// Rounded as the level layout was tuned with: the wall's physics is sensitive
+// enough that the exact glm::degrees changes how a boosted dig plays out.
+constexpr float kDegreesPerRadian = 57.2958f;
+
 // Spins the drill model about the arm's axis at its animator's "speed".
 class DrillSpin final : public Component {
  public:
@@ -202,7 +206,7 @@ void BuildGround(float floorSlope, float floorLength) {
   // Under the floor: the same slope, thick enough to reach the pit's bottom.
   const glm::vec3 middle = (kFloorStart + kFloorEnd) * 0.5f;
   constexpr float kThickness = 4.0f;
-  const float a = floorSlope / 57.2958f;
+  const float a = floorSlope / kDegreesPerRadian;
   const float down = 0.2f + kThickness * 0.5f;
   const glm::vec3 below{std::sin(a) * down, -std::cos(a) * down, kBack};
   Scenery("Earth", middle + below, {floorLength, kThickness, kDepth}, earth, nullptr, floorSlope);
@@ -223,11 +227,35 @@ void BuildPit() {
   Scenery("PitLip", {kSellPoint.x + 0.1f, kSellPoint.y - 0.55f, -0.55f}, {2.6f, 0.5f, 0.1f}, lip);
 }
 
-void BuildWall() {
-  LayerMask::Define(kExcavatorLayer, "Excavator");
-  LayerMask::Define(kWallLayer, "Wall");
-  LayerMask::Define(kTapPlaneLayer, "TapPlane");
+// The floor under the wall, the pit it ends in and the post that keeps
+// broken blocks from falling back towards the excavator.
+void BuildFloor() {
+  const MaterialPtr floor = Paint("Floor", {0.62f, 0.6f, 0.56f});
+  const glm::vec3 run = kFloorEnd - kFloorStart;
+  const float slope = std::atan2(run.y, run.x) * kDegreesPerRadian;
+  const float length = std::hypot(run.x, run.y);
+  Solid("Floor", (kFloorStart + kFloorEnd) * 0.5f - glm::vec3(0.0f, 0.1f, 0.0f),
+        {length, 0.2f, 1.0f}, slope, floor);
+  Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f, floor);
+  BuildPit();
+  BuildSafetyNet();
+  BuildGround(slope, length);
+}
 
+// Tap steering casts against this plane, in the wall's plane so that the
+// target is where the finger points; it touches nothing.
+void BuildTapPlane() {
+  GameObject* plane = GameObject::Create("TapPlane");
+  plane->SetLayer(kTapPlaneLayer);
+  plane->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 6.0f, 0.0f});
+  plane->GetTransform()->SetLocalScale({60.0f, 60.0f, 0.05f});
+  auto* planeCollider = plane->AddComponent<BoxCollider>();
+  planeCollider->SetTrigger(true);
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kTapPlaneLayer, layer);
+}
+
+// The wall: one block per cell of the level picture, drawn as one mesh.
+void BuildBlocks() {
   GameObject* wall = GameObject::Create("Wall");
   wall->GetTransform()->SetPosition(kWallOrigin);
   auto* generator = wall->AddComponent<MapCreatorEditor>();
@@ -259,29 +287,15 @@ void BuildWall() {
   FillLooks(*generator);
   mesh->SetSharedMaterial(generator->_materials.empty() ? Material::Create("Level")
                                                         : generator->_materials.front());
+}
 
-  // The floor under the wall, the pit it ends in and the post that keeps
-  // broken blocks from falling back towards the excavator.
-  const MaterialPtr floor = Paint("Floor", {0.62f, 0.6f, 0.56f});
-  const glm::vec3 run = kFloorEnd - kFloorStart;
-  const float slope = std::atan2(run.y, run.x) * 57.2958f;
-  const float length = std::hypot(run.x, run.y);
-  Solid("Floor", (kFloorStart + kFloorEnd) * 0.5f - glm::vec3(0.0f, 0.1f, 0.0f),
-        {length, 0.2f, 1.0f}, slope, floor);
-  Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f, floor);
-  BuildPit();
-  BuildSafetyNet();
-  BuildGround(slope, length);
-
-  // Tap steering casts against this plane, in the wall's plane so that the
-  // target is where the finger points; it touches nothing.
-  GameObject* plane = GameObject::Create("TapPlane");
-  plane->SetLayer(kTapPlaneLayer);
-  plane->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 6.0f, 0.0f});
-  plane->GetTransform()->SetLocalScale({60.0f, 60.0f, 0.05f});
-  auto* planeCollider = plane->AddComponent<BoxCollider>();
-  planeCollider->SetTrigger(true);
-  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kTapPlaneLayer, layer);
+void BuildWall() {
+  LayerMask::Define(kExcavatorLayer, "Excavator");
+  LayerMask::Define(kWallLayer, "Wall");
+  LayerMask::Define(kTapPlaneLayer, "TapPlane");
+  BuildBlocks();
+  BuildFloor();
+  BuildTapPlane();
 }
 
 // The camera's resting place and follow are local to its rig (see kCameraRig).
@@ -340,7 +354,7 @@ void BuildDrillModel(GameObject* head) {
   constexpr int kTeeth = 6;
   for (int i = 0; i < kTeeth; ++i) {
     const float degrees = 360.0f * i / kTeeth;
-    const float a = degrees / 57.2958f;
+    const float a = degrees / kDegreesPerRadian;
     Scenery("Tooth", {0.7f * std::cos(a), 0.7f * std::sin(a), -0.1f}, {0.35f, 0.2f, 1.0f},
             paint.steel, model, degrees);
   }
