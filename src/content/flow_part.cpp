@@ -21,52 +21,19 @@
 #include "platform/engine/ui.h"
 
 namespace dh::content {
-namespace {
 
 // --- The screens' look: captions and colours, from data ---
 
-struct ScreensLook {
-  std::map<std::string, std::string> texts{
-      {"play", "开始"},
-      {"levelCaption", "第 {} 关"},
-      {"addMoney", "免费金币"},
-      {"doubleMoney", "双倍金币"},
-      {"bonusBanner", "奖励关卡"},
-      {"outOfFuel", "燃料耗尽"},
-      {"refill", "加满燃料"},
-      {"tripleEarnings", "获取3X"},
-      {"noThanks", "不用了"},
-      {"bonusOffer", "进入奖励关卡"},
-      {"levelComplete", "关卡完成!"},
-      {"addOil", "免费加油"},
-      {"addMoneyPanel", "领取金币"},
-      {"settings", "设置"},
-      {"skinUnlocked", "新皮肤解锁"},
-      {"boost", "加速开局"},
-      {"close", "关闭"},
-  };
-  // Buttons, ribbons and the progress fill are white pictures tinted by
-  // these colours; the backdrop dims the game behind a screen.
-  std::map<std::string, glm::vec4> colors{
-      {"panel", {0.0f, 0.0f, 0.0f, 0.6f}},         {"button", {0.16f, 0.62f, 0.27f, 1.0f}},
-      {"videoButton", {0.95f, 0.55f, 0.1f, 1.0f}}, {"declineButton", {0.45f, 0.45f, 0.45f, 1.0f}},
-      {"banner", {0.85f, 0.2f, 0.55f, 1.0f}},      {"text", {1.0f, 1.0f, 1.0f, 1.0f}},
-      {"boostButton", {0.2f, 0.6f, 1.0f, 1.0f}},   {"progress", {0.3f, 0.85f, 0.35f, 1.0f}},
-      {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},
-  };
-
-  const std::string& Text(const std::string& key) const { return texts.at(key); }
-  glm::vec4 Color(const std::string& key) const { return colors.at(key); }
-};
-
-// Reads the look; what the file lacks or has in the wrong form keeps the
-// built-in value, with one error line each.
-ScreensLook LoadLook() {
+// What the file lacks or has in the wrong form keeps the built-in value,
+// with one error line each.
+ScreensLook ReadScreensLook(const std::string& text) {
   ScreensLook look;
-  const std::optional<std::string> text = Assets::ReadText(kFlowScreensFile);
-  if (!text) return look;
-  const std::optional<Json> json = JsonUtility::Parse(*text, "flow screens");
-  if (!json || !json->is_object()) return look;
+  const std::optional<Json> json = JsonUtility::Parse(text, "flow screens");
+  if (!json || !json->is_object()) {
+    Log::Error(
+        "Flow screens: the file holds no object; the built-in captions and colours are used");
+    return look;
+  }
   for (auto& [key, value] : look.texts) {
     const auto it = json->find(key);
     if (it == json->end()) continue;
@@ -76,7 +43,11 @@ ScreensLook LoadLook() {
       Log::Error("Flow screens: caption \"" + key + "\" is not text");
   }
   const auto colors = json->find("colors");
-  if (colors == json->end() || !colors->is_object()) return look;
+  if (colors == json->end()) return look;
+  if (!colors->is_object()) {
+    Log::Error("Flow screens: \"colors\" is not an object; the built-in colours are used");
+    return look;
+  }
   for (auto& [key, value] : look.colors) {
     const auto it = colors->find(key);
     if (it == colors->end()) continue;
@@ -88,6 +59,13 @@ ScreensLook LoadLook() {
       Log::Error("Flow screens: colour \"" + key + "\" is not four numbers");
   }
   return look;
+}
+
+namespace {
+
+ScreensLook LoadLook() {
+  const std::optional<std::string> text = Assets::ReadText(kFlowScreensFile);
+  return text ? ReadScreensLook(*text) : ScreensLook{};
 }
 
 // --- Pictures (drawn by tools/make_ui.py at the sizes they are shown at) ---

@@ -7,7 +7,10 @@
 // skin-unlock, add-fuel and add-money panels as plain placeholders for the
 // side panels.
 
+#include <map>
 #include <string>
+
+#include <glm/vec4.hpp>
 
 namespace dh::content {
 
@@ -22,6 +25,44 @@ void BuildChannelBridge();
 
 // The screens' captions and colours ("data/flow_screens.json").
 inline constexpr const char* kFlowScreensFile = "data/flow_screens.json";
+
+// The built-in look; each entry the file holds in the right form replaces one.
+struct ScreensLook {
+  std::map<std::string, std::string> texts{
+      {"play", "开始"},
+      {"levelCaption", "第 {} 关"},
+      {"addMoney", "免费金币"},
+      {"doubleMoney", "双倍金币"},
+      {"bonusBanner", "奖励关卡"},
+      {"outOfFuel", "燃料耗尽"},
+      {"refill", "加满燃料"},
+      {"tripleEarnings", "获取3X"},
+      {"noThanks", "不用了"},
+      {"bonusOffer", "进入奖励关卡"},
+      {"levelComplete", "关卡完成!"},
+      {"addOil", "免费加油"},
+      {"addMoneyPanel", "领取金币"},
+      {"settings", "设置"},
+      {"skinUnlocked", "新皮肤解锁"},
+      {"boost", "加速开局"},
+      {"close", "关闭"},
+  };
+  // Buttons, ribbons and the progress fill are white pictures tinted by
+  // these colours; the backdrop dims the game behind a screen.
+  std::map<std::string, glm::vec4> colors{
+      {"panel", {0.0f, 0.0f, 0.0f, 0.6f}},         {"button", {0.16f, 0.62f, 0.27f, 1.0f}},
+      {"videoButton", {0.95f, 0.55f, 0.1f, 1.0f}}, {"declineButton", {0.45f, 0.45f, 0.45f, 1.0f}},
+      {"banner", {0.85f, 0.2f, 0.55f, 1.0f}},      {"text", {1.0f, 1.0f, 1.0f, 1.0f}},
+      {"boostButton", {0.2f, 0.6f, 1.0f, 1.0f}},   {"progress", {0.3f, 0.85f, 0.35f, 1.0f}},
+      {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},
+  };
+
+  const std::string& Text(const std::string& key) const { return texts.at(key); }
+  glm::vec4 Color(const std::string& key) const { return colors.at(key); }
+};
+
+// Reads the look from the file's text; see the .cpp for the fallbacks.
+ScreensLook ReadScreensLook(const std::string& text);
 
 // Scene paths of the screens, for scripts and tests.
 namespace paths {
