@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <map>
+#include <type_traits>
 
 namespace dh::app {
 namespace {
@@ -32,66 +34,87 @@ const char* UsageText() {
          "  --help                this text\n";
 }
 
+namespace {
+
+// Reads `text` as a whole number of at least zero into `out`.
+template <class T>
+bool ParseCount(const std::string& text, T& out) {
+  T value{};
+  if (!ParseNumber(text, value)) return false;
+  if constexpr (std::is_signed_v<T>)
+    if (value < 0) return false;
+  out = value;
+  return true;
+}
+
+// The options whose value is taken as it stands.
+const std::map<std::string, std::string Options::*>& TextOptions() {
+  static const std::map<std::string, std::string Options::*> options = {
+      {"--profile", &Options::profileDir}, {"--assets", &Options::assetsDir},
+      {"--sdk", &Options::sdkFile},        {"--channel", &Options::channel},
+      {"--script", &Options::scriptFile},  {"--screenshot", &Options::screenshotFile},
+  };
+  return options;
+}
+
+bool TakesValue(const std::string& flag) {
+  for (const char* other : {"--runs", "--frames", "--seed", "--ads", "--sdk-set"})
+    if (flag == other) return true;
+  return TextOptions().contains(flag);
+}
+
+// Applies one option that takes a value; false with `error` set when the value is bad.
+bool ApplyValue(const std::string& flag, const std::string& value, Options& o, std::string& error) {
+  auto count = [&](auto& out) {
+    if (ParseCount(value, out)) return true;
+    error = flag + " needs a whole number, got \"" + value + "\"";
+    return false;
+  };
+  if (flag == "--runs") return count(o.runs);
+  if (flag == "--frames") return count(o.frames);
+  if (flag == "--seed") {
+    unsigned long long seed = 0;
+    if (!count(seed)) return false;
+    o.seed = seed;
+    return true;
+  }
+  if (flag == "--ads") {
+    o.sdkSettings.emplace_back("rewarded.default", value);
+    o.sdkSettings.emplace_back("interstitial.default", value);
+    return true;
+  }
+  if (flag == "--sdk-set") {
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      error = "--sdk-set needs KEY=VALUE, got \"" + value + "\"";
+      return false;
+    }
+    o.sdkSettings.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+    return true;
+  }
+  o.*(TextOptions().at(flag)) = value;
+  return true;
+}
+
+}  // namespace
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
-    } else if (a == "--runs" || a == "--frames" || a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      bool ok = true;
-      if (a == "--seed") {
-        unsigned long long seed = 0;
-        ok = ParseNumber(v, seed);
-        o.seed = seed;
-      } else {
-        ok = ParseNumber(v, a == "--runs" ? o.runs : o.frames) &&
-             (a == "--runs" ? o.runs : o.frames) >= 0;
-      }
-      if (!ok) {
-        error = a + " needs a whole number, got \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--profile") {
-      if (!value(o.profileDir)) return std::nullopt;
-    } else if (a == "--assets") {
-      if (!value(o.assetsDir)) return std::nullopt;
-    } else if (a == "--sdk") {
-      if (!value(o.sdkFile)) return std::nullopt;
-    } else if (a == "--channel") {
-      if (!value(o.channel)) return std::nullopt;
-    } else if (a == "--ads") {
-      if (!value(v)) return std::nullopt;
-      o.sdkSettings.emplace_back("rewarded.default", v);
-      o.sdkSettings.emplace_back("interstitial.default", v);
-    } else if (a == "--sdk-set") {
-      if (!value(v)) return std::nullopt;
-      const size_t equals = v.find('=');
-      if (equals == std::string::npos || equals == 0) {
-        error = "--sdk-set needs KEY=VALUE, got \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.sdkSettings.emplace_back(v.substr(0, equals), v.substr(equals + 1));
-    } else if (a == "--script") {
-      if (!value(o.scriptFile)) return std::nullopt;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshotFile)) return std::nullopt;
-    } else {
+    } else if (!TakesValue(a)) {
       error = "unknown option: " + a;
+      return std::nullopt;
+    } else if (i + 1 >= args.size()) {
+      error = a + " needs a value";
+      return std::nullopt;
+    } else if (!ApplyValue(a, args[++i], o, error)) {
       return std::nullopt;
     }
   }

@@ -1,0 +1,42 @@
+// The game binary's command line: counts, text options and what it refuses.
+
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+
+namespace dh::test {
+namespace {
+
+TEST(Options, ReadCountsAndTexts) {
+  std::string error;
+  const auto o = app::ParseOptions({"--runs", "3", "--frames", "0", "--seed",
+                                    "18446744073709551615", "--profile", "p", "--script", "s.txt"},
+                                   error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->runs, 3);
+  EXPECT_EQ(o->frames, 0);
+  EXPECT_EQ(o->seed, 18446744073709551615ull);
+  EXPECT_EQ(o->profileDir, "p");
+  EXPECT_EQ(o->scriptFile, "s.txt");
+  EXPECT_TRUE(o->headless) << "a script runs headless";
+}
+
+TEST(Options, RefuseBadValuesWithTheReason) {
+  const struct {
+    std::vector<std::string> args;
+    const char* reason;
+  } cases[] = {
+      {{"--runs", "-1"}, "whole number"}, {{"--frames", "12x"}, "whole number"},
+      {{"--seed", "-5"}, "whole number"}, {{"--runs", "99999999999"}, "whole number"},
+      {{"--frames"}, "needs a value"},    {{"--fast"}, "unknown option: --fast"},
+      {{"run"}, "unknown option: run"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(c.args, error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace dh::test
