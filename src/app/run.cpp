@@ -102,6 +102,10 @@ int RunWindowed(Engine& engine, const Options& options) {
 
 int Run(const Options& options, const char* argv0) {
   Assets::SetRoot(FindAssetsDirectory(options.assetsDir, argv0));
+  // Each missing asset is logged where it is used; this says why they all are.
+  if (std::error_code ec; !std::filesystem::is_directory(Assets::Root(), ec))
+    Log::Error("The assets directory " + Assets::Root() +
+               " does not exist; every picture, sound and data file will be missing");
   Profile profile;
   if (!OpenProfile(options, profile)) return 1;
   Log::Info("Profile: " + profile.directory + ", assets: " + Assets::Root());
