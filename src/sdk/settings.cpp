@@ -13,6 +13,14 @@ const char* BuiltInSettingsText();  // generated from assets/sdk/standin.json
 
 namespace {
 
+// `key` as one step of a JSON pointer: a key holding "/" or "~" must not read
+// as several steps, or removing a bad key would remove a good one instead.
+std::string PointerStep(const std::string& key) {
+  std::string step;
+  for (char c : key) step += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+  return "/" + step;
+}
+
 // Reads the fields of one JSON object, reporting wrong types and unknown keys.
 class Fields {
  public:
@@ -32,7 +40,7 @@ class Fields {
   void Problem(const std::string& key, const std::string& message) {
     _problems.push_back({PathOf(key), message});
   }
-  std::string PathOf(const std::string& key) const { return _path + "/" + key; }
+  std::string PathOf(const std::string& key) const { return _path + PointerStep(key); }
   std::vector<SettingsProblem>& Problems() { return _problems; }
 
   void Text(const std::string& key, std::string& out) {
@@ -91,7 +99,8 @@ class Fields {
       if (auto text = AsText(value))
         out[name] = *text;
       else
-        _problems.push_back({PathOf(key) + "/" + name, "expected text, got " + value.dump()});
+        _problems.push_back(
+            {PathOf(key) + PointerStep(name), "expected text, got " + value.dump()});
     }
   }
   template <class Enum>
@@ -175,11 +184,11 @@ void ReadAdTable(Fields& f, const std::string& key, AdTable& table) {
   for (const auto& [name, value] : v->items()) {
     if (name == "default") continue;
     if (!value.is_object()) {
-      f.Problems().push_back({f.PathOf(key) + "/" + name, "expected an object"});
+      f.Problems().push_back({f.PathOf(key) + PointerStep(name), "expected an object"});
       continue;
     }
     AdSettings ad = table.fallback;
-    Fields entry(value, f.PathOf(key) + "/" + name, f.Problems());
+    Fields entry(value, f.PathOf(key) + PointerStep(name), f.Problems());
     ReadAd(entry, ad);
     table.entries[name] = ad;
   }
@@ -194,7 +203,8 @@ void ReadRemoteConfig(Fields& f, Json& out) {
     if (fields.is_object())
       classes[name] = fields;
     else
-      f.Problems().push_back({"/remoteConfig/" + name, "expected an object of fields"});
+      f.Problems().push_back(
+          {f.PathOf("remoteConfig") + PointerStep(name), "expected an object of fields"});
   }
   out = std::move(classes);
 }
@@ -250,15 +260,6 @@ const AdSettings* AdTable::Find(const std::string& name) const {
 const AdSettings& AdTable::For(const std::string& name) const {
   const AdSettings* entry = Find(name);
   return entry ? *entry : fallback;
-}
-
-std::string OutcomeName(AdOutcome outcome) {
-  switch (outcome) {
-    case AdOutcome::Completes: return "completes";
-    case AdOutcome::Fails: return "fails";
-    case AdOutcome::ClosedEarly: return "closed_early";
-  }
-  return "?";
 }
 
 StandInSettings ReadSettings(const Json& document, std::vector<SettingsProblem>& problems) {

@@ -72,6 +72,13 @@ TEST_F(SdkTest, WrongValuesAreLoggedAndKeepTheirBuiltInValues) {
   EXPECT_TRUE(AnyWarningContains(warnings, "/nonsense: unknown key"));
 }
 
+TEST_F(SdkTest, UnknownKeyWithASlashLeavesTheGoodValueItNames) {
+  // "gameConfig/delay" read as a path would name the good delay beside it.
+  Install({{"gameConfig", {{"delay", 7}}}, {"gameConfig/delay", 1}});
+  EXPECT_EQ(sdks->Settings().gameConfig.delay, 7.0f);
+  EXPECT_TRUE(AnyWarningContains(warnings, "/gameConfig~1delay: unknown key"));
+}
+
 TEST_F(SdkTest, ChannelOptionOverridesTheFile) {
   Install({{"channel", "vivo"}}, "oppo");
   EXPECT_EQ(ChannelSdk::Get()->Channel(), "oppo");
