@@ -108,6 +108,4 @@ SettingChange ApplySetting(Json& document, const std::string& key, const std::st
 // Objects merge key by key; every other value replaces.
 void LayOver(Json& base, const Json& overlay);
 
-std::string OutcomeName(AdOutcome outcome);
-
 }  // namespace dh::sdk

@@ -81,7 +81,6 @@ class PhysicsWorld {
   // Applies to static colliders placed from now on (benchmarks compare sizes).
   void SetStaticCellSize(float size) { _settings.staticCellSize = size; }
   b2World& Box2D() { return *_world; }
-  size_t TriggerPairCount() const { return _pairs.size(); }
 
  private:
   struct ColliderRecord {
@@ -134,7 +133,6 @@ class PhysicsWorld {
 
   void FreeCollider(int32_t index);
   void MarkDirty(int32_t collider);
-  void ApplyBody(BodyRecord& record);
   void RebuildCollider(int32_t index);
   void DetachFixtures(ColliderRecord& record);
   void AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host, bool onCell);

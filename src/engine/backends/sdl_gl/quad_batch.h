@@ -55,7 +55,6 @@ class QuadBatch {
 
   int DrawCalls() const { return _drawCalls; }
   void ResetCounters() { _drawCalls = 0; }
-  GLuint WhiteTexture() const { return _white.Name(); }
 
  private:
   void Use(GLuint texture, int vertices, int indices);

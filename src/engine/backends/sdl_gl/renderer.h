@@ -45,7 +45,6 @@ class Renderer {
 
   TextRenderer& Text() { return _text; }
   SceneRenderer& Scene() { return _scene; }
-  QuadBatch& Batch() { return _batch; }
   InterfaceRenderer& Interface() { return _interface; }
   AdOverlay& Overlay() { return _overlay; }
 
