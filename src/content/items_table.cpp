@@ -66,9 +66,14 @@ std::optional<Item> ParseItem(const Json& entry, size_t index) {
   }
 }
 
+// A role the table leaves unnamed leaves its scene field empty, so that
+// upgrade has no item behind it; no table means that, so each gets an error.
 ItemRoles ParseRoles(const Json& roles) {
   ItemRoles out;
-  if (!roles.is_object()) return out;
+  if (!roles.is_object()) {
+    Log::Error("Items table has no roles object; no item plays the tank, multiplier or treadmill");
+    return out;
+  }
   try {
     Read(roles, "tank", out.Tank);
     Read(roles, "multiplier", out.Multiplier);
@@ -77,6 +82,12 @@ ItemRoles ParseRoles(const Json& roles) {
   } catch (const std::exception& e) {
     Log::Error(std::string("Items table roles are malformed (") + e.what() + ")");
   }
+  const auto require = [](const std::string& id, const char* role) {
+    if (id.empty()) Log::Error(std::string("Items table roles name no ") + role + " item");
+  };
+  require(out.Tank, "tank");
+  require(out.Multiplier, "multiplier");
+  require(out.Treadmill, "treadmill");
   return out;
 }
 
@@ -109,9 +120,11 @@ ItemsTable ParseItemsTable(const std::string& text) {
   ItemsTable table;
   const Json& entries = (*json)["items"];
   for (size_t i = 0; i < entries.size(); ++i) {
-    auto item = entries[i].is_object() ? ParseItem(entries[i], i) : std::nullopt;
-    if (!entries[i].is_object())
+    if (!entries[i].is_object()) {
       Log::Error("Items table entry " + std::to_string(i) + " is not a record");
+      continue;
+    }
+    auto item = ParseItem(entries[i], i);
     if (!item) continue;
     const bool seen = std::any_of(table.Items.begin(), table.Items.end(),
                                   [&](const std::optional<Item>& o) { return o->ID == item->ID; });

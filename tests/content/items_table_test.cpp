@@ -49,7 +49,7 @@ TEST_F(ItemsTableTest, BadEntriesAreLeftOutWithAnErrorAndTheRestKept) {
       {"ID": "a", "ItemType": "Upgrade"},
       7,
       {"ID": "d", "ItemType": 1, "Max": 3, "UseFormula": true, "BasePrice": 100}
-    ]})");
+    ], "roles": {"tank": "d", "multiplier": "d", "treadmill": "d"}})");
   ASSERT_EQ(table.Items.size(), 2u);
   EXPECT_EQ(table.Items[0]->ID, "a");
   EXPECT_EQ(table.Items[0]->ItemType, ItemType::Skin) << "the first of two equal IDs is kept";
@@ -66,6 +66,24 @@ TEST_F(ItemsTableTest, TextThatIsNoTableGivesTheDefaultSkin) {
     ASSERT_EQ(table.Items.size(), 1u) << text;
     EXPECT_TRUE(table.Items[0]->UnlockedByDefault);
     EXPECT_EQ(table.Items[0]->ItemType, ItemType::Skin);
+  }
+}
+
+TEST_F(ItemsTableTest, RolesTheTableLeavesUnnamedAreEachAnError) {
+  struct Case {
+    const char* roles;
+    size_t errors;
+  };
+  for (const Case& c :
+       {Case{R"("roles": {"tank": "t", "multiplier": "m", "treadmill": "r"})", 0},
+        Case{R"("roles": {"tank": "t", "treadmill": "r"})", 1}, Case{R"("roles": {})", 3},
+        Case{R"("roles": ["t"])", 1}, Case{R"("other": 0)", 1}}) {
+    warnings.clear();
+    const std::string text = std::string(R"({"items": [], )") + c.roles + "}";
+    const content::ItemsTable table = content::ParseItemsTable(text);
+    EXPECT_EQ(warnings.size(), c.errors) << c.roles;
+    EXPECT_EQ(table.Roles.Tank.empty(), std::string(c.roles).find("tank") == std::string::npos)
+        << c.roles;
   }
 }
 
