@@ -41,6 +41,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/ui/canvas.h"
 #include "support/player_test.h"
+#include "support/steer.h"
 
 namespace dh {
 namespace {
@@ -201,13 +202,7 @@ TEST_F(DiggingContentTest, ARunSteeredIntoTheWallBreaksBlocksAndCountsThem) {
   auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
   stick->TakeOver();
   for (int i = 0; i < 50; ++i) {  // steer as a player would: to the nearest block in reach
-    GameObject* head = FindObjectOfType<Head>()->GetGameObject();
-    auto* arm = head->GetTransform()->Parent()->GetGameObject()->GetComponent<ArmReach>();
-    const glm::vec3 from = head->GetTransform()->Position();
-    GameObject* block = FindObjectOfType<Map>()->NearestIntact(
-        from, [arm](const glm::vec3& p) { return arm->InReach(p); });
-    ASSERT_NE(block, nullptr);
-    stick->Set(glm::vec2(block->GetTransform()->Position() - from) * 10.0f);
+    ASSERT_TRUE(test::SteerToNearestBlock(*stick));
     Seconds(0.2);
   }
   auto* map = FindObjectOfType<Map>();
@@ -396,13 +391,7 @@ TEST_F(DiggingContentTest, InABoostedDigMostBrokenBlocksAreSoldAndNoneFallsForEv
   stick->TakeOver();
   auto* map = FindObjectOfType<Map>();
   for (int i = 0; i < 150; ++i) {
-    GameObject* head = FindObjectOfType<Head>()->GetGameObject();
-    auto* arm = head->GetTransform()->Parent()->GetGameObject()->GetComponent<ArmReach>();
-    const glm::vec3 from = head->GetTransform()->Position();
-    GameObject* block =
-        map->NearestIntact(from, [arm](const glm::vec3& p) { return arm->InReach(p); });
-    if (!block) break;
-    stick->Set(glm::vec2(block->GetTransform()->Position() - from) * 10.0f);
+    if (!test::SteerToNearestBlock(*stick)) break;
     Seconds(0.2);
   }
   int broken = 0, hidden = 0, below = 0;

@@ -10,9 +10,7 @@
 #include "content/flow_part.h"
 #include "content/sound_part.h"
 #include "flow/game_manager.h"
-#include "gameplay/arm_reach.h"
 #include "gameplay/head.h"
-#include "gameplay/map.h"
 #include "gameplay/scripted_direction.h"
 #include "gameplay/sound/gameplay_audio.h"
 #include "gameplay/sound/gameplay_haptic.h"
@@ -25,6 +23,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/widgets.h"
 #include "support/player_test.h"
+#include "support/steer.h"
 
 namespace dh {
 namespace {
@@ -84,13 +83,7 @@ TEST_F(SoundContentTest, ARunSteeredIntoTheWallIsHeardAndFelt) {
   int digsHeard = 0;
   float loudestHum = 0.0f;
   for (int i = 0; i < 30; ++i) {
-    GameObject* head = FindObjectOfType<Head>()->GetGameObject();
-    auto* arm = head->GetTransform()->Parent()->GetGameObject()->GetComponent<ArmReach>();
-    const glm::vec3 from = head->GetTransform()->Position();
-    GameObject* block = FindObjectOfType<Map>()->NearestIntact(
-        from, [arm](const glm::vec3& p) { return arm->InReach(p); });
-    ASSERT_NE(block, nullptr);
-    stick->Set(glm::vec2(block->GetTransform()->Position() - from) * 10.0f);
+    ASSERT_TRUE(test::SteerToNearestBlock(*stick));
     Seconds(0.2);
     digsHeard += audio->CurrentDigSounds() > 0;
     loudestHum = std::max(loudestHum, audio->_machineAudioSource->Pitch());

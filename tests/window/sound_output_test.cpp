@@ -14,9 +14,6 @@
 #include "content/content.h"
 #include "content/sound_part.h"
 #include "flow/game_manager.h"
-#include "gameplay/arm_reach.h"
-#include "gameplay/head.h"
-#include "gameplay/map.h"
 #include "gameplay/scripted_direction.h"
 #include "gameplay/sound/gameplay_audio.h"
 #include "platform/engine/assets.h"
@@ -26,6 +23,7 @@
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "sdk/standins.h"
+#include "support/steer.h"
 
 namespace dh {
 namespace {
@@ -55,13 +53,7 @@ TEST(SoundOutputTest, ARunIsHeardThroughOpenAL) {
   stick->TakeOver();
   int digsOnTheMixer = 0;
   for (int i = 0; i < 40 && digsOnTheMixer < 3; ++i) {
-    GameObject* head = FindObjectOfType<Head>()->GetGameObject();
-    auto* arm = head->GetTransform()->Parent()->GetGameObject()->GetComponent<ArmReach>();
-    const glm::vec3 from = head->GetTransform()->Position();
-    GameObject* block = FindObjectOfType<Map>()->NearestIntact(
-        from, [arm](const glm::vec3& p) { return arm->InReach(p); });
-    ASSERT_NE(block, nullptr);
-    stick->Set(glm::vec2(block->GetTransform()->Position() - from) * 10.0f);
+    ASSERT_TRUE(test::SteerToNearestBlock(*stick));
     // Frames in step with the mixer's own clock, so clips play out as they would.
     for (int frame = 0; frame < 6; ++frame) {
       engine->Frame(1.0 / 60.0);
