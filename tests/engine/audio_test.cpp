@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,21 @@ TEST_F(AudioTest, SoundTableLoadsEveryClipOfTheShippedAssets) {
   EXPECT_FLOAT_EQ(table.at("Ambient").volume, 0.4f);
   EXPECT_GT(table.at("Win").clips[0]->Length(), 0.0f);
   EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AudioTest, SoundTableFieldsOfTheWrongTypeKeepTheirDefaults) {
+  const auto root = std::filesystem::temp_directory_path() / "drillhead_sound_table_test";
+  std::filesystem::create_directories(root);
+  std::ofstream(root / "sounds.json")
+      << R"({"clips": {"Odd": {"loop": "yes", "volume": "loud"}, "Quiet": {"volume": 0.5}}})";
+  Assets::SetRoot(root.string());
+  const auto table = LoadSoundTable("sounds.json");
+  std::filesystem::remove_all(root);
+  ASSERT_TRUE(table.contains("Odd"));
+  EXPECT_FALSE(table.at("Odd").loop);
+  EXPECT_FLOAT_EQ(table.at("Odd").volume, 1.0f);
+  EXPECT_FLOAT_EQ(table.at("Quiet").volume, 0.5f);
+  EXPECT_EQ(warnings.size(), 2u);
 }
 
 }  // namespace

@@ -110,8 +110,22 @@ std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath
       continue;
     }
     SoundEntry sound;
-    sound.loop = entry.value("loop", false);
-    sound.volume = std::clamp(entry.value("volume", 1.0f), 0.0f, 1.0f);
+    auto wrong = [&](const char* field, const char* expected) {
+      Log::Error("Sound table \"" + relativePath + "\": \"" + name + "\"." + field + " is not " +
+                 expected + "; the default stands");
+    };
+    if (auto loop = entry.find("loop"); loop != entry.end()) {
+      if (loop->is_boolean())
+        sound.loop = loop->get<bool>();
+      else
+        wrong("loop", "true or false");
+    }
+    if (auto volume = entry.find("volume"); volume != entry.end()) {
+      if (volume->is_number())
+        sound.volume = std::clamp(volume->get<float>(), 0.0f, 1.0f);
+      else
+        wrong("volume", "a number");
+    }
     std::vector<std::string> files;
     if (entry.contains("files") && entry["files"].is_array()) {
       for (const Json& file : entry["files"])
