@@ -37,7 +37,9 @@ bool OpenProfile(const Options& options, Profile& profile) {
     Log::Error(error);
     return false;
   }
-  Log::OpenFile((std::filesystem::path(profile.directory) / "drillhead.log").string());
+  const std::string logFile = (std::filesystem::path(profile.directory) / "drillhead.log").string();
+  if (!Log::OpenFile(logFile))
+    Log::Warning("The log file " + logFile + " cannot be opened; the log goes to the console only");
   auto opened = OpenPlayerStore(profile.directory);
   if (!opened.store) {
     Log::Error("The player's data could not be opened: " + opened.error);
