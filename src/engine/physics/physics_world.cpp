@@ -416,14 +416,8 @@ void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& sha
   if (record.onCell) ++_hosts[record.cell].colliders;
 }
 
-void PhysicsWorld::RebuildCollider(int32_t index) {
+void PhysicsWorld::UpdateTriggerList(int32_t index, bool trigger) {
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-  record.dirty = false;
-  Collider* c = record.collider;
-  if (!c) return;
-
-  // Trigger list and layer.
-  const bool trigger = c->IsTrigger();
   if (trigger && record.triggerIndex < 0) {
     record.triggerIndex = static_cast<int32_t>(_triggers.size());
     _triggers.push_back(index);
@@ -434,13 +428,26 @@ void PhysicsWorld::RebuildCollider(int32_t index) {
     _triggers.pop_back();
     record.triggerIndex = -1;
   }
-  const int layer = c->GetGameObject()->Layer();
-  const bool layerChanged = layer != record.layer;
-  if (layerChanged) {
-    RemoveFromLayer(index);
-    record.layer = layer;
-    AddToLayer(index);
-  }
+}
+
+bool PhysicsWorld::UpdateLayer(int32_t index, int layer) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  if (layer == record.layer) return false;
+  RemoveFromLayer(index);
+  record.layer = layer;
+  AddToLayer(index);
+  return true;
+}
+
+void PhysicsWorld::RebuildCollider(int32_t index) {
+  ColliderRecord& record = _colliders[static_cast<size_t>(index)];
+  record.dirty = false;
+  Collider* c = record.collider;
+  if (!c) return;
+
+  const bool trigger = c->IsTrigger();
+  UpdateTriggerList(index, trigger);
+  const bool layerChanged = UpdateLayer(index, c->GetGameObject()->Layer());
 
   // Shape in the frame of the body it belongs to (static: the world frame).
   const physics::PlanarShape world = ProjectCollider(c);

@@ -134,6 +134,8 @@ class PhysicsWorld {
   void FreeCollider(int32_t index);
   void MarkDirty(int32_t collider);
   void RebuildCollider(int32_t index);
+  void UpdateTriggerList(int32_t index, bool trigger);
+  bool UpdateLayer(int32_t index, int layer);  // true when the layer changed
   void DetachFixtures(ColliderRecord& record);
   void AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host, bool onCell);
   int32_t FindOwner(const Collider* c) const;
