@@ -38,6 +38,13 @@ Framebuffer MakeFramebuffer() {
 
 bool IsEs() { return !epoxy_is_desktop_gl(); }
 
+void VertexAttribute(GLuint location, GLint components, GLenum type, GLsizei stride, size_t offset,
+                     bool normalized) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
+}
+
 namespace {
 
 GLuint Compile(const std::string& name, GLenum stage, const char* body) {

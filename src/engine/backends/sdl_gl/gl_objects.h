@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -63,6 +64,12 @@ Program BuildProgram(const std::string& name, const char* vertexBody, const char
 
 // True when the context is OpenGL ES (the version prefix differs).
 bool IsEs();
+
+// Enables attribute `location` of the bound vertex array and reads it as
+// `components` values of `type` at `offset` in each `stride`-byte vertex of
+// the bound array buffer; `normalized` maps whole numbers onto 0..1.
+void VertexAttribute(GLuint location, GLint components, GLenum type, GLsizei stride, size_t offset,
+                     bool normalized = false);
 
 // An RGBA8 texture from pixels (rows top to bottom); `smooth` picks linear
 // filtering, otherwise nearest.

@@ -213,15 +213,9 @@ void GpuMesh::BindInto() const {
   glBindBuffer(GL_ARRAY_BUFFER, _vbo.Name());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo.Name());
   const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  gl::VertexAttribute(0, 3, GL_FLOAT, stride, offsetof(MeshVertex, position));
+  gl::VertexAttribute(1, 3, GL_FLOAT, stride, offsetof(MeshVertex, normal));
+  gl::VertexAttribute(2, 2, GL_FLOAT, stride, offsetof(MeshVertex, uv));
 }
 
 void MeshLibrary::Init() {

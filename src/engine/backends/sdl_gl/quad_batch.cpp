@@ -58,15 +58,9 @@ bool QuadBatch::Init() {
   glBindBuffer(GL_ARRAY_BUFFER, _vbo.Name());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo.Name());
   const GLsizei stride = sizeof(BatchVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(BatchVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                        reinterpret_cast<void*>(offsetof(BatchVertex, colour)));
+  gl::VertexAttribute(0, 3, GL_FLOAT, stride, offsetof(BatchVertex, position));
+  gl::VertexAttribute(1, 2, GL_FLOAT, stride, offsetof(BatchVertex, uv));
+  gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, stride, offsetof(BatchVertex, colour), true);
   glBindVertexArray(0);
   _vertices.reserve(4096);
   _indices.reserve(6144);
