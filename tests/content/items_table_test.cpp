@@ -5,6 +5,7 @@
 #include "content/economy_part.h"
 #include "economy/inventory_manager.h"
 #include "platform/engine/key_value_store.h"
+#include "support/economy_objects.h"
 #include "support/player_test.h"
 
 namespace dh {
@@ -29,11 +30,7 @@ TEST_F(ItemsTableTest, ShippedTableHasTheDefaultSkinAndEveryRoleItem) {
   for (const std::string& id : roles.Effects) EXPECT_TRUE(table.Find(id)) << id;
 
   // Loaded into the inventory, a fresh profile equips the default skin.
-  GameObject* go = GameObject::Create("Inventory");
-  go->SetActive(false);
-  auto* inventory = go->AddComponent<InventoryManager>();
-  inventory->AllItems = table.Items;
-  go->SetActive(true);
+  InventoryManager* inventory = test::WakeInventory(table.Items);
   const Item* skin = inventory->CurrentlySelected(ItemType::Skin);
   ASSERT_NE(skin, nullptr);
   EXPECT_TRUE(skin->UnlockedByDefault);

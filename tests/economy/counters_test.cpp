@@ -12,6 +12,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
+#include "support/economy_objects.h"
 #include "support/player_test.h"
 
 namespace dh {
@@ -20,14 +21,9 @@ namespace {
 class CountersTest : public test::PlayerTest {
  protected:
   void BuildCounters() {
-    GameObject* inventoryObject = GameObject::Create("Inventory");
-    inventory = inventoryObject->AddComponent<InventoryManager>();
-    GameObject* moneyObject = GameObject::Create("Money");
-    money = moneyObject->AddComponent<Money>();
-    money->text = GameObject::Create("Text", moneyObject)->AddComponent<Text>();
-    GameObject* gemsObject = GameObject::Create("Gems");
-    gems = gemsObject->AddComponent<GemsCounter>();
-    gems->text = GameObject::Create("Text", gemsObject)->AddComponent<Text>();
+    inventory = test::WakeInventory({});
+    money = test::AddMoneyCounter();
+    gems = test::AddGemsCounter();
     Frames(1);
   }
 

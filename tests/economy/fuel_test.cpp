@@ -12,6 +12,7 @@
 #include "flow/preloader.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/ui.h"
+#include "support/economy_objects.h"
 #include "support/player_test.h"
 
 namespace dh {
@@ -24,23 +25,11 @@ class Stick final : public Component, public MoveDirection {
   glm::vec2 Direction() const override { return direction; }
 };
 
-Item TankItem() {
-  Item tank;
-  tank.ID = "tank";
-  tank.ItemType = ItemType::Upgrade;
-  tank.Max = 4;
-  return tank;
-}
+Item TankItem() { return test::UpgradeItem("tank", 4); }
 
 class FuelTest : public test::PlayerTest {
  protected:
-  FuelTest() {
-    GameObject* inventoryObject = GameObject::Create("Inventory");
-    inventoryObject->SetActive(false);
-    inventory = inventoryObject->AddComponent<InventoryManager>();
-    inventory->AllItems = {TankItem()};
-    inventoryObject->SetActive(true);
-  }
+  FuelTest() { inventory = test::WakeInventory({TankItem()}); }
 
   // The shop sells `maxOilLevel` fuel levels.
   void ShopSells(int maxOilLevel) {

@@ -6,6 +6,7 @@
 #include "economy/inventory_manager.h"
 #include "flow/preloader.h"
 #include "platform/engine/key_value_store.h"
+#include "support/economy_objects.h"
 #include "support/player_test.h"
 
 namespace dh {
@@ -26,11 +27,7 @@ class InventoryTest : public test::PlayerTest {
   InventoryTest() { inventory = GameObject::Create("Inventory")->AddComponent<InventoryManager>(); }
 
   void Wake(std::vector<std::optional<Item>> items) {
-    GameObject* go = GameObject::Create("Inventory");
-    go->SetActive(false);
-    inventory = go->AddComponent<InventoryManager>();
-    inventory->AllItems = std::move(items);
-    go->SetActive(true);
+    inventory = test::WakeInventory(std::move(items));
   }
 
   InventoryManager* inventory = nullptr;

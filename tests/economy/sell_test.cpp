@@ -16,18 +16,13 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/physics2d.h"
 #include "platform/engine/text.h"
+#include "support/economy_objects.h"
 #include "support/player_test.h"
 
 namespace dh {
 namespace {
 
-Item MultiplierItem() {
-  Item item;
-  item.ID = "multiplier";
-  item.ItemType = ItemType::Upgrade;
-  item.Max = 10;
-  return item;
-}
+Item MultiplierItem() { return test::UpgradeItem("multiplier", 10); }
 
 // A coin template: a 2D body with a label child (the gem coin's value).
 Prefab CoinTemplate(const std::string& name) {
@@ -49,17 +44,9 @@ class SellTest : public test::PlayerTest {
     GameObject* manager = GameObject::Create("Manager");
     game = manager->AddComponent<GameManager>();
     progress = manager->AddComponent<Progress>();
-    GameObject* inventoryObject = GameObject::Create("Inventory");
-    inventoryObject->SetActive(false);
-    inventory = inventoryObject->AddComponent<InventoryManager>();
-    inventory->AllItems = {MultiplierItem()};
-    inventoryObject->SetActive(true);
-    GameObject* moneyObject = GameObject::Create("Money");
-    money = moneyObject->AddComponent<Money>();
-    money->text = GameObject::Create("Text", moneyObject)->AddComponent<Text>();
-    GameObject* gemsObject = GameObject::Create("Gems");
-    gems = gemsObject->AddComponent<GemsCounter>();
-    gems->text = GameObject::Create("Text", gemsObject)->AddComponent<Text>();
+    inventory = test::WakeInventory({MultiplierItem()});
+    money = test::AddMoneyCounter();
+    gems = test::AddGemsCounter();
 
     GameObject* point = GameObject::Create("SellPoint");
     sell = point->AddComponent<Sell>();
