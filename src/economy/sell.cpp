@@ -8,6 +8,7 @@
 #include "economy/inventory_manager.h"
 #include "economy/money.h"
 #include "flow/game_manager.h"
+#include "flow/object_helpers.h"
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
 #include "flow/progress.h"
@@ -30,10 +31,6 @@ constexpr const char* kGemChild = "Gem(Clone)";
 constexpr glm::vec3 kCoinRest{-30.0f, 0.0f, 0.0f};
 constexpr float kCoinJitter = 0.2f;
 constexpr int kButtonProgress = 20;  // per cent of the level before the button may show
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* go = object.Get()) go->SetActive(active);
-}
 
 // A short prefix and a value, built without GCC 12's false overlap warning
 // on `"x" + std::string`.

@@ -8,6 +8,7 @@
 #include "economy/power_timer.h"
 #include "economy/sell.h"
 #include "economy/upgrade.h"
+#include "flow/game_manager_shared.h"
 #include "flow/game_properties.h"
 #include "flow/object_helpers.h"
 #include "flow/onboarding_manager.h"
@@ -37,9 +38,9 @@
 namespace dh {
 namespace {
 
-constexpr const char* kGameScene = "GamePlay";
+using namespace game_manager_shared;
+
 constexpr const char* kAddOilKey = "ShowAddOil";
-constexpr const char* kMessageAd = "load_msg";
 constexpr int32_t kDefaultAddOilSeconds = 40;
 
 template <class T>
@@ -53,8 +54,6 @@ Animator* AnimatorOf(const Ref<GameObject>& object) {
   GameObject* o = object.Get();
   return o ? o->GetComponent<Animator>() : nullptr;
 }
-DNQXManager* Bridge() { return DNQXManager::instance.Get(); }
-int32_t LevelNumber() { return KeyValueStore::GetInt(keys::kLevel, 0); }
 void AddInt(const char* key, int32_t delta) {
   KeyValueStore::SetInt(key, KeyValueStore::GetInt(key, 0) + delta);
 }

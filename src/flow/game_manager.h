@@ -113,7 +113,7 @@ class GameManager : public SingletonMB<GameManager> {
   void BackToMenu();
   void GetNextLevel();
   void GetLastLevel();
-  void ShowLoadingsScreen() {}
+  void ShowLoadingsScreen() {}  // a hook the scene may call; this game shows nothing there
 
   // --- Level outcomes ---
   void OilLostNoRV();

@@ -9,6 +9,7 @@
 #include "economy/money.h"
 #include "economy/oil.h"
 #include "flow/game_manager.h"
+#include "flow/game_manager_shared.h"
 #include "flow/object_helpers.h"
 #include "flow/player_keys.h"
 #include "gameplay/sound/gameplay_haptic.h"
@@ -24,11 +25,7 @@
 namespace dh {
 namespace {
 
-constexpr const char* kMessageAd = "load_msg";
-constexpr const char* kGameScene = "GamePlay";
-
-DNQXManager* Bridge() { return DNQXManager::instance.Get(); }
-int32_t LevelNumber() { return KeyValueStore::GetInt(keys::kLevel, 0); }
+using namespace game_manager_shared;
 
 void PlayOutcome(const GameManager& manager, UISoundType sound, HapticType haptic) {
   if (UIAudio* audio = manager.UIAudio.Get()) audio->PlaySound(sound);
