@@ -153,14 +153,7 @@ void GameManager::StartGame() {
   gameState = GameState::GameStart;
   if (DNQXManager* bridge = Bridge()) bridge->OnHideQx();
 
-  SetColor(_1, glm::vec4(1.0f));
-  SetColor(_2, glm::vec4(1.0f));
-  SetColor(_3, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-  SetActive(_outOf, false);
-  SetActive(_menu, false);
-  SetActive(_game, true);
-  SetActive(_bonusLevelBanner, IsBonusRun());
-
+  ShowRunInterface();
   if (Oil* oil = currentOilUI.Get()) oil->StartSpendingOil();
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", true);
   if (Head* head = FindObjectOfType<Head>()) head->SetKinematic(false);
@@ -179,18 +172,33 @@ void GameManager::StartGame() {
     });
   }
   StartAddOilOffers();
-
-  if (DNQXManager* bridge = Bridge()) {
-    bridge->OnTjCustom("self_start", {{"level", std::to_string(LevelNumber())}, {"start", "1"}});
-    Button* button = doubleMoneyBtn.Get();
-    bridge->CheckAdReady("buff_mfzs", button ? button->GetGameObject() : nullptr,
-                         doubleVideoImage.Get());
-  }
+  ReportRunStart();
 
   AddInt(keys::kStartTimeCount, 1);
   if (SkinTrialDueAtStart(LevelNumber(), KeyValueStore::GetInt(keys::kStartTimeCount, 0))) {
     // The try-a-skin offer is shown here once the side panels exist.
   }
+}
+
+// The in-game interface in place of the menu and the end-of-run screens.
+void GameManager::ShowRunInterface() {
+  SetColor(_1, glm::vec4(1.0f));
+  SetColor(_2, glm::vec4(1.0f));
+  SetColor(_3, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+  SetActive(_outOf, false);
+  SetActive(_menu, false);
+  SetActive(_game, true);
+  SetActive(_bonusLevelBanner, IsBonusRun());
+}
+
+// Tells the channel the run started and whether the double-coin video can be offered.
+void GameManager::ReportRunStart() {
+  DNQXManager* bridge = Bridge();
+  if (!bridge) return;
+  bridge->OnTjCustom("self_start", {{"level", std::to_string(LevelNumber())}, {"start", "1"}});
+  Button* button = doubleMoneyBtn.Get();
+  bridge->CheckAdReady("buff_mfzs", button ? button->GetGameObject() : nullptr,
+                       doubleVideoImage.Get());
 }
 
 // The channel's "cp" is the add-fuel offer period in whole seconds.

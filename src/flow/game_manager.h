@@ -157,6 +157,8 @@ class GameManager : public SingletonMB<GameManager> {
 
  private:
   void ApplyShopCanvasDecision();
+  void ShowRunInterface();
+  void ReportRunStart();
   void StartAddOilOffers();
   void StopAddOilOffers();
   void OnServerAddOilPeriod(const std::string& value);
