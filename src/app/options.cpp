@@ -23,7 +23,7 @@ const char* UsageText() {
          "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
          "  --profile DIR         the player's data directory\n"
          "  --assets DIR          the game's assets directory\n"
-         "  --seed N              seed the random generator\n"
+         "  --seed N              seed the random generator (0: from the clock)\n"
          "  --sdk FILE            SDK stand-in settings (JSON)\n"
          "  --channel NAME        store channel of the channel SDK stand-in\n"
          "  --ads WORD            every video and interstitial: completes, fails,\n"

@@ -12,9 +12,9 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   int runs = 5;
-  std::string profileDir;  // empty: the per-user default
-  std::string assetsDir;   // empty: next to the binary or the source tree
-  std::optional<unsigned long long> seed;
+  std::string profileDir;                  // empty: the per-user default
+  std::string assetsDir;                   // empty: found as FindAssetsDirectory says
+  std::optional<unsigned long long> seed;  // absent or 0: seeded from the clock
   std::string sdkFile;
   std::string channel;
   // SDK stand-in settings from --ads and --sdk-set, applied in order after the file.
