@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -61,8 +62,8 @@ class Fields {
   }
   void Seconds(const std::string& key, float& out) {
     if (const Json* v = Take(key)) {
-      if (v->is_number() && v->get<double>() >= 0.0)
-        out = v->get<float>();
+      if (auto seconds = AsSeconds(*v))
+        out = *seconds;
       else
         Problem(key, "expected seconds (a number, 0 or more), got " + v->dump());
     }
@@ -72,8 +73,8 @@ class Fields {
     if (const Json* v = Take(key)) {
       if (v->is_null())
         out.reset();
-      else if (v->is_number() && v->get<double>() >= 0.0)
-        out = v->get<float>();
+      else if (auto seconds = AsSeconds(*v))
+        out = *seconds;
       else
         Problem(key, "expected seconds or null, got " + v->dump());
     }
@@ -127,6 +128,13 @@ class Fields {
   }
 
  private:
+  // A number of seconds a float holds: 0 or more, and not beyond float range.
+  static std::optional<float> AsSeconds(const Json& v) {
+    if (!v.is_number()) return std::nullopt;
+    const double seconds = v.get<double>();
+    if (!(seconds >= 0.0 && seconds <= std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(seconds);
+  }
   // Text, or a number or flag written as its text.
   static std::optional<std::string> AsText(const Json& v) {
     if (v.is_string()) return v.get<std::string>();

@@ -61,6 +61,7 @@ TEST_F(SdkTest, WrongValuesAreLoggedAndKeepTheirBuiltInValues) {
   Install({{"channel", "vivo"},
            {"rewarded", {{"dj_mfzs", {{"latency", "soon"}, {"ready", false}}}}},
            {"gameConfig", {{"delay", -1}}},
+           {"exitDialog", {{"latency", 1e300}}},  // beyond what a float holds
            {"nonsense", 1}});
   const StandInSettings& s = sdks->Settings();
   EXPECT_EQ(s.channel, "vivo");
@@ -69,6 +70,7 @@ TEST_F(SdkTest, WrongValuesAreLoggedAndKeepTheirBuiltInValues) {
   EXPECT_EQ(s.gameConfig.delay, sdk::BuiltInDocument()["gameConfig"]["delay"].get<float>());
   EXPECT_TRUE(AnyWarningContains(warnings, "/rewarded/dj_mfzs/latency"));
   EXPECT_TRUE(AnyWarningContains(warnings, "/gameConfig/delay"));
+  EXPECT_TRUE(AnyWarningContains(warnings, "/exitDialog/latency"));
   EXPECT_TRUE(AnyWarningContains(warnings, "/nonsense: unknown key"));
 }
 

@@ -122,7 +122,7 @@ std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath
     }
     if (auto volume = entry.find("volume"); volume != entry.end()) {
       if (volume->is_number())
-        sound.volume = std::clamp(volume->get<float>(), 0.0f, 1.0f);
+        sound.volume = static_cast<float>(std::clamp(volume->get<double>(), 0.0, 1.0));
       else
         wrong("volume", "a number");
     }
