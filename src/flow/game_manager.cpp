@@ -212,7 +212,13 @@ int32_t GameManager::ParseAddOilPeriod(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
   if (error != std::errc() || end != text.data() + text.size()) seconds = 0;
   // A period of zero or less would offer fuel every frame or never again.
-  return seconds > 0 ? seconds : kDefaultAddOilSeconds;
+  if (seconds > 0) return seconds;
+  // An empty value is the channel's "not set"; anything else is a mistake to see.
+  if (!text.empty())
+    Log::Warning("Server value cp = \"" + std::string(text) +
+                 "\" is not a positive whole number of seconds; the add-fuel offer keeps " +
+                 std::to_string(kDefaultAddOilSeconds) + " s");
+  return kDefaultAddOilSeconds;
 }
 
 void GameManager::OnServerAddOilPeriod(const std::string& value) {

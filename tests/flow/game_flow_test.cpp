@@ -183,13 +183,24 @@ TEST_F(GameFlowTest, AddFuelOfferWaitsForAPartlyUsedGaugeAndNoSettingsPanel) {
   EXPECT_TRUE(Shown(paths::kAddOil));
 }
 
-TEST(AddOilPeriod, ServerTextIsWholeSecondsElseForty) {
-  const std::pair<const char*, int> cases[] = {
-      {"25", 25},  {" 90 ", 90}, {"+12", 12},         {"", 40}, {"0", 40}, {"-5", 40},
-      {"abc", 40}, {"7.5", 40},  {"99999999999", 40},
+class AddOilPeriod : public test::EngineTest {};
+
+TEST_F(AddOilPeriod, ServerTextIsWholeSecondsElseFortyWithAWarning) {
+  struct Case {
+    const char* text;
+    int seconds;
+    bool warned;  // an empty value is "not set" and passes quietly
   };
-  for (const auto& [text, seconds] : cases)
-    EXPECT_EQ(GameManager::ParseAddOilPeriod(text), seconds) << '"' << text << '"';
+  const Case cases[] = {
+      {"25", 25, false}, {" 90 ", 90, false}, {"+12", 12, false},
+      {"", 40, false},   {"0", 40, true},     {"-5", 40, true},
+      {"abc", 40, true}, {"7.5", 40, true},   {"99999999999", 40, true},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    EXPECT_EQ(GameManager::ParseAddOilPeriod(c.text), c.seconds) << '"' << c.text << '"';
+    EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u) << '"' << c.text << '"';
+  }
 }
 
 TEST_F(GameFlowTest, ShopCanvasMayShowAfterTheThirdReturnOutsideTheOnboarding) {
