@@ -23,11 +23,12 @@ TEST_F(SdkTest, RemoteValuesReplaceDefaultsOnlyWhenTheyFit) {
                {"Costs", {10, 20, 30}},
                {"BadCosts", {10, "x"}},
                {"NoCosts", nullptr},
-               {"Huge", 1e12}}}}}});
+               {"Huge", 1e12},
+               {"HugeSpeed", 1e300}}}}}});
   const PublishingSdk& sdk = *PublishingSdk::Get();
   int count = -1, fromFraction = -1, fromText = -1, huge = -1;
   bool flag = false, flagFromNumber = false;
-  float speed = 0.0f;
+  float speed = 0.0f, hugeSpeed = 0.0f;
   std::optional<std::vector<int>> costs, badCosts, noCosts = std::vector<int>{1};
   int absent = 42;
 
@@ -41,6 +42,7 @@ TEST_F(SdkTest, RemoteValuesReplaceDefaultsOnlyWhenTheyFit) {
   EXPECT_FALSE(sdk.ReadRemoteConfig("TestConfig", "BadCosts", badCosts));
   EXPECT_FALSE(sdk.ReadRemoteConfig("TestConfig", "NoCosts", noCosts));  // null: none sent
   EXPECT_FALSE(sdk.ReadRemoteConfig("TestConfig", "Huge", huge));
+  EXPECT_FALSE(sdk.ReadRemoteConfig("TestConfig", "HugeSpeed", hugeSpeed));  // beyond a float
   EXPECT_FALSE(sdk.ReadRemoteConfig("TestConfig", "Absent", absent));
   EXPECT_FALSE(sdk.ReadRemoteConfig("OtherConfig", "Count", absent));
 
@@ -54,13 +56,14 @@ TEST_F(SdkTest, RemoteValuesReplaceDefaultsOnlyWhenTheyFit) {
   EXPECT_FALSE(badCosts);
   EXPECT_EQ(noCosts, (std::vector<int>{1}));
   EXPECT_EQ(huge, -1);
+  EXPECT_EQ(hugeSpeed, 0.0f);
   EXPECT_EQ(absent, 42);
 
   // One warning per rejected value, naming it; absent values are silent.
   std::vector<std::string> rejected;
   for (const std::string& line : warnings)
     if (line.rfind("Remote configuration", 0) == 0) rejected.push_back(line);
-  ASSERT_EQ(rejected.size(), 5u);
+  ASSERT_EQ(rejected.size(), 6u);
   EXPECT_NE(rejected[0].find("TestConfig.Fraction = 2.5"), std::string::npos) << rejected[0];
   EXPECT_NE(rejected[2].find("TestConfig.CountAsText = \"7\""), std::string::npos) << rejected[2];
 }

@@ -112,7 +112,8 @@ bool JsonFits(const Json& value) {
     return d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
            d <= static_cast<double>(std::numeric_limits<T>::max());
   } else if constexpr (std::is_floating_point_v<T>) {
-    return value.is_number();
+    return value.is_number() &&
+           std::abs(value.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
   } else if constexpr (std::is_same_v<T, std::string>) {
     return value.is_string();
   } else {
