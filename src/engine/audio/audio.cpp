@@ -92,6 +92,43 @@ AudioClipPtr AudioClip::Load(const std::string& relativePath) {
   return clip;
 }
 
+namespace {
+
+// One entry of a sound table; a field of the wrong type is logged and keeps
+// its default, so one typo silences nothing else.
+SoundEntry ReadSoundEntry(const Json& entry, const std::string& name, const std::string& table,
+                          const std::string& folder) {
+  SoundEntry sound;
+  auto wrong = [&](const char* field, const char* expected) {
+    Log::Error("Sound table \"" + table + "\": \"" + name + "\"." + field + " is not " + expected +
+               "; the default stands");
+  };
+  if (auto loop = entry.find("loop"); loop != entry.end()) {
+    if (loop->is_boolean())
+      sound.loop = loop->get<bool>();
+    else
+      wrong("loop", "true or false");
+  }
+  if (auto volume = entry.find("volume"); volume != entry.end()) {
+    if (volume->is_number())
+      sound.volume = static_cast<float>(std::clamp(volume->get<double>(), 0.0, 1.0));
+    else
+      wrong("volume", "a number");
+  }
+  std::vector<std::string> files;
+  if (auto list = entry.find("files"); list != entry.end() && list->is_array()) {
+    for (const Json& file : *list)
+      if (file.is_string()) files.push_back(file.get<std::string>());
+  } else if (auto file = entry.find("file"); file != entry.end() && file->is_string()) {
+    files.push_back(file->get<std::string>());
+  }
+  for (const std::string& file : files)
+    if (AudioClipPtr clip = AudioClip::Load(folder + file)) sound.clips.push_back(clip);
+  return sound;
+}
+
+}  // namespace
+
 std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath) {
   std::map<std::string, SoundEntry> table;
   std::optional<std::string> text = Assets::ReadText(relativePath);
@@ -105,37 +142,10 @@ std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath
   const size_t slash = relativePath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : relativePath.substr(0, slash + 1);
   for (const auto& [name, entry] : (*json)["clips"].items()) {
-    if (!entry.is_object()) {
+    if (entry.is_object())
+      table.emplace(name, ReadSoundEntry(entry, name, relativePath, folder));
+    else
       Log::Error("Sound table \"" + relativePath + "\": entry \"" + name + "\" is not an object");
-      continue;
-    }
-    SoundEntry sound;
-    auto wrong = [&](const char* field, const char* expected) {
-      Log::Error("Sound table \"" + relativePath + "\": \"" + name + "\"." + field + " is not " +
-                 expected + "; the default stands");
-    };
-    if (auto loop = entry.find("loop"); loop != entry.end()) {
-      if (loop->is_boolean())
-        sound.loop = loop->get<bool>();
-      else
-        wrong("loop", "true or false");
-    }
-    if (auto volume = entry.find("volume"); volume != entry.end()) {
-      if (volume->is_number())
-        sound.volume = static_cast<float>(std::clamp(volume->get<double>(), 0.0, 1.0));
-      else
-        wrong("volume", "a number");
-    }
-    std::vector<std::string> files;
-    if (entry.contains("files") && entry["files"].is_array()) {
-      for (const Json& file : entry["files"])
-        if (file.is_string()) files.push_back(file.get<std::string>());
-    } else if (entry.contains("file") && entry["file"].is_string()) {
-      files.push_back(entry["file"].get<std::string>());
-    }
-    for (const std::string& file : files)
-      if (AudioClipPtr clip = AudioClip::Load(folder + file)) sound.clips.push_back(clip);
-    table.emplace(name, std::move(sound));
   }
   return table;
 }
