@@ -1,6 +1,8 @@
 #include "content/economy_part.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "content/game_scene.h"
 #include "content/items_table.h"
@@ -287,8 +289,13 @@ void ReadList(const Json& json, const char* name, std::vector<int32_t>& out) {
     return;
   }
   for (const Json& price : *it) {
-    if (!price.is_number_integer()) {
-      Log::Error(std::string("Shop price list \"") + name + "\" holds a non-integer price");
+    // A price past the 32-bit range would wrap round to a wrong one; read as
+    // a double, every 64-bit value compares truly with the range's ends.
+    using Limits = std::numeric_limits<int32_t>;
+    if (!price.is_number_integer() || price.get<double>() < Limits::min() ||
+        price.get<double>() > Limits::max()) {
+      Log::Error(std::string("Shop price list \"") + name +
+                 "\" holds a price that is no 32-bit integer");
       out.clear();
       return;
     }

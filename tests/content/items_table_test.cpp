@@ -87,11 +87,13 @@ TEST_F(ItemsTableTest, RolesTheTableLeavesUnnamedAreEachAnError) {
 TEST_F(ItemsTableTest, ShopPriceListsAndTheTankExtension) {
   GameObject* go = GameObject::Create("Manager");
   auto* costs = go->AddComponent<UpgradeCosts>();
-  content::ReadUpgradeCosts(R"({"Long": [5, 10], "Oil": [10, 20, 35], "Power": [1, "x"]})", *costs);
+  content::ReadUpgradeCosts(
+      R"({"Long": [5, 10], "Oil": [10, 20, 35], "Power": [1, "x"], "Size": [5, 18446744073709551615]})",
+      *costs);
   EXPECT_EQ(costs->MaxLengthLevel(), 2);
   EXPECT_EQ(costs->MaxOilLevel(), 3);
   EXPECT_EQ(costs->MaxPowerLevel(), 0) << "a malformed list sells nothing";
-  EXPECT_EQ(costs->MaxSizeLevel(), 0);
+  EXPECT_EQ(costs->MaxSizeLevel(), 0) << "a price past 32 bits is no price";
   EXPECT_EQ(warnings.size(), 2u);
   EXPECT_EQ(costs->ShownOilCosts(2), (std::vector<int32_t>{10, 20, 35, 50, 65}));
   EXPECT_EQ(costs->MaxOilLevel(), 3) << "the tank extension leaves the base list alone";
