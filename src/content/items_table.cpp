@@ -1,6 +1,10 @@
 #include "content/items_table.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
 
 #include "platform/engine/assets.h"
 #include "platform/engine/json.h"
@@ -17,7 +21,15 @@ std::optional<ItemType> ParseType(const Json& value) {
 
 template <class T>
 void Read(const Json& entry, const char* field, T& out) {
-  if (auto it = entry.find(field); it != entry.end() && !it->is_null()) out = it->get<T>();
+  const auto it = entry.find(field);
+  if (it == entry.end() || it->is_null()) return;
+  // A number past the field's range would wrap round to a wrong value.
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    if (it->is_number() &&
+        (it->get<double>() < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+         it->get<double>() > static_cast<double>(std::numeric_limits<T>::max())))
+      throw std::out_of_range(std::string(field) + " is out of range");
+  out = it->get<T>();
 }
 
 Prefab ReadPrefab(const Json& entry, const char* field) {

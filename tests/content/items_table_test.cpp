@@ -44,6 +44,7 @@ TEST_F(ItemsTableTest, BadEntriesAreLeftOutWithAnErrorAndTheRestKept) {
       {"ID": "b", "ItemType": "Hat"},
       {"ID": "c", "ItemType": "Upgrade", "Price": "cheap"},
       {"ID": "a", "ItemType": "Upgrade"},
+      {"ID": "e", "ItemType": "Skin", "Price": 99999999999},
       7,
       {"ID": "d", "ItemType": 1, "Max": 3, "UseFormula": true, "BasePrice": 100}
     ], "roles": {"tank": "d", "multiplier": "d", "treadmill": "d"}})");
@@ -54,7 +55,7 @@ TEST_F(ItemsTableTest, BadEntriesAreLeftOutWithAnErrorAndTheRestKept) {
   EXPECT_EQ(table.Items[1]->ID, "d");
   EXPECT_EQ(table.Items[1]->Max, 3);
   EXPECT_EQ(table.Items[1]->GetPrice(2), 100);
-  EXPECT_EQ(warnings.size(), 5u);
+  EXPECT_EQ(warnings.size(), 6u);
 }
 
 TEST_F(ItemsTableTest, TextThatIsNoTableGivesTheDefaultSkin) {
