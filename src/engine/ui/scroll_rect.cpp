@@ -63,9 +63,8 @@ glm::vec2 ScrollRect::ClampOffset(const Bounds& b) const {
   glm::vec2 offset(0.0f);
   for (int axis = 0; axis < 2; ++axis) {
     const float lo = b.Content.Min[axis], hi = b.Content.Max[axis];
-    if (hi - lo <= b.View.Size()[axis]) {
-      offset[axis] = b.View.Min[axis] - lo;  // content that fits rests at the start
-    } else if (lo > b.View.Min[axis]) {
+    // Content that fits rests at the start, as does content pulled past it.
+    if (hi - lo <= b.View.Size()[axis] || lo > b.View.Min[axis]) {
       offset[axis] = b.View.Min[axis] - lo;
     } else if (hi < b.View.Max[axis]) {
       offset[axis] = b.View.Max[axis] - hi;
