@@ -3,7 +3,6 @@
 // side of an audio source: one clip at a time plus overlapping one-shots.
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "platform/engine/audio.h"

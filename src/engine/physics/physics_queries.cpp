@@ -6,7 +6,6 @@
 // outlines and depth ranges (the same test contacts use).
 
 #include <algorithm>
-#include <cmath>
 
 #include "physics/physics_world.h"
 

@@ -2,7 +2,6 @@
 // The running engine's tweens: records by id, the top-level ones in creation
 // order, advanced in the Update phase.
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>

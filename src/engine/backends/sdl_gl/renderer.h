@@ -5,7 +5,6 @@
 // canvas in sorting order, the simulated ads on top, and the F3 frame-time
 // overlay last. It reads the engine's models and never changes them.
 
-#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
