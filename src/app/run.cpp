@@ -132,8 +132,13 @@ int Run(const Options& options, const char* argv0) {
     else
       exitCode = windowed ? RunWindowed(engine, options) : RunHeadless(engine, options);
   }
-  profile.store->Commit();
+  // The last writes must reach the disk; a run that lost them did not succeed.
+  const bool saved = profile.store->Commit();
   KeyValueStore::Install(nullptr);
+  if (!saved) {
+    Log::Error("The player's last changes could not be saved");
+    if (exitCode == 0) exitCode = 1;
+  }
   return exitCode;
 }
 
