@@ -37,7 +37,7 @@
 #include "platform/sdk/sdk_screen.h"
 #include "sdk/standins.h"
 
-#include "window/window_test.h"
+#include "window/game_window_test.h"
 
 namespace dh {
 namespace {
@@ -46,36 +46,9 @@ using Pixel = glm::u8vec4;
 namespace paths = content::paths;
 namespace fs = std::filesystem;
 
-class GameFramesTest : public test::WindowTest<> {
+class GameFramesTest : public test::GameWindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    if (this->IsSkipped() || this->HasFatalFailure()) return;
-
-    const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
-    output = shots && *shots
-                 ? fs::path(shots)
-                 : fs::temp_directory_path() / ("game_frames_" + std::to_string(getpid()));
-    fs::create_directories(output);
-    if (const char* assets = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(assets);
-
-    store = KeyValueStore::OpenInMemory();
-    KeyValueStore::Install(store.get());
-    // Past the first launch, so the game scene opens on the menu.
-    KeyValueStore::SetInt(keys::kFirst, 1);
-    engine = std::make_unique<Engine>(EngineConfig{});
-    standIns = sdk::InstallStandIns(*engine, {});
-    renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
-    content::RegisterContent();
-    SceneManager::LoadScene(content::kStartupScene);
-  }
-  void TearDown() override {
-    if (renderSystem) renderSystem->Detach();
-    standIns.reset();
-    engine.reset();
-    KeyValueStore::Install(nullptr);
-    if (!std::getenv("DRILLHEAD_SCREENSHOTS") && !output.empty()) fs::remove_all(output);
-  }
+  GameFramesTest() : GameWindowTest("game_frames") {}
 
   // Runs frames (each drawn) until `done` or `seconds` of frames have passed.
   template <class Done>
@@ -190,12 +163,6 @@ class GameFramesTest : public test::WindowTest<> {
     return k > 0.3f && k < 1.7f &&
            std::max({std::abs(off.x), std::abs(off.y), std::abs(off.z)}) < 40;
   }
-
-  sdl_gl::RenderSystem* renderSystem = nullptr;
-  std::unique_ptr<KeyValueStore> store;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<sdk::StandIns> standIns;
-  fs::path output;
 };
 
 TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {

@@ -33,7 +33,7 @@
 #include "platform/engine/ui.h"
 #include "sdk/standins.h"
 
-#include "window/window_test.h"
+#include "window/game_window_test.h"
 
 namespace dh {
 namespace {
@@ -41,35 +41,14 @@ namespace {
 namespace paths = content::paths;
 namespace fs = std::filesystem;
 
-class ScreensTest : public test::WindowTest<> {
+class ScreensTest : public test::GameWindowTest {
  protected:
+  ScreensTest() : GameWindowTest("screens") {}
   void SetUp() override {
-    WindowTest::SetUp();
-    if (this->IsSkipped() || this->HasFatalFailure()) return;
-
-    const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
-    output = shots && *shots ? fs::path(shots)
-                             : fs::temp_directory_path() / ("screens_" + std::to_string(getpid()));
-    fs::create_directories(output);
-    if (const char* assets = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(assets);
-
-    store = KeyValueStore::OpenInMemory();
-    KeyValueStore::Install(store.get());
-    KeyValueStore::SetInt(keys::kFirst, 1);  // opens on the menu
-    engine = std::make_unique<Engine>(EngineConfig{});
-    standIns = sdk::InstallStandIns(*engine, {});
-    renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
-    content::RegisterContent();
-    SceneManager::LoadScene(content::kStartupScene);
+    GameWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     for (int frame = 0; frame < 600 && !Shown(paths::kPlay); ++frame) engine->Frame(1.0 / 60.0);
     ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
-  }
-  void TearDown() override {
-    if (renderSystem) renderSystem->Detach();
-    standIns.reset();
-    engine.reset();
-    KeyValueStore::Install(nullptr);
-    if (!std::getenv("DRILLHEAD_SCREENSHOTS") && !output.empty()) fs::remove_all(output);
   }
 
   static bool Shown(const char* path) {
@@ -100,12 +79,6 @@ class ScreensTest : public test::WindowTest<> {
       }
     return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
   }
-
-  sdl_gl::RenderSystem* renderSystem = nullptr;
-  std::unique_ptr<KeyValueStore> store;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<sdk::StandIns> standIns;
-  fs::path output;
 };
 
 TEST_F(ScreensTest, EveryPictureTheGameSceneNamesExists) {
