@@ -5,7 +5,7 @@
 set -u
 src="$(dirname "$0")/../src"
 status=0
-for dir in flow gameplay economy monetisation content sdk; do
+for dir in kernel flow gameplay economy monetisation content sdk; do
   [ -d "$src/$dir" ] || continue
   hits=$(grep -rnE '#include\s*[<"](engine/|box2d/|SDL|GL/|epoxy/|AL/|sqlite3|ft2build|hb\.h|hb-)' \
     "$src/$dir" --include='*.h' --include='*.cpp' || true)
@@ -16,7 +16,7 @@ for dir in flow gameplay economy monetisation content sdk; do
   fi
 done
 # The game must not reach up into content, the SDK stand-ins or the app.
-for dir in flow gameplay economy monetisation; do
+for dir in kernel flow gameplay economy monetisation; do
   [ -d "$src/$dir" ] || continue
   hits=$(grep -rnE '#include\s*"(content|sdk|app)/' "$src/$dir" || true)
   if [ -n "$hits" ]; then

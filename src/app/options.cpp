@@ -29,6 +29,9 @@ const char* UsageText() {
          "  --ads WORD            every video and interstitial: completes, fails,\n"
          "                        closed_early or not_ready\n"
          "  --sdk-set KEY=VALUE   one SDK stand-in setting (see docs/sdk-standins.md)\n"
+         "  --lang CODE           the texts' language: EN, ZH-CN, ZH-TW, RU, JA, KO, AR,\n"
+         "                        HE, FR, DE, ES, PT, IT, ID or TH (default: the locale's;\n"
+         "                        Simplified Chinese when the locale names no language)\n"
          "  --screenshot FILE     render --frames N frames, write the last as PNG, exit\n"
          "  --frames N            frames to run\n"
          "  --help                this text\n";
@@ -53,6 +56,7 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
       {"--profile", &Options::profileDir}, {"--assets", &Options::assetsDir},
       {"--sdk", &Options::sdkFile},        {"--channel", &Options::channel},
       {"--script", &Options::scriptFile},  {"--screenshot", &Options::screenshotFile},
+      {"--lang", &Options::language},
   };
   return options;
 }

@@ -17,6 +17,7 @@ struct Options {
   std::optional<unsigned long long> seed;  // absent or 0: seeded from the clock
   std::string sdkFile;
   std::string channel;
+  std::string language;  // a code of the translation table; empty: the device's language
   // SDK stand-in settings from --ads and --sdk-set, applied in order after the file.
   std::vector<std::pair<std::string, std::string>> sdkSettings;
   std::string scriptFile;

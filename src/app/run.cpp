@@ -9,9 +9,11 @@
 #include "app/profile.h"
 #include "app/scenario.h"
 #include "content/content.h"
+#include "kernel/localization/localization.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -100,6 +102,17 @@ int RunWindowed(Engine& engine, const Options& options) {
 #endif
 }
 
+// The texts' language: --lang, else the device's. A locale that names no
+// language (the C locale of a bare desktop) reads as this edition's own,
+// Simplified Chinese, as a phone sold for it would be set.
+void StartLocalization(const std::string& wanted) {
+  if (wanted.empty() && Device::Language() == SystemLanguage::Unknown) {
+    Log::Info("The locale names no language; the texts are in Simplified Chinese");
+    Device::SetLanguage(SystemLanguage::ChineseSimplified);
+  }
+  Localization::Start(wanted);
+}
+
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
@@ -123,6 +136,7 @@ int Run(const Options& options, const char* argv0) {
   {
     Engine engine(EngineConfig{.headless = !windowed, .seed = options.seed.value_or(0)});
     const auto sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, profile));
+    StartLocalization(options.language);
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
     if (!options.scriptFile.empty())

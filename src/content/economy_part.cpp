@@ -15,6 +15,7 @@
 #include "economy/power_timer.h"
 #include "economy/sell.h"
 #include "flow/game_manager.h"
+#include "kernel/localization/translator.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/json.h"
@@ -131,7 +132,12 @@ Oil* BuildGauge(GameObject* canvas) {
   oil->_fillImage = fill;
   Icon(gauge, "ui/icon_fuel.png", {0.5f, 0.0f}, {56, 56}, {0, 0});
   Text* low = Label("LowOil", gauge, {0.5f, 1.0f}, {160, 40}, 26.0f, {50, 10});
-  low->SetText("燃料不足");
+  auto* lowWords = low->GetGameObject()->AddComponent<Translator>();
+  lowWords->key = "Generic_LowFuel";
+  lowWords->Translate();
+  low->SetWrap(false);
+  low->SetBestFit(true);
+  low->SetMinFontSize(16.0f);
   low->SetColor({1.0f, 0.25f, 0.2f, 1.0f});
   oil->_lowOil = low->GetGameObject();
   oil->MaxOilUpgrade = SceneItems().Find(SceneItems().Roles.Tank);

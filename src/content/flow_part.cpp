@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "content/game_scene.h"
 #include "economy/oil.h"
@@ -12,6 +13,9 @@
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
 #include "flow/progress.h"
+#include "kernel/localization/localization_debugger.h"
+#include "kernel/localization/translation.h"
+#include "kernel/localization/translator.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/assets.h"
@@ -22,7 +26,7 @@
 
 namespace dh::content {
 
-// --- The screens' look: captions and colours, from data ---
+// --- The screens' look: colours, from data ---
 
 // What the file lacks or has in the wrong form keeps the built-in value,
 // with one error line each.
@@ -30,17 +34,8 @@ ScreensLook ReadScreensLook(const std::string& text) {
   ScreensLook look;
   const std::optional<Json> json = JsonUtility::Parse(text, "flow screens");
   if (!json || !json->is_object()) {
-    Log::Error(
-        "Flow screens: the file holds no object; the built-in captions and colours are used");
+    Log::Error("Flow screens: the file holds no object; the built-in colours are used");
     return look;
-  }
-  for (auto& [key, value] : look.texts) {
-    const auto it = json->find(key);
-    if (it == json->end()) continue;
-    if (it->is_string())
-      value = it->get<std::string>();
-    else
-      Log::Error("Flow screens: caption \"" + key + "\" is not text");
   }
   const auto colors = json->find("colors");
   if (colors == json->end()) return look;
@@ -143,21 +138,37 @@ void Ribbon(GameObject* screen, glm::vec2 anchor, const ScreensLook& look) {
              look.Color("banner"));
 }
 
-Text* Label(const char* name, GameObject* parent, const std::string& caption, glm::vec2 anchor,
+// A text set by code (numbers, the level caption).
+Text* Label(const char* name, GameObject* parent, const std::string& text, glm::vec2 anchor,
             glm::vec2 size, glm::vec2 position = {}, float fontSize = 40.0f) {
   GameObject* object = Rect(name, parent);
   object->GetComponent<RectTransform>()->Place(anchor, size, position);
-  auto* text = object->AddComponent<Text>();
-  text->SetText(caption);
-  text->SetFontSize(fontSize);
-  text->SetBold(true);  // the chunky lettering of the buttons and cards
-  text->SetRaycastTarget(false);
-  return text;
+  auto* label = object->AddComponent<Text>();
+  label->SetText(text);
+  label->SetFontSize(fontSize);
+  label->SetBold(true);  // the chunky lettering of the buttons and cards
+  label->SetRaycastTarget(false);
+  return label;
 }
 
-Button* MakeButton(const char* name, GameObject* parent, const std::string& caption,
-                   glm::vec4 color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {},
-                   float fontSize = 36.0f) {
+// Words of the translation table: the caption shows the translation of `key`
+// now and after every change of language. One line, shrunk down to 60 % of
+// its size where a language's wording is longer than the space it has.
+Text* Caption(const char* name, GameObject* parent, const char* key, glm::vec2 anchor,
+              glm::vec2 size, glm::vec2 position = {}, float fontSize = 40.0f) {
+  Text* caption = Label(name, parent, "", anchor, size, position, fontSize);
+  caption->SetWrap(false);
+  caption->SetBestFit(true);
+  caption->SetMinFontSize(fontSize * 0.6f);
+  auto* translator = caption->GetGameObject()->AddComponent<Translator>();
+  translator->key = key;
+  translator->Translate();  // read at once, also while the screen is still hidden
+  return caption;
+}
+
+// A tinted button picture without its caption.
+Button* ButtonBase(const char* name, GameObject* parent, glm::vec4 color, glm::vec2 anchor,
+                   glm::vec2 size, glm::vec2 position) {
   GameObject* object = Rect(name, parent);
   object->GetComponent<RectTransform>()->Place(anchor, size, position);
   auto* image = object->AddComponent<UiImage>();
@@ -165,8 +176,18 @@ Button* MakeButton(const char* name, GameObject* parent, const std::string& capt
   image->SetColor(color);
   auto* button = object->AddComponent<Button>();
   object->SetTag("Button");  // the interface sounds click on tagged buttons
-  // Raised a little: the picture's lower edge is the button's lip.
-  Label("Caption", object, caption, {0.5f, 0.5f}, size, {0, 3}, fontSize);
+  return button;
+}
+
+// A button whose caption is the translation of `key`, raised a little: the
+// picture's lower edge is the button's lip. The caption keeps clear of the
+// rounded ends.
+Button* MakeButton(const char* name, GameObject* parent, const char* key, glm::vec4 color,
+                   glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {},
+                   float fontSize = 36.0f) {
+  Button* button = ButtonBase(name, parent, color, anchor, size, position);
+  Caption("Caption", button->GetGameObject(), key, {0.5f, 0.5f}, size - glm::vec2(36, 0), {0, 3},
+          fontSize);
   return button;
 }
 
@@ -210,13 +231,13 @@ void BuildMenu(GameManager& manager, GameObject* canvas, const ScreensLook& look
   menu->GetComponent<RectTransform>()->Stretch();
   menu->SetActive(false);
   manager._menu = menu;
-  Button* play = MakeButton("Play", menu, look.Text("play"), look.Color("button"), {0.5f, 0.2f},
+  Button* play = MakeButton("Play", menu, "Generic_Play", look.Color("button"), {0.5f, 0.2f},
                             {360, 140}, {}, 56.0f);
   Bind(play, &GameManager::StartGame, &manager);
   manager.PlayButton = play->GetGameObject();
 
   auto* view = menu->AddComponent<MenuView>();
-  Button* boost = MakeButton("BoostRV", menu, look.Text("boost"), look.Color("boostButton"),
+  Button* boost = MakeButton("BoostRV", menu, "Generic_BoostStart", look.Color("boostButton"),
                              {0.5f, 0.32f}, {300, 100});
   Decoration("Icon", boost->GetGameObject(), pictures::kLightning, {0.0f, 0.5f}, {56, 56}, {12, 4});
   Decoration("VideoIcon", boost->GetGameObject(), pictures::kVideo, {1.0f, 1.0f}, {40, 40},
@@ -229,10 +250,15 @@ void BuildMenu(GameManager& manager, GameObject* canvas, const ScreensLook& look
 
   // Level step buttons for testers, below the counters: they keep the
   // counter within the 16 levels.
-  Bind(MakeButton("LastLevel", menu, "<", look.Color("declineButton"), {0.08f, 0.86f}, {80, 80}),
-       &GameManager::GetLastLevel, &manager);
-  Bind(MakeButton("NextLevel", menu, ">", look.Color("declineButton"), {0.92f, 0.86f}, {80, 80}),
-       &GameManager::GetNextLevel, &manager);
+  // Arrows, in every language.
+  const std::tuple<const char*, const char*, float, void (GameManager::*)()> steps[] = {
+      {"LastLevel", "<", 0.08f, &GameManager::GetLastLevel},
+      {"NextLevel", ">", 0.92f, &GameManager::GetNextLevel}};
+  for (const auto& [name, arrow, x, step] : steps) {
+    Button* button = ButtonBase(name, menu, look.Color("declineButton"), {x, 0.86f}, {80, 80}, {});
+    Label("Caption", button->GetGameObject(), arrow, {0.5f, 0.5f}, {80, 80}, {0, 3}, 36.0f);
+    Bind(button, step, &manager);
+  }
 }
 
 void BuildProgressBar(Progress& progress, GameObject* game, const ScreensLook& look) {
@@ -255,7 +281,9 @@ void BuildProgressBar(Progress& progress, GameObject* game, const ScreensLook& l
   // On a pill like the counters' beside it, to stand out from the sky.
   Decoration("LevelPill", game, pictures::kHudPill, {0.5f, 1.0f}, {200, 56}, {0, -16});
   progress._level = Label("Level", game, "", {0.5f, 1.0f}, {200, 56}, {0, -16}, 40.0f);
-  progress.levelFormat = look.Text("levelCaption");
+  progress._level->SetWrap(false);
+  progress._level->SetBestFit(true);
+  progress._level->SetMinFontSize(24.0f);
   progress._textProgress = Label("Percent", bar, "0%", {0.5f, 0.5f}, {200, 36}, {}, 28.0f);
   progress._endFlag = Decoration("EndFlag", bar, pictures::kFlag, {1.0f, 0.5f}, {40, 60}, {-14, 26})
                           ->GetGameObject();
@@ -275,11 +303,11 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
   manager._2 = Decoration("_2", game, pictures::kBadge, {1.0f, 0.91f}, {64, 64}, {-84, 0});
   manager._3 = Label("_3", game, "", {0.5f, 0.87f}, {300, 40}, {}, 28.0f);
 
-  Button* addMoney = MakeButton("AddMoneyButton", game, look.Text("addMoney"),
+  Button* addMoney = MakeButton("AddMoneyButton", game, "AddMoney_Button",
                                 look.Color("videoButton"), {0.0f, 0.8f}, {180, 90}, {22, 0});
   Decoration("Icon", addMoney->GetGameObject(), pictures::kCoin, {0.0f, 1.0f}, {48, 48}, {-14, 14});
   manager.addMoneyBtn = addMoney;
-  Button* doubleMoney = MakeButton("DoubleMoney", game, look.Text("doubleMoney"),
+  Button* doubleMoney = MakeButton("DoubleMoney", game, "DoubleMoney_Button",
                                    look.Color("videoButton"), {1.0f, 0.8f}, {180, 90}, {-22, 0});
   manager.doubleMoneyBtn = doubleMoney;
   manager.doubleVideoImage = Decoration("VideoIcon", doubleMoney->GetGameObject(), pictures::kVideo,
@@ -300,7 +328,7 @@ void BuildGameInterface(GameManager& manager, Progress& progress, GameObject* ca
   GameObject* banner = Decoration("BonusBanner", canvas, pictures::kRibbon, {0.5f, 0.7f}, {380, 90},
                                   {}, look.Color("banner"))
                            ->GetGameObject();
-  Label("Caption", banner, look.Text("bonusBanner"), {0.5f, 0.5f}, {380, 70}, {0, 6});
+  Caption("Caption", banner, "BonusLevel_Header", {0.5f, 0.5f}, {340, 70}, {0, 6});
   banner->SetActive(false);
   manager._bonusLevelBanner = banner;
 }
@@ -311,7 +339,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   Animate(summary, BoolMachine("Summary", "canContinue"));
   Card(summary, {0.5f, 0.56f}, {620, 460});
   Ribbon(summary, {0.5f, 0.71f}, look);
-  Label("Title", summary, look.Text("outOfFuel"), {0.5f, 0.71f}, {600, 80}, {}, 56.0f);
+  Caption("Title", summary, "Generic_OutOfFuel", {0.5f, 0.71f}, {420, 80}, {}, 56.0f);
   Decoration("Icon", summary, pictures::kCoinLarge, {0.5f, 0.6f}, {96, 96});
   manager._outOf = summary;
   manager._earned = Label("Earned", summary, "+0", {0.5f, 0.49f}, {400, 90}, {}, 64.0f);
@@ -321,7 +349,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   manager._outOfOilRv = refill;
   Card(refill, {0.5f, 0.55f}, {620, 600});
   Ribbon(refill, {0.5f, 0.75f}, look);
-  Label("Title", refill, look.Text("outOfFuel"), {0.5f, 0.75f}, {600, 80}, {}, 56.0f);
+  Caption("Title", refill, "Generic_OutOfFuel", {0.5f, 0.75f}, {420, 80}, {}, 56.0f);
   Decoration("Icon", refill, pictures::kCoin, {0.5f, 0.64f}, {64, 64}, {-130, 0});
   lost._earned = Label("Earned", refill, "+0", {0.5f, 0.64f}, {400, 80}, {}, 56.0f);
   // The editor's three animated variants of the screen; only hidden by code.
@@ -334,7 +362,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
     variant->SetActive(false);
     lost.*field = variant;
   }
-  Button* fill = MakeButton("FillTank", refill, look.Text("refill"), look.Color("videoButton"),
+  Button* fill = MakeButton("FillTank", refill, "Generic_FillTank", look.Color("videoButton"),
                             {0.5f, 0.5f}, {380, 120});
   Bind(fill, &GameManager::FIllTank, &manager);
   lost.fillTankButton = fill->GetGameObject();
@@ -342,15 +370,15 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   lost.videoImage = Decoration("VideoIcon", fill->GetGameObject(), pictures::kVideo, {1.0f, 1.0f},
                                {44, 44}, {16, 16})
                         ->GetGameObject();
-  Button* triple = MakeButton("GetX", refill, look.Text("tripleEarnings"), look.Color("button"),
-                              {0.5f, 0.38f}, {380, 110});
+  Button* triple =
+      MakeButton("GetX", refill, "CashBoost", look.Color("button"), {0.5f, 0.38f}, {380, 110});
   Bind(triple, &GameManager::GetXMoney, &manager);
   lost._GetXButton = triple->GetGameObject();
   // The screen is still hidden here: its caption is found among hidden objects.
   lost._getX = triple->GetGameObject()->GetComponentInChildren<Text>(true);
   triple->GetGameObject()->SetActive(false);
-  Button* decline = MakeButton("NoThanks", refill, look.Text("noThanks"),
-                               look.Color("declineButton"), {0.5f, 0.2f}, {260, 84});
+  Button* decline = MakeButton("NoThanks", refill, "Generic_NoThanks", look.Color("declineButton"),
+                               {0.5f, 0.2f}, {260, 84});
   // The decline closes the refill screen and its message ad, then the run.
   Ref<GameManager> target(&manager);
   decline->OnClick.AddPersistentListener([target] {
@@ -367,14 +395,14 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   GameObject* bonus = Screen("BonusLevelRv", canvas, look.Color("panel"));
   Card(bonus, {0.5f, 0.52f}, {620, 460});
   Ribbon(bonus, {0.5f, 0.66f}, look);
-  Label("Title", bonus, look.Text("bonusOffer"), {0.5f, 0.66f}, {600, 80}, {}, 46.0f);
+  Caption("Title", bonus, "BonusLevel_Go", {0.5f, 0.66f}, {420, 80}, {}, 46.0f);
   Decoration("Icon", bonus, pictures::kGemLarge, {0.5f, 0.5f}, {128, 128});
   manager._bonusLevelRv = bonus;
 
   GameObject* finish = Screen("Finish", canvas, look.Color("panel"));
   Card(finish, {0.5f, 0.56f}, {620, 350});
   Ribbon(finish, {0.5f, 0.66f}, look);
-  Label("Title", finish, look.Text("levelComplete"), {0.5f, 0.66f}, {600, 100}, {}, 60.0f);
+  Caption("Title", finish, "Generic_LevelCompleted", {0.5f, 0.66f}, {420, 100}, {}, 60.0f);
   for (float x : {-150.0f, 0.0f, 150.0f})
     Decoration("Star", finish, pictures::kStar, {0.5f, 0.525f}, {112, 112},
                {x, x == 0.0f ? 20.0f : 0.0f});
@@ -384,16 +412,15 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
 // Placeholders of the side panels: a caption and a close button. The
 // add-fuel panel's close also re-arms the add-fuel offer, as its real
 // buttons will.
-GameObject* Placeholder(const char* name, const std::string& caption, GameObject* canvas,
+GameObject* Placeholder(const char* name, const char* titleKey, GameObject* canvas,
                         const ScreensLook& look, const char* picture = nullptr) {
   GameObject* panel = Screen(name, canvas, look.Color("panel"));
   Card(panel, {0.5f, 0.5f}, {620, 460});
   Ribbon(panel, {0.5f, 0.64f}, look);
-  Label("Title", panel, caption, {0.5f, 0.64f}, {600, 80}, {}, 52.0f);
+  Caption("Title", panel, titleKey, {0.5f, 0.64f}, {420, 80}, {}, 52.0f);
   if (picture) Decoration("Icon", panel, picture, {0.5f, 0.52f}, {112, 112});
   Ref<GameObject> self(panel);
-  MakeButton("Close", panel, look.Text("close"), look.Color("declineButton"), {0.5f, 0.4f},
-             {260, 90})
+  MakeButton("Close", panel, "Generic_Close", look.Color("declineButton"), {0.5f, 0.4f}, {260, 90})
       ->OnClick.AddPersistentListener([self] {
         if (GameObject* p = self.Get()) p->SetActive(false);
       });
@@ -401,15 +428,21 @@ GameObject* Placeholder(const char* name, const std::string& caption, GameObject
 }
 
 void BuildSidePanels(GameManager& manager, GameObject* canvas, const ScreensLook& look) {
-  manager._setting = Placeholder("Settings", look.Text("settings"), canvas, look);
+  manager._setting = Placeholder("Settings", "Settings_Header", canvas, look);
   manager.unLockPanel =
-      Placeholder("UnlockPanel", look.Text("skinUnlocked"), canvas, look, pictures::kStar);
-  manager.addMoney =
-      Placeholder("AddMoney", look.Text("addMoneyPanel"), canvas, look, pictures::kCoinLarge);
-  GameObject* addOil =
-      Placeholder("AddOil", look.Text("addOil"), canvas, look, pictures::kFuelLarge);
+      Placeholder("UnlockPanel", "SkinUnlockedPopup_Header", canvas, look, pictures::kStar);
+  manager.addMoney = Placeholder("AddMoney", "AddMoney_Header", canvas, look, pictures::kCoinLarge);
+  GameObject* addOil = Placeholder("AddOil", "AddOil_Header", canvas, look, pictures::kFuelLarge);
   Bind(addOil->FindChild("Close")->GetComponent<Button>(), &GameManager::OnClickAddOil, &manager);
   manager.addOil = addOil;
+}
+
+// The captions of the fixed menu keys are also the Translation's texts, which
+// it puts into the Russian face for Russian.
+void BindMenuTexts(Translation& translation, GameObject* canvas) {
+  for (Translator* translator : canvas->GetComponentsInChildren<Translator>(true))
+    if (Translation::Texts* texts = translation.TextsOf(translator->key))
+      texts->push_back(translator->GetComponent<Text>());
 }
 
 void BuildManager() {
@@ -418,6 +451,7 @@ void BuildManager() {
   object->AddComponent<GameProperties>();
   auto* lost = object->AddComponent<LostFuelScreen>();
   auto* progress = object->AddComponent<Progress>();
+  auto* translation = object->AddComponent<Translation>();
 
   const ScreensLook look = LoadLook();
   GameObject* canvas = GameObject::Create(paths::kCanvas);
@@ -429,6 +463,7 @@ void BuildManager() {
   BuildGameInterface(*manager, *progress, canvas, look);
   BuildEndOfRunScreens(*manager, *lost, canvas, look);
   BuildSidePanels(*manager, canvas, look);
+  BindMenuTexts(*translation, canvas);
 
   GameObject* sky = GameObject::Create("Sky");
   sky->GetTransform()->SetLocalPosition({0.0f, 7.57f, 1.43f});
@@ -468,9 +503,15 @@ void BuildChannelBridge() {
   bridge->m_tip = tip;
 }
 
+void BuildLocalizationDebugger() {
+  if (FindObjectOfType<LocalizationDebugger>()) return;
+  GameObject::Create("LocalizationDebugger")->AddComponent<LocalizationDebugger>();
+}
+
 void AddFlowParts() {
   AddGameScenePart("Manager", BuildManager, WireManager);
   AddGameScenePart("ChannelBridge", BuildChannelBridge);
+  AddGameScenePart("LocalizationDebugger", BuildLocalizationDebugger);
 }
 
 }  // namespace dh::content

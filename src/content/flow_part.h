@@ -1,11 +1,10 @@
 #pragma once
 // The game flow's parts of the "GamePlay" scene: the "Manager" object with
 // the controller and its flow components, the channel bridge (kept across
-// scene loads), and the interface screens: menu, in-game interface,
-// end-of-run summary, refill screen, bonus-level offer, level-complete
-// screen, the double-coin button with its countdown, and the settings,
-// skin-unlock, add-fuel and add-money panels as plain placeholders for the
-// side panels.
+// scene loads), the localisation debugger (likewise), and the interface screens: menu, in-game
+// interface, end-of-run summary, refill screen, bonus-level offer, level-complete screen, the
+// double-coin button with its countdown, and the settings, skin-unlock, add-fuel and add-money
+// panels as plain placeholders for the side panels.
 
 #include <map>
 #include <string>
@@ -22,31 +21,17 @@ void AddFlowParts();
 // exists: the start-up scene makes it first, the game scene when opened on
 // its own.
 void BuildChannelBridge();
+// Makes the localisation debugger (L: next language, O: longest texts) the
+// same way.
+void BuildLocalizationDebugger();
 
-// The screens' captions and colours ("data/flow_screens.json").
+// The screens' colours ("data/flow_screens.json"). Their words are text keys
+// of the translation table (kernel/localization), looked up in the player's
+// language by a Translator on each caption.
 inline constexpr const char* kFlowScreensFile = "data/flow_screens.json";
 
 // The built-in look; each entry the file holds in the right form replaces one.
 struct ScreensLook {
-  std::map<std::string, std::string> texts{
-      {"play", "开始"},
-      {"levelCaption", "第 {} 关"},
-      {"addMoney", "免费金币"},
-      {"doubleMoney", "双倍金币"},
-      {"bonusBanner", "奖励关卡"},
-      {"outOfFuel", "燃料耗尽"},
-      {"refill", "加满燃料"},
-      {"tripleEarnings", "获取3X"},
-      {"noThanks", "不用了"},
-      {"bonusOffer", "进入奖励关卡"},
-      {"levelComplete", "关卡完成!"},
-      {"addOil", "免费加油"},
-      {"addMoneyPanel", "领取金币"},
-      {"settings", "设置"},
-      {"skinUnlocked", "新皮肤解锁"},
-      {"boost", "加速开局"},
-      {"close", "关闭"},
-  };
   // Buttons, ribbons and the progress fill are white pictures tinted by
   // these colours; the backdrop dims the game behind a screen.
   std::map<std::string, glm::vec4> colors{
@@ -57,7 +42,6 @@ struct ScreensLook {
       {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},
   };
 
-  const std::string& Text(const std::string& key) const { return texts.at(key); }
   glm::vec4 Color(const std::string& key) const { return colors.at(key); }
 };
 

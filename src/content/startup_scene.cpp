@@ -27,6 +27,7 @@ std::shared_ptr<const AnimatorController> LoadingDisplayController() {
 
 void BuildStartupScene() {
   BuildChannelBridge();
+  BuildLocalizationDebugger();
   auto* anim = GameObject::Create("Loading")->AddComponent<Animator>();
   anim->SetController(LoadingDisplayController());
 

@@ -3,6 +3,7 @@
 #include "flow/game_manager.h"
 #include "flow/object_helpers.h"
 #include "flow/progress.h"
+#include "kernel/localization/localization.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/text.h"
@@ -58,7 +59,7 @@ void LostFuelScreen::ShowScreen() {
   if (percent < 60) {
     if (DNQXManager* bridge = DNQXManager::instance.Get())
       bridge->CheckAdReady("double_mfzs", _GetXButton.Get(), videoImage.Get());
-    if (Text* caption = _getX.Get()) caption->SetText("获取3X");
+    if (Text* caption = _getX.Get()) caption->SetText(Localization::GetTranslation("CashBoost"));
   }
 }
 

@@ -1,11 +1,11 @@
 #include "flow/progress.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "flow/game_manager.h"
 #include "flow/player_keys.h"
 #include "flow/preloader.h"
+#include "kernel/localization/localization.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/text.h"
 #include "platform/engine/time.h"
@@ -19,23 +19,20 @@ constexpr float kEarlyFrameStep = 0.06f;
 constexpr float kLateFrameStep = 0.04f;
 constexpr int32_t kBlocksLeftStanding = 10;
 
-// The caption format with its "{}" (or "{0}") filled with the level number;
-// a format without a place for it gets the number appended.
+// The caption format with its "{0}" filled with the level number; a format
+// without a place for it gets the number appended.
 std::string LevelCaption(const std::string& format, int32_t shownLevel) {
   const std::string number = std::to_string(shownLevel);
-  for (const char* slot : {"{}", "{0}"})
-    if (const size_t at = format.find(slot); at != std::string::npos)
-      return format.substr(0, at) + number + format.substr(at + std::strlen(slot));
-  return format + number;
+  if (format.find("{0}") == std::string::npos) return format + number;
+  return Localization::Format(format, {number});
 }
 
 }  // namespace
 
 void Progress::Start() {
-  // The caption's format is the translation of "Generic_Level" once
-  // localisation exists; until then the scene sets it.
-  const int32_t shownLevel = KeyValueStore::GetInt(keys::kLevel, 0) + 1;
-  if (Text* caption = _level.Get()) caption->SetText(LevelCaption(levelFormat, shownLevel));
+  ShowLevel();
+  // The debugger's language changes reach the caption too.
+  _languageChanged = Localization::languageChanged.Connect([this] { ShowLevel(); });
   const bool onboarding = Preloader::OnboardingConfig.IsEnabled;
   if (GameObject* flag = _endFlag.Get()) flag->SetActive(onboarding);
   if (Text* text = _textProgress.Get()) text->GetGameObject()->SetActive(onboarding);
@@ -72,6 +69,15 @@ void Progress::ResetCount() {
   if (Text* text = _textProgress.Get()) text->SetText("0%");
   if (Preloader::OptimizationConfig.IsEnabled) Time::SetMaximumDeltaTime(kEarlyFrameStep);
   _moreThanThird = false;
+}
+
+void Progress::OnDestroy() { _languageChanged.Disconnect(); }
+
+// The translation of "Generic_Level" with the level counter shown from 1.
+void Progress::ShowLevel() {
+  const int32_t shownLevel = KeyValueStore::GetInt(keys::kLevel, 0) + 1;
+  if (Text* caption = _level.Get())
+    caption->SetText(LevelCaption(Localization::GetTranslation("Generic_Level"), shownLevel));
 }
 
 int32_t Progress::Pr() const { return static_cast<int32_t>(_value * 100.0f); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "flow/singleton_mb.h"
+#include "platform/engine/event.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 
@@ -20,11 +21,10 @@ class Text;
 class Progress : public SingletonMB<Progress> {
  public:
   // --- Set by the scene ---
-  Ref<Slider> _slider;                   // the bar, 0 to 1
-  Ref<Text> _level;                      // level caption
-  Ref<GameObject> _endFlag;              // finish flag at the end of the bar
-  Ref<Text> _textProgress;               // percentage text
-  std::string levelFormat = "Level {}";  // caption with the level number shown from 1
+  Ref<Slider> _slider;       // the bar, 0 to 1
+  Ref<Text> _level;          // level caption
+  Ref<GameObject> _endFlag;  // finish flag at the end of the bar
+  Ref<Text> _textProgress;   // percentage text
 
   // --- Set by code ---
   int32_t maxCount = 0;      // blocks of the level
@@ -32,6 +32,7 @@ class Progress : public SingletonMB<Progress> {
   float step = 0.0f;         // bar increment per broken block
 
   void Start() override;
+  void OnDestroy() override;
 
   void SetMaxCount(int32_t count);
   // One block was broken; completes the level when it was the last one needed.
@@ -44,9 +45,11 @@ class Progress : public SingletonMB<Progress> {
 
  private:
   void ShowValue();
+  void ShowLevel();
 
   float _value = 0.0f;
   bool _moreThanThird = false;  // the bar passed one third in this run
+  Connection _languageChanged;
 };
 
 }  // namespace dh

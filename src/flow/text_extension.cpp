@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kernel/localization/localization.h"
 #include "platform/engine/text.h"
 
 namespace dh {
@@ -38,8 +39,15 @@ std::string FormatFixed(float value, int decimals) {
   return std::string(negative ? "-" : "").append(text);
 }
 
+// The language's decimal separator in place of the point.
+std::string Localized(std::string text) {
+  const char separator = Localization::DecimalSeparator();
+  std::replace(text.begin(), text.end(), '.', separator);
+  return text;
+}
+
 std::string Thousands(float value, bool wholeThousands) {
-  return FormatFixed(value / 1000.0f, wholeThousands ? 0 : 1) + "k";
+  return Localized(FormatFixed(value / 1000.0f, wholeThousands ? 0 : 1)) + "k";
 }
 
 }  // namespace
@@ -48,7 +56,7 @@ std::string TextExtension::NumberText(float value) {
   if (value > 1000.0f) return Thousands(value, !(std::fmod(value, 1000.0f) > 0.0f));
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-  return text;
+  return Localized(text);
 }
 
 std::string TextExtension::TextNumber(int32_t value) {

@@ -1,7 +1,8 @@
 #pragma once
 // Number formatting for money and prices: above 1000 a value is written in
 // thousands with "k" ("1.5k", "2k", "2.0k" for 1999); 1000 and below as the
-// plain number.
+// plain number. Decimals are separated as the player's language does it
+// ("1,5k" in Russian).
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "monetisation/dnqx_manager.h"
 
 #include "flow/player_keys.h"
+#include "kernel/localization/localization.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
@@ -11,9 +12,10 @@
 namespace dh {
 namespace {
 
-constexpr const char* kNoVideoTip = "沒有视频广告";
-constexpr const char* kVideoFailedTip = "打开视频失败";
-constexpr const char* kPlayAgainTip = "获得1000资金";
+// Text keys of the tip line's messages.
+constexpr const char* kNoVideoTip = "Tip_NoVideo";
+constexpr const char* kVideoFailedTip = "Tip_VideoFailed";
+constexpr const char* kPlayAgainTip = "Tip_VideoReward";
 constexpr const char* kMessageAd = "load_msg";
 constexpr const char* kHomeNativeAd = "mini_video";
 constexpr const char* kBanner = "banner";
@@ -83,7 +85,7 @@ void DNQXManager::OnShowAd(const std::string& title, std::function<void()> callb
     return;
   }
   if (!CheckAdReady(title)) {
-    ShowTip(kNoVideoTip);
+    ShowTip(Localization::GetTranslation(kNoVideoTip));
     return;
   }
   OnTjCustom("ad_video_ready", "ad_pos", title);
@@ -93,9 +95,9 @@ void DNQXManager::OnShowAd(const std::string& title, std::function<void()> callb
         const bool rewardOwnerAlive = !ownerGiven || owner.Get() != nullptr;
         if (result.code == kAdCompleted && callback) {
           if (rewardOwnerAlive) callback();
-          if (result.playAgain) ShowTip(kPlayAgainTip);
+          if (result.playAgain) ShowTip(Localization::GetTranslation(kPlayAgainTip));
         } else {
-          ShowTip(kVideoFailedTip);
+          ShowTip(Localization::GetTranslation(kVideoFailedTip));
         }
       },
       this);

@@ -1,6 +1,6 @@
-// The screens' captions and colours as read from their data file: entries in
-// the right form replace the built-in ones; anything else keeps them, with an
-// error line saying what was wrong.
+// The screens' colours as read from their data file: entries in the right
+// form replace the built-in ones; anything else keeps them, with an error
+// line saying what was wrong.
 
 #include <string>
 #include <vector>
@@ -22,12 +22,10 @@ class FlowLookTest : public test::EngineTest {
 
 TEST_F(FlowLookTest, EntriesInTheRightFormReplaceTheBuiltInOnes) {
   const content::ScreensLook look =
-      content::ReadScreensLook(R"({"play": "Go", "colors": {"button": [0.1, 0.2, 0.3, 0.4]}})");
+      content::ReadScreensLook(R"({"colors": {"button": [0.1, 0.2, 0.3, 0.4]}})");
   const content::ScreensLook builtIn;
-  EXPECT_EQ(look.Text("play"), "Go");
   EXPECT_EQ(look.Color("button"), glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
-  EXPECT_EQ(look.Text("close"), builtIn.Text("close")) << "entries the file lacks are kept";
-  EXPECT_EQ(look.Color("panel"), builtIn.Color("panel"));
+  EXPECT_EQ(look.Color("panel"), builtIn.Color("panel")) << "entries the file lacks are kept";
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
@@ -38,8 +36,7 @@ TEST_F(FlowLookTest, BadFilesAndEntriesKeepTheBuiltInLookWithAnErrorLine) {
   };
   const std::vector<Case> cases = {
       {"{not json", "Malformed JSON in flow screens"},
-      {R"(["play", "Go"])", "holds no object"},
-      {R"({"play": 3})", "caption \"play\" is not text"},
+      {R"(["colors"])", "holds no object"},
       {R"({"colors": [1, 1, 1, 1]})", "\"colors\" is not an object"},
       {R"({"colors": {"button": [1, 1, 1]}})", "colour \"button\" is not four numbers"},
       {R"({"colors": {"button": [1, 1, "white", 1]}})", "colour \"button\" is not four numbers"},
@@ -48,7 +45,6 @@ TEST_F(FlowLookTest, BadFilesAndEntriesKeepTheBuiltInLookWithAnErrorLine) {
   for (const Case& c : cases) {
     warnings.clear();
     const content::ScreensLook look = content::ReadScreensLook(c.text);
-    EXPECT_EQ(look.texts, builtIn.texts) << c.text;
     EXPECT_EQ(look.colors, builtIn.colors) << c.text;
     EXPECT_TRUE(Warned(c.error)) << c.text;
   }

@@ -18,6 +18,7 @@
 #include "flow/preloader.h"
 #include "flow/progress.h"
 #include "gameplay/map_creator_editor.h"
+#include "kernel/localization/localization.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -39,9 +40,11 @@ class GameFlowTest : public test::PlayerTest {
  protected:
   GameFlowTest() {
     UseShippedAssets();
+    Localization::Start("ZH-CN");  // the edition's language: the texts checked below
     channel.channel = "vivo";
     content::RegisterContent();
   }
+  ~GameFlowTest() override { Localization::Reset(); }
 
   // Loads the game scene as a returning player (the first launch is done).
   void LoadGame(bool firstLaunch = false) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/preloader.h"
+#include "kernel/localization/localization.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/text.h"
 #include "platform/engine/time.h"
@@ -87,17 +88,22 @@ TEST_F(ProgressTest, WithoutTheOptimisationResetLeavesTheFrameStepAlone) {
   EXPECT_FLOAT_EQ(Time::MaximumDeltaTime(), 0.1f);
 }
 
-TEST_F(ProgressTest, LevelCaptionShowsTheLevelFromOne) {
+TEST_F(ProgressTest, LevelCaptionShowsTheLevelFromOneInTheLanguageOfTheTable) {
+  LocalizationSheet sheet{"Test", {"EN", "ZH-CN"}, {{"Generic_Level", {"Level {0}", "第 {0} 关"}}}};
+  Localization::Start(LocalizationData{0, {sheet}}, "ZH-CN");
   auto store = KeyValueStore::OpenInMemory();
   KeyValueStore::Install(store.get());
   KeyValueStore::SetInt("Level", 4);
   GameObject* object = GameObject::Create("Caption");
   object->AddComponent<RectTransform>();
   progress->_level = object->AddComponent<Text>();
-  progress->levelFormat = "第 {} 关";
   Frames(1);
   EXPECT_EQ(progress->_level->GetText(), "第 5 关");
+  Localization::forcedLanguage = "EN";
+  Localization::TranslateAll();
+  EXPECT_EQ(progress->_level->GetText(), "Level 5") << "a change of language reaches it";
   KeyValueStore::Install(nullptr);
+  Localization::Reset();
 }
 
 }  // namespace

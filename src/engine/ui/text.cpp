@@ -249,6 +249,16 @@ std::string RichText::Plain(std::string_view text) {
   return out;
 }
 
+namespace {
+std::string& LanguageCode() {
+  static std::string code;
+  return code;
+}
+}  // namespace
+
+const std::string& TextLanguage::Code() { return LanguageCode(); }
+void TextLanguage::Set(std::string code) { LanguageCode() = std::move(code); }
+
 void TextBody::SetText(std::string text) {
   if (text == _text) return;
   _text = std::move(text);

@@ -14,9 +14,10 @@
 // a tag left open) is shown as written. A stray closing tag is dropped. With
 // rich text off the whole string is one plain run.
 //
-// Fonts are named; the renderer maps the names to real fonts. "default"
-// covers Latin, Cyrillic and Chinese; "russian" is the separate Cyrillic face
-// the menus use for Russian.
+// Fonts are named; the renderer maps the names to real fonts. "default" is
+// the face of the interface's language (see TextLanguage), with every other
+// script behind it; "russian" is the separate Latin and Cyrillic face the
+// menus use for Russian.
 
 #include <optional>
 #include <string>
@@ -34,6 +35,17 @@ namespace Fonts {
 inline constexpr const char* kDefault = "default";
 inline constexpr const char* kRussian = "russian";
 }  // namespace Fonts
+
+// The language the interface's texts are written in, as a code of the game's
+// translation table ("ZH-CN", "JA", "AR"...; empty: none). The renderer draws
+// the "default" font in that language's face, which matters where languages
+// share a script but write it differently (Han characters in Chinese,
+// Japanese and Korean), and shapes text for it.
+class TextLanguage {
+ public:
+  static const std::string& Code();
+  static void Set(std::string code);
+};
 
 enum class TextAnchor {
   UpperLeft,
