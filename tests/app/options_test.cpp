@@ -9,15 +9,17 @@ namespace {
 
 TEST(Options, ReadCountsAndTexts) {
   std::string error;
-  const auto o = app::ParseOptions({"--runs", "3", "--frames", "0", "--seed",
-                                    "18446744073709551615", "--profile", "p", "--script", "s.txt"},
-                                   error);
+  const auto o =
+      app::ParseOptions({"--runs", "3", "--frames", "0", "--seed", "18446744073709551615",
+                         "--profile", "p", "--script", "s.txt", "--lang", "ru"},
+                        error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->runs, 3);
   EXPECT_EQ(o->frames, 0);
   EXPECT_EQ(o->seed, 18446744073709551615ull);
   EXPECT_EQ(o->profileDir, "p");
   EXPECT_EQ(o->scriptFile, "s.txt");
+  EXPECT_EQ(o->language, "ru") << "checked against the table when it is read";
   EXPECT_TRUE(o->headless) << "a script runs headless";
 }
 

@@ -2,7 +2,11 @@
 
 #include "flow/text_extension.h"
 
+#include <tuple>
+
 #include <gtest/gtest.h>
+
+#include "kernel/localization/localization.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui.h"
@@ -36,6 +40,19 @@ TEST(TextExtension, FloatsBelowTheThresholdKeepTheirDefaultText) {
   EXPECT_EQ(TextExtension::NumberText(1000.0f), "1000");
   // A fraction above a whole thousand is not a whole multiple of 1000.
   EXPECT_EQ(TextExtension::NumberText(2000.5f), "2.0k");
+}
+
+TEST_F(EngineTest, DecimalsAreSeparatedAsThePlayersLanguageDoes) {
+  const LocalizationSheet sheet{"Test", {"EN", "RU"}, {}};
+  for (auto [code, thousands, plain] :
+       {std::tuple{"RU", "1,5k", "12,5"}, std::tuple{"EN", "1.5k", "12.5"}}) {
+    Localization::Start(LocalizationData{0, {sheet}}, code);
+    EXPECT_EQ(TextExtension::TextNumber(1500), thousands) << code;
+    EXPECT_EQ(TextExtension::NumberText(1500.0f), thousands) << code;
+    EXPECT_EQ(TextExtension::NumberText(12.5f), plain) << code;
+    EXPECT_EQ(TextExtension::TextNumber(2000), "2k") << code;
+  }
+  Localization::Reset();
 }
 
 TEST_F(EngineTest, NumberTextsAreWrittenIntoInterfaceAndWorldTexts) {
