@@ -9,8 +9,11 @@ PACKAGES=(
   # engine libraries
   libsdl2-dev libepoxy-dev libopenal-dev libbox2d-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev libharfbuzz-dev
-  # fonts the text renderer uses (Chinese; Latin and Cyrillic)
-  fonts-wqy-microhei fonts-dejavu-core
+  libfontconfig-dev libfribidi-dev
+  # fonts of the texts, found through fontconfig: Noto Sans for Latin,
+  # Cyrillic, Arabic, Hebrew and Thai; Noto Sans CJK for Chinese, Japanese,
+  # Korean; DejaVu Sans, the separate face of the Russian menus
+  fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # the screenshot test: a virtual display with Mesa's software OpenGL

@@ -79,14 +79,75 @@ TEST_F(TextLayoutTest, AlignsLinesInTheRectangle) {
   EXPECT_LE(top, 100);
 }
 
-TEST_F(TextLayoutTest, RightToLeftRunsFromTheRightEdge) {
+// The characters of a layout's glyphs, left to right.
+std::u32string Visual(const TextLayout& layout) {
+  std::u32string text;
+  for (const auto& g : layout.glyphs) text.push_back(static_cast<char32_t>(g.character));
+  return text;
+}
+
+TEST_F(TextLayoutTest, RightToLeftScriptsRunFromTheRightAndKeepNumbersInTheirOrder) {
+  struct Case {
+    const char* text;
+    bool rightToLeft;     // the paragraph set right to left (else its first letter decides)
+    std::u32string seen;  // the characters drawn, left to right
+  };
+  const Case cases[] = {
+      {"אב", false, U"בא"},
+      {"שלב 12", false, U"12בלש"},
+      {"12 שלב", false, U"בלש12"},
+      {"Level 12", true, U"Level12"},  // Latin in a right-to-left paragraph reads left to right
+      {"ab", false, U"ab"},
+      {"זה Drill!", false, U"!Drillהז"},
+  };
   TextStyle style;
-  style.rightToLeft = true;
+  for (const Case& c : cases) {
+    style.rightToLeft = c.rightToLeft;
+    EXPECT_TRUE(Visual(LayoutText(*fonts, c.text, style, {300, 50}, 1)) == c.seen) << c.text;
+  }
+  // Arabic runs right to left without being set so, its digits left to right.
+  const TextLayout arabic = LayoutText(*fonts, "المستوى 12", style, {300, 50}, 1);
+  EXPECT_EQ(arabic.missingGlyphs, 0);
+  ASSERT_GE(arabic.glyphs.size(), 4u);
+  EXPECT_EQ(arabic.glyphs[0].character, U'1');
+  EXPECT_EQ(arabic.glyphs[1].character, U'2');
+  EXPECT_EQ(arabic.glyphs.back().character, U'ا') << "the first letter is the rightmost";
+  // A right-aligned right-to-left line ends at the right edge.
   style.align = TextAlign::Right;
-  const TextLayout layout = LayoutText(*fonts, "ab", style, {300, 50}, 1);
-  ASSERT_EQ(layout.glyphs.size(), 2u);
-  EXPECT_GT(layout.glyphs[0].min.x, layout.glyphs[1].min.x);  // "a" right of "b"
-  EXPECT_NEAR(Right(layout), 300, 4);
+  EXPECT_NEAR(Right(LayoutText(*fonts, "שחק", style, {300, 50}, 1)), 300, 4);
+}
+
+TEST_F(TextLayoutTest, ArabicLettersJoinAndHanCharactersTakeTheLanguagesForm) {
+  const int arabic = fonts->FaceFor("default", "AR");
+  const auto alone = fonts->Shape("ب", arabic, true, "ar");
+  const auto joined = fonts->Shape("ببب", arabic, true, "ar");
+  ASSERT_EQ(alone.size(), 1u);
+  ASSERT_EQ(joined.size(), 3u);
+  // In visual order: final, medial, initial forms, none of them the lone letter.
+  EXPECT_NE(joined[0].glyph, joined[1].glyph);
+  EXPECT_NE(joined[1].glyph, joined[2].glyph);
+  for (const auto& g : joined) EXPECT_NE(g.glyph, alone[0].glyph);
+  // 直 is written differently in Chinese and Japanese.
+  const int chinese = fonts->FaceFor("default", "ZH-CN");
+  const int japanese = fonts->FaceFor("default", "JA");
+  EXPECT_NE(chinese, japanese);
+  EXPECT_NE(fonts->Shape("直", chinese, false, "zh-cn")[0].glyph,
+            fonts->Shape("直", japanese, false, "ja")[0].glyph);
+  EXPECT_EQ(fonts->FaceFor("russian", "JA"), fonts->FaceId("russian")) << "a named face stays";
+}
+
+TEST_F(TextLayoutTest, ACharacterNoFaceHasIsCountedAndWarnedOnce) {
+  std::vector<std::string> warnings;
+  const int id = Log::Subscribe([&](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Warning) warnings.push_back(text);
+  });
+  TextStyle style;
+  EXPECT_EQ(LayoutText(*fonts, "a\uE000b\uE000", style, {}, 1).missingGlyphs, 2);
+  EXPECT_EQ(LayoutText(*fonts, "Уровень 5 金币 شحن", style, {}, 1).missingGlyphs, 0)
+      << "other scripts come from their faces";
+  Log::Unsubscribe(id);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("U+E000"), std::string::npos);
 }
 
 TEST_F(TextLayoutTest, WrapsAtSpacesAndBetweenChineseCharacters) {

@@ -6,15 +6,17 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
+#include "font_catalog.h"
 #include "platform/engine/log.h"
 
 namespace dh::sdl_gl {
 namespace {
 
-constexpr const char* kChineseFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-constexpr const char* kCyrillicFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMaxPages = 8;
 constexpr int kPadding = 1;  // empty pixels around each glyph, for linear filtering
 
@@ -71,8 +73,15 @@ FontLibrary::FontLibrary() {
     return;
   }
   _freetype = library;
-  AddFace("default", kChineseFont);
-  AddFace("russian", kCyrillicFont);
+  for (const CatalogFace& wanted : CatalogFaces()) {
+    if (const std::optional<FaceFile> file = FindFace(wanted.family, wanted.lang)) {
+      AddFace(wanted.name, file->path, file->index);
+    } else {
+      Log::Warning(std::string("Font \"") + wanted.name + "\": no installed face (" +
+                   wanted.family + " or another) covers the language \"" + wanted.lang +
+                   "\"; its texts use the base face");
+    }
+  }
   if (_faces.empty()) Log::Error("No font could be opened; texts will not be drawn");
 }
 
@@ -88,6 +97,7 @@ bool FontLibrary::AddFace(const std::string& name, const std::string& path, int 
     Log::Warning("Font \"" + name + "\" (" + path + ") cannot be opened; using " +
                  (_faces.empty() ? std::string("no font") : "\"" + _faces.front()->name + "\"") +
                  " instead");
+    if (!_faces.empty()) _names.emplace(name, 0);
     return false;
   }
   auto face = std::make_unique<Face>();
@@ -106,6 +116,7 @@ bool FontLibrary::AddFace(const std::string& name, const std::string& path, int 
   face->metrics.lineHeight = std::max(static_cast<float>(ft->height) / em,
                                       face->metrics.ascender - face->metrics.descender);
   _names[name] = static_cast<int>(_faces.size());
+  if (_faces.empty()) _names["default"] = 0;  // the base face, until a language says otherwise
   _faces.push_back(std::move(face));
   return true;
 }
@@ -115,19 +126,31 @@ int FontLibrary::FaceId(std::string_view name) const {
   return it == _names.end() ? 0 : it->second;
 }
 
+int FontLibrary::FaceFor(std::string_view font, std::string_view languageCode) const {
+  return FaceId(font == "default" ? std::string_view(DefaultFaceFor(languageCode)) : font);
+}
+
 const FaceMetrics& FontLibrary::Metrics(int face) const {
   static const FaceMetrics none;
   return face >= 0 && face < static_cast<int>(_faces.size()) ? _faces[face]->metrics : none;
 }
 
-int FontLibrary::FaceWithGlyph(uint32_t codepoint, int preferred) const {
+int FontLibrary::FaceWithGlyph(uint32_t codepoint, int preferred) {
   if (FT_Get_Char_Index(_faces[preferred]->ft, codepoint) != 0) return preferred;
   for (int i = 0; i < static_cast<int>(_faces.size()); ++i)
     if (i != preferred && FT_Get_Char_Index(_faces[i]->ft, codepoint) != 0) return i;
+  // Controls and joiners are shaped, not drawn: only visible characters count.
+  if (codepoint >= 0x20 && codepoint != 0x200c && codepoint != 0x200d && codepoint != 0xfffc &&
+      !std::exchange(_missingReported[codepoint], true)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codepoint));
+    Log::Warning(std::string("No installed font has the character ") + code);
+  }
   return preferred;
 }
 
-std::vector<ShapedGlyph> FontLibrary::Shape(std::string_view text, int face, bool rightToLeft) {
+std::vector<ShapedGlyph> FontLibrary::Shape(std::string_view text, int face, bool rightToLeft,
+                                            std::string_view language) {
   std::vector<ShapedGlyph> out;
   if (_faces.empty() || text.empty()) return out;
   face = std::clamp(face, 0, static_cast<int>(_faces.size()) - 1);
@@ -141,7 +164,8 @@ std::vector<ShapedGlyph> FontLibrary::Shape(std::string_view text, int face, boo
   for (size_t pos = 0; pos < text.size();) {
     const size_t start = pos;
     const uint32_t code = DecodeUtf8(text, pos);
-    const bool neutral = code == ' ' || code == 0x3000;
+    // Spaces and joiners join the run they are in.
+    const bool neutral = code == ' ' || code == 0x3000 || code == 0x200c || code == 0x200d;
     const int runFace = neutral && !runs.empty() ? runs.back().face : FaceWithGlyph(code, face);
     if (!runs.empty() && runs.back().face == runFace)
       runs.back().end = pos;
@@ -150,12 +174,17 @@ std::vector<ShapedGlyph> FontLibrary::Shape(std::string_view text, int face, boo
   }
   if (rightToLeft) std::reverse(runs.begin(), runs.end());
 
+  const hb_language_t hbLanguage =
+      language.empty()
+          ? HB_LANGUAGE_INVALID
+          : hb_language_from_string(language.data(), static_cast<int>(language.size()));
   hb_buffer_t* buffer = hb_buffer_create();
   for (const Run& run : runs) {
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()),
                        static_cast<unsigned>(run.start), static_cast<int>(run.end - run.start));
     hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (hbLanguage != HB_LANGUAGE_INVALID) hb_buffer_set_language(buffer, hbLanguage);
     hb_buffer_guess_segment_properties(buffer);
     hb_font_t* font = _faces[run.face]->hb;
     hb_shape(font, buffer, nullptr, 0);

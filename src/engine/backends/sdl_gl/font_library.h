@@ -6,10 +6,12 @@
 // first time that size is used; every other glyph (Chinese, Cyrillic...) is
 // added when a text first needs it.
 //
-// Faces are found by name; a glyph the asked-for face lacks comes from the
-// next face that has it, so a Chinese word inside a Latin-font text still
-// draws. A font file that cannot be opened costs one warning line and its
-// name falls back to the first face that did open.
+// The faces are found through fontconfig (font_catalog.h), one per script or
+// writing the game's languages need; the "default" font is the face of the
+// text's language. A glyph the asked-for face lacks comes from the next face
+// that has it, so Latin digits inside Arabic text or a Chinese word inside a
+// Latin text still draw. A face that is not installed or does not open costs
+// one warning line and its name falls back to the base face.
 
 #include <cstdint>
 #include <memory>
@@ -57,8 +59,7 @@ struct FaceMetrics {
 
 class FontLibrary {
  public:
-  // Opens the game's standard faces: "default" (WenQuanYi Micro Hei, for
-  // Chinese and Latin) and "russian" (DejaVu Sans, for Latin and Cyrillic).
+  // Opens the catalogue's faces (font_catalog.h).
   FontLibrary();
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
@@ -69,12 +70,19 @@ class FontLibrary {
   bool AddFace(const std::string& name, const std::string& path, int faceIndex = 0);
   // The face for a name; unknown names give the fallback face (0).
   int FaceId(std::string_view name) const;
+  // The face a text's font means in a language (a code of the game's table):
+  // "default" is the language's face, any other name that face.
+  int FaceFor(std::string_view font, std::string_view languageCode) const;
   bool HasFaces() const { return !_faces.empty(); }
   const FaceMetrics& Metrics(int face) const;
 
-  // Shapes one line of UTF-8 text in `face`, taking each character the face
-  // lacks from a fallback face. `rightToLeft` runs come out in visual order.
-  std::vector<ShapedGlyph> Shape(std::string_view text, int face, bool rightToLeft);
+  // Shapes a run of UTF-8 text of one direction in `face`, taking each
+  // character the face lacks from a fallback face; `language` (a BCP 47 tag
+  // such as "ja", empty: none) chooses the language's glyph forms.
+  // `rightToLeft` runs come out in visual order. A character no face has is
+  // glyph 0 (drawn as the face's missing-glyph box), with one warning.
+  std::vector<ShapedGlyph> Shape(std::string_view text, int face, bool rightToLeft,
+                                 std::string_view language = {});
 
   // The atlas image of a glyph at a pixel size (rasterised on first use).
   GlyphImage Glyph(int face, uint32_t glyph, int pixelSize, bool bold);
@@ -86,7 +94,7 @@ class FontLibrary {
 
  private:
   struct Face;
-  int FaceWithGlyph(uint32_t codepoint, int preferred) const;
+  int FaceWithGlyph(uint32_t codepoint, int preferred);
   void PrepareAscii(int face, int pixelSize, bool bold);
   bool Place(int width, int height, GlyphImage& image);
   void ResetAtlas();
@@ -95,7 +103,8 @@ class FontLibrary {
   std::vector<std::unique_ptr<Face>> _faces;
   std::unordered_map<std::string, int> _names;
   std::unordered_map<uint64_t, GlyphImage> _glyphs;
-  std::unordered_map<uint32_t, bool> _asciiReady;  // (face, size, bold) prepared
+  std::unordered_map<uint32_t, bool> _asciiReady;       // (face, size, bold) prepared
+  std::unordered_map<uint32_t, bool> _missingReported;  // characters no face has
   std::vector<AtlasPage> _pages;
   uint32_t _generation = 0;
 };

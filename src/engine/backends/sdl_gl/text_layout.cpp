@@ -1,8 +1,11 @@
 #include "text_layout.h"
 
+#include <fribidi.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 
 namespace dh::sdl_gl {
 namespace {
@@ -125,6 +128,7 @@ struct Cluster {
   bool newline = false;
   uint32_t firstChar = 0;
   int face = 0;
+  uint8_t level = 0;  // bidirectional embedding level: odd runs right to left
   std::string sprite;
 };
 
@@ -137,9 +141,11 @@ bool CanBreakBefore(const std::vector<Cluster>& c, size_t i) {
   return IsCjk(a.firstChar) || IsCjk(b.firstChar) || !a.sprite.empty() || !b.sprite.empty();
 }
 
-void AppendSegment(FontLibrary& fonts, std::string_view text, const TextSpan& span, int face,
-                   bool rightToLeft, std::vector<Cluster>& out) {
-  std::vector<ShapedGlyph> glyphs = fonts.Shape(text, face, rightToLeft);
+// Shapes a run of one embedding level into clusters, in logical order.
+void AppendRun(FontLibrary& fonts, std::string_view text, const TextSpan& span, int face,
+               uint8_t level, const std::string& language, std::vector<Cluster>& out) {
+  const bool rightToLeft = level % 2 == 1;
+  std::vector<ShapedGlyph> glyphs = fonts.Shape(text, face, rightToLeft, language);
   if (rightToLeft) std::reverse(glyphs.begin(), glyphs.end());  // logical order
   for (size_t i = 0; i < glyphs.size();) {
     size_t j = i;
@@ -157,16 +163,48 @@ void AppendSegment(FontLibrary& fonts, std::string_view text, const TextSpan& sp
     cluster.colour = span.colour;
     cluster.bold = span.bold;
     cluster.face = glyphs[i].face;
+    cluster.level = level;
     out.push_back(std::move(cluster));
     i = j;
   }
 }
 
-std::vector<Cluster> ShapeSpans(FontLibrary& fonts, const std::vector<TextSpan>& spans,
-                                const TextStyle& style) {
-  std::vector<Cluster> clusters;
-  const int face = fonts.FaceId(style.font);
-  for (const TextSpan& span : spans) {
+// One paragraph's pieces: stretches of one span's text, or inline sprites.
+struct Piece {
+  const TextSpan* span;
+  std::string_view text;  // empty for a sprite
+};
+
+// The embedding level of each character of a paragraph (UAX #9, FriBidi),
+// with a sprite counting as one neutral object character.
+std::vector<uint8_t> ParagraphLevels(const std::vector<Piece>& pieces, bool rightToLeft) {
+  std::vector<FriBidiChar> characters;
+  for (const Piece& piece : pieces) {
+    if (!piece.span->sprite.empty()) characters.push_back(0xfffc);
+    for (size_t pos = 0; pos < piece.text.size();)
+      characters.push_back(DecodeUtf8(piece.text, pos));
+  }
+  const auto length = static_cast<FriBidiStrIndex>(characters.size());
+  std::vector<FriBidiCharType> types(characters.size());
+  std::vector<FriBidiBracketType> brackets(characters.size());
+  std::vector<FriBidiLevel> levels(characters.size(), rightToLeft ? 1 : 0);
+  FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_ON;
+  if (length > 0) {
+    fribidi_get_bidi_types(characters.data(), length, types.data());
+    fribidi_get_bracket_types(characters.data(), length, types.data(), brackets.data());
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                            levels.data()) == 0)
+      std::fill(levels.begin(), levels.end(), rightToLeft ? 1 : 0);
+  }
+  return {levels.begin(), levels.end()};
+}
+
+void AppendParagraph(FontLibrary& fonts, const std::vector<Piece>& pieces, int face,
+                     const TextStyle& style, std::vector<Cluster>& out) {
+  const std::vector<uint8_t> levels = ParagraphLevels(pieces, style.rightToLeft);
+  size_t character = 0;
+  for (const Piece& piece : pieces) {
+    const TextSpan& span = *piece.span;
     if (!span.sprite.empty()) {
       Cluster c;
       c.sprite = span.sprite;
@@ -174,14 +212,49 @@ std::vector<Cluster> ShapeSpans(FontLibrary& fonts, const std::vector<TextSpan>&
       c.colour = span.colour;
       c.advanceEm = 1.1f;
       c.face = face;
-      clusters.push_back(std::move(c));
+      c.level = levels[character++];
+      out.push_back(std::move(c));
+      continue;
+    }
+    // Runs of one level are shaped together, in their own direction.
+    size_t runStart = 0;
+    uint8_t runLevel = 0;
+    for (size_t pos = 0; pos < piece.text.size();) {
+      const size_t at = pos;
+      DecodeUtf8(piece.text, pos);
+      const uint8_t level = levels[character++];
+      if (at > runStart && level != runLevel) {
+        AppendRun(fonts, piece.text.substr(runStart, at - runStart), span, face, runLevel,
+                  style.language, out);
+        runStart = at;
+      }
+      runLevel = level;
+    }
+    if (runStart < piece.text.size())
+      AppendRun(fonts, piece.text.substr(runStart), span, face, runLevel, style.language, out);
+  }
+}
+
+std::vector<Cluster> ShapeSpans(FontLibrary& fonts, const std::vector<TextSpan>& spans,
+                                const TextStyle& style) {
+  std::vector<Cluster> clusters;
+  const int face = fonts.FaceFor(style.font, style.language);
+  std::vector<Piece> paragraph;
+  auto endParagraph = [&] {
+    AppendParagraph(fonts, paragraph, face, style, clusters);
+    paragraph.clear();
+  };
+  for (const TextSpan& span : spans) {
+    if (!span.sprite.empty()) {
+      paragraph.push_back({&span, {}});
       continue;
     }
     std::string_view rest = span.text;
     while (true) {
       const size_t newline = rest.find('\n');
-      AppendSegment(fonts, rest.substr(0, newline), span, face, style.rightToLeft, clusters);
+      if (newline != 0 && !rest.empty()) paragraph.push_back({&span, rest.substr(0, newline)});
       if (newline == std::string_view::npos) break;
+      endParagraph();
       Cluster breakHere;
       breakHere.newline = true;
       breakHere.size = span.size;
@@ -190,7 +263,35 @@ std::vector<Cluster> ShapeSpans(FontLibrary& fonts, const std::vector<TextSpan>&
       rest.remove_prefix(newline + 1);
     }
   }
+  endParagraph();
   return clusters;
+}
+
+// The clusters of a line in the order they are drawn, left to right: each
+// stretch at a level of at least L, for L from the highest level down to
+// the lowest odd one, reverses (UAX #9, rule L2).
+std::vector<size_t> VisualOrder(const std::vector<Cluster>& c, size_t begin, size_t end) {
+  std::vector<size_t> order;
+  uint8_t highest = 0, lowestOdd = 255;
+  for (size_t i = begin; i < end; ++i) {
+    order.push_back(i);
+    highest = std::max(highest, c[i].level);
+    if (c[i].level % 2 == 1) lowestOdd = std::min(lowestOdd, c[i].level);
+  }
+  for (int level = highest; level >= lowestOdd && level > 0; --level) {
+    for (size_t i = 0; i < order.size();) {
+      if (c[order[i]].level < level) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < order.size() && c[order[j]].level >= level) ++j;
+      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                   order.begin() + static_cast<std::ptrdiff_t>(j));
+      i = j;
+    }
+  }
+  return order;
 }
 
 // --- Lines ---
@@ -288,13 +389,10 @@ class Layouter {
       float left = 0;
       if (_style.align == TextAlign::Center) left = (_rect.x - line.width) * 0.5f;
       if (_style.align == TextAlign::Right) left = _rect.x - line.width;
-      float pen = _style.rightToLeft ? left + line.width : left;
-      for (size_t i = line.begin; i < line.end; ++i) {
-        const Cluster& c = _c[i];
-        const float advance = Advance(c);
-        if (_style.rightToLeft) pen -= advance;
-        PlaceCluster(c, pen, baseline, layout);
-        if (!_style.rightToLeft) pen += advance;
+      float pen = left;
+      for (size_t i : VisualOrder(_c, line.begin, line.end)) {
+        PlaceCluster(_c[i], pen, baseline, layout);
+        pen += Advance(_c[i]);
       }
       top -= line.height;
     }
@@ -313,6 +411,7 @@ class Layouter {
     const float baselinePx = std::round(baseline * scale);
     float penPx = std::round(pen * scale);
     for (const ShapedGlyph& g : c.glyphs) {
+      if (g.glyph == 0) ++layout.missingGlyphs;
       const GlyphImage image = _fonts.Glyph(g.face, g.glyph, raster, c.bold || _style.bold);
       if (image.page >= 0) {
         const float x = penPx + std::round(g.offsetX * raster) + image.left;
@@ -325,6 +424,7 @@ class Layouter {
         out.uvMax = glm::vec2(image.x + image.width, image.y + image.height) * kInv;
         out.page = image.page;
         out.colour = c.colour;
+        out.character = c.firstChar;
         layout.glyphs.push_back(out);
       }
       penPx += g.advance * raster;

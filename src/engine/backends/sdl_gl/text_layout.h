@@ -1,6 +1,7 @@
 #pragma once
-// Lays out a text in a rectangle: rich-text runs, line wrapping, alignment,
-// best fit. Positions are in layout units (reference pixels for the
+// Lays out a text in a rectangle: rich-text runs, the bidirectional order of
+// mixed left-to-right and right-to-left text (FriBidi), line wrapping,
+// alignment, best fit. Positions are in layout units (reference pixels for the
 // interface) with the origin at the rectangle's bottom left and y up; glyphs
 // are rasterised at `pixelScale` drawable pixels per unit so that they land
 // on whole pixels.
@@ -41,7 +42,12 @@ struct TextStyle {
   TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
   bool wrap = true;  // wrap at the rectangle's width
   bool richText = true;
-  bool rightToLeft = false;  // lines run from the right edge, runs in reverse
+  // The paragraphs' direction is right to left (Hebrew set so); otherwise each
+  // paragraph takes the direction of its first letter, so Arabic runs from
+  // the right on its own. Within a line, runs of the other direction keep
+  // their own order (numbers inside Arabic read left to right).
+  bool rightToLeft = false;
+  std::string language;  // a code of the game's table ("JA", "AR"...); empty: none
   float lineSpacing = 1.0f;
   bool bestFit = false;  // shrink (down to minSize) until it fits the rectangle
   float minSize = 10.0f;
@@ -53,6 +59,7 @@ struct LaidOutGlyph {
   glm::vec2 uvMin, uvMax;  // in the atlas page
   int page = 0;
   glm::vec4 colour{1.0f};
+  uint32_t character = 0;  // the first character of the text it draws
 };
 
 struct LaidOutSprite {
@@ -62,11 +69,12 @@ struct LaidOutSprite {
 };
 
 struct TextLayout {
-  std::vector<LaidOutGlyph> glyphs;
+  std::vector<LaidOutGlyph> glyphs;  // left to right on each line
   std::vector<LaidOutSprite> sprites;
   glm::vec2 extent{0.0f};  // width of the widest line, height of all lines
   float size = 0.0f;       // the size used (differs from the style's with best fit)
   int lines = 0;
+  int missingGlyphs = 0;  // characters no installed face has (drawn as boxes)
   uint32_t atlasGeneration = 0;
 };
 

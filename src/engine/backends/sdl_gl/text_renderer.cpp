@@ -29,6 +29,7 @@ std::string CacheKey(std::string_view text, const TextStyle& s, glm::vec2 rect, 
   AppendBytes(key, rect);
   AppendBytes(key, scale);
   key.append(s.font).push_back('\0');
+  key.append(s.language).push_back('\0');
   key.append(text);
   return key;
 }
@@ -87,6 +88,11 @@ TextStyle StyleOf(const TextBody& body, const glm::vec4& colour) {
   style.rightToLeft = body.RightToLeft();
   style.richText = body.RichTextEnabled();
   style.bold = body.Bold();
+  style.wrap = body.Wrap();
+  style.bestFit = body.BestFit();
+  style.minSize = body.MinFontSize();
+  style.lineSpacing = body.LineSpacing();
+  style.language = TextLanguage::Code();
   return style;
 }
 

@@ -33,7 +33,8 @@ struct TextDraw {
 };
 
 // The layout style of a model text (font, size, alignment, right to left,
-// markup), drawn in `colour`.
+// markup, wrapping and best fit) in the interface's language, drawn in
+// `colour`.
 TextStyle StyleOf(const TextBody& body, const glm::vec4& colour);
 
 // A `drawSprite` that draws each inline sprite tag as a quad of its picture,
