@@ -152,14 +152,14 @@ Text* Label(const char* name, GameObject* parent, const std::string& text, glm::
 }
 
 // Words of the translation table: the caption shows the translation of `key`
-// now and after every change of language. One line, shrunk down to 60 % of
-// its size where a language's wording is longer than the space it has.
+// now and after every change of language. Where a language's wording is
+// longer than the space it has, it shrinks (down to half its size) and may
+// take a second line, but never breaks a word.
 Text* Caption(const char* name, GameObject* parent, const char* key, glm::vec2 anchor,
               glm::vec2 size, glm::vec2 position = {}, float fontSize = 40.0f) {
   Text* caption = Label(name, parent, "", anchor, size, position, fontSize);
-  caption->SetWrap(false);
   caption->SetBestFit(true);
-  caption->SetMinFontSize(fontSize * 0.6f);
+  caption->SetMinFontSize(fontSize * 0.5f);
   auto* translator = caption->GetGameObject()->AddComponent<Translator>();
   translator->key = key;
   translator->Translate();  // read at once, also while the screen is still hidden
@@ -181,14 +181,21 @@ Button* ButtonBase(const char* name, GameObject* parent, glm::vec4 color, glm::v
 
 // A button whose caption is the translation of `key`, raised a little: the
 // picture's lower edge is the button's lip. The caption keeps clear of the
-// rounded ends.
+// rounded ends and the edges.
 Button* MakeButton(const char* name, GameObject* parent, const char* key, glm::vec4 color,
                    glm::vec2 anchor, glm::vec2 size, glm::vec2 position = {},
                    float fontSize = 36.0f) {
   Button* button = ButtonBase(name, parent, color, anchor, size, position);
-  Caption("Caption", button->GetGameObject(), key, {0.5f, 0.5f}, size - glm::vec2(36, 0), {0, 3},
+  Caption("Caption", button->GetGameObject(), key, {0.5f, 0.5f}, size - glm::vec2(36, 16), {0, 3},
           fontSize);
   return button;
+}
+
+// Keeps a button's caption clear of the icon at its left end.
+void CaptionRightOfIcon(Button* button, glm::vec2 size, float iconRight) {
+  auto* rect = button->GetGameObject()->FindChild("Caption")->GetComponent<RectTransform>();
+  rect->Place({0.0f, 0.5f}, {0.0f, 0.5f}, {size.x - iconRight - 18.0f, size.y - 16.0f},
+              {iconRight, 3.0f});
 }
 
 // Binds a button to a controller operation, as the scene editor would.
@@ -240,6 +247,7 @@ void BuildMenu(GameManager& manager, GameObject* canvas, const ScreensLook& look
   Button* boost = MakeButton("BoostRV", menu, "Generic_BoostStart", look.Color("boostButton"),
                              {0.5f, 0.32f}, {300, 100});
   Decoration("Icon", boost->GetGameObject(), pictures::kLightning, {0.0f, 0.5f}, {56, 56}, {12, 4});
+  CaptionRightOfIcon(boost, {300, 100}, 70.0f);
   Decoration("VideoIcon", boost->GetGameObject(), pictures::kVideo, {1.0f, 1.0f}, {40, 40},
              {16, 16});
   Ref<MenuView> viewRef(view);
@@ -280,7 +288,7 @@ void BuildProgressBar(Progress& progress, GameObject* game, const ScreensLook& l
   progress._slider = slider;
   // On a pill like the counters' beside it, to stand out from the sky.
   Decoration("LevelPill", game, pictures::kHudPill, {0.5f, 1.0f}, {200, 56}, {0, -16});
-  progress._level = Label("Level", game, "", {0.5f, 1.0f}, {200, 56}, {0, -16}, 40.0f);
+  progress._level = Label("Level", game, "", {0.5f, 1.0f}, {172, 56}, {0, -16}, 40.0f);
   progress._level->SetWrap(false);
   progress._level->SetBestFit(true);
   progress._level->SetMinFontSize(24.0f);
@@ -339,7 +347,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   Animate(summary, BoolMachine("Summary", "canContinue"));
   Card(summary, {0.5f, 0.56f}, {620, 460});
   Ribbon(summary, {0.5f, 0.71f}, look);
-  Caption("Title", summary, "Generic_OutOfFuel", {0.5f, 0.71f}, {420, 80}, {}, 56.0f);
+  Caption("Title", summary, "Generic_OutOfFuel", {0.5f, 0.71f}, {320, 80}, {}, 56.0f);
   Decoration("Icon", summary, pictures::kCoinLarge, {0.5f, 0.6f}, {96, 96});
   manager._outOf = summary;
   manager._earned = Label("Earned", summary, "+0", {0.5f, 0.49f}, {400, 90}, {}, 64.0f);
@@ -349,7 +357,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   manager._outOfOilRv = refill;
   Card(refill, {0.5f, 0.55f}, {620, 600});
   Ribbon(refill, {0.5f, 0.75f}, look);
-  Caption("Title", refill, "Generic_OutOfFuel", {0.5f, 0.75f}, {420, 80}, {}, 56.0f);
+  Caption("Title", refill, "Generic_OutOfFuel", {0.5f, 0.75f}, {320, 80}, {}, 56.0f);
   Decoration("Icon", refill, pictures::kCoin, {0.5f, 0.64f}, {64, 64}, {-130, 0});
   lost._earned = Label("Earned", refill, "+0", {0.5f, 0.64f}, {400, 80}, {}, 56.0f);
   // The editor's three animated variants of the screen; only hidden by code.
@@ -367,6 +375,7 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   Bind(fill, &GameManager::FIllTank, &manager);
   lost.fillTankButton = fill->GetGameObject();
   Decoration("Icon", fill->GetGameObject(), pictures::kFuel, {0.0f, 0.5f}, {64, 64}, {36, 4});
+  CaptionRightOfIcon(fill, {380, 120}, 102.0f);
   lost.videoImage = Decoration("VideoIcon", fill->GetGameObject(), pictures::kVideo, {1.0f, 1.0f},
                                {44, 44}, {16, 16})
                         ->GetGameObject();
@@ -395,14 +404,14 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   GameObject* bonus = Screen("BonusLevelRv", canvas, look.Color("panel"));
   Card(bonus, {0.5f, 0.52f}, {620, 460});
   Ribbon(bonus, {0.5f, 0.66f}, look);
-  Caption("Title", bonus, "BonusLevel_Go", {0.5f, 0.66f}, {420, 80}, {}, 46.0f);
+  Caption("Title", bonus, "BonusLevel_Go", {0.5f, 0.66f}, {320, 80}, {}, 46.0f);
   Decoration("Icon", bonus, pictures::kGemLarge, {0.5f, 0.5f}, {128, 128});
   manager._bonusLevelRv = bonus;
 
   GameObject* finish = Screen("Finish", canvas, look.Color("panel"));
   Card(finish, {0.5f, 0.56f}, {620, 350});
   Ribbon(finish, {0.5f, 0.66f}, look);
-  Caption("Title", finish, "Generic_LevelCompleted", {0.5f, 0.66f}, {420, 100}, {}, 60.0f);
+  Caption("Title", finish, "Generic_LevelCompleted", {0.5f, 0.66f}, {320, 100}, {}, 60.0f);
   for (float x : {-150.0f, 0.0f, 150.0f})
     Decoration("Star", finish, pictures::kStar, {0.5f, 0.525f}, {112, 112},
                {x, x == 0.0f ? 20.0f : 0.0f});
@@ -417,7 +426,7 @@ GameObject* Placeholder(const char* name, const char* titleKey, GameObject* canv
   GameObject* panel = Screen(name, canvas, look.Color("panel"));
   Card(panel, {0.5f, 0.5f}, {620, 460});
   Ribbon(panel, {0.5f, 0.64f}, look);
-  Caption("Title", panel, titleKey, {0.5f, 0.64f}, {420, 80}, {}, 52.0f);
+  Caption("Title", panel, titleKey, {0.5f, 0.64f}, {320, 80}, {}, 52.0f);
   if (picture) Decoration("Icon", panel, picture, {0.5f, 0.52f}, {112, 112});
   Ref<GameObject> self(panel);
   MakeButton("Close", panel, "Generic_Close", look.Color("declineButton"), {0.5f, 0.4f}, {260, 90})

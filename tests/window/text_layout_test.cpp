@@ -182,6 +182,13 @@ TEST_F(TextLayoutTest, BestFitShrinksUntilTheTextFits) {
   const TextLayout layout = LayoutText(*fonts, "A rather long caption", style, {200, 80}, 1);
   EXPECT_LT(layout.size, 60);
   EXPECT_LE(layout.extent.x, 200.5f);
+  // Wrapping on, it takes a second line at a space but shrinks a word rather
+  // than break it.
+  style.wrap = true;
+  EXPECT_EQ(LayoutText(*fonts, "Pièces gratuites", style, {200, 140}, 1).lines, 2);
+  const TextLayout word = LayoutText(*fonts, "Gratis-Münzen", style, {150, 140}, 1);
+  EXPECT_EQ(word.lines, 1);
+  EXPECT_LE(word.extent.x, 150.5f);
 }
 
 TEST_F(TextLayoutTest, GlyphsLandOnWholeDrawablePixels) {

@@ -307,7 +307,9 @@ class Layouter {
            glm::vec2 rect, float pixelScale)
       : _fonts(fonts), _c(clusters), _style(style), _rect(rect), _pixelScale(pixelScale) {}
 
-  TextLayout Run(float sizeFactor) {
+  // Lines and extent at a size; with `place`, also the glyphs (rasterised
+  // at that size).
+  TextLayout Run(float sizeFactor, bool place = true) {
     _sizeFactor = sizeFactor;
     BreakLines();
     TextLayout layout;
@@ -317,10 +319,12 @@ class Layouter {
       layout.extent.x = std::max(layout.extent.x, line.width);
       layout.extent.y += line.height;
     }
-    Place(layout);
+    if (place) Place(layout);
     layout.atlasGeneration = _fonts.AtlasGeneration();
     return layout;
   }
+  // Whether the last run had to break a line inside a word.
+  bool BrokeAWord() const { return _brokeWord; }
 
  private:
   int RasterSize(const Cluster& c) const {
@@ -331,6 +335,7 @@ class Layouter {
 
   void BreakLines() {
     _lines.clear();
+    _brokeWord = false;
     const bool wrap = _style.wrap && _rect.x > 0;
     size_t start = 0;
     const size_t n = _c.size();
@@ -342,7 +347,10 @@ class Layouter {
         if (end > start && CanBreakBefore(_c, end)) lastBreak = end;
         const float advance = Advance(_c[end]);
         if (wrap && end > start && !_c[end].space && width + advance > _rect.x + 0.01f) {
-          if (lastBreak > start) end = lastBreak;
+          if (lastBreak > start)
+            end = lastBreak;
+          else
+            _brokeWord = true;
           forced = true;
           break;
         }
@@ -437,6 +445,7 @@ class Layouter {
   glm::vec2 _rect;
   float _pixelScale;
   float _sizeFactor = 1.0f;
+  bool _brokeWord = false;
   std::vector<Line> _lines;
 };
 
@@ -499,14 +508,29 @@ TextLayout LayoutSpans(FontLibrary& fonts, std::vector<TextSpan> spans, const Te
   if (!fonts.HasFaces()) return {};
   const std::vector<Cluster> clusters = ShapeSpans(fonts, spans, style);
   Layouter layouter(fonts, clusters, style, rectSize, pixelScale);
-  TextLayout layout = layouter.Run(1.0f);
-  if (!style.bestFit || style.size <= 0) return layout;
-  // Shrink one size step at a time until the text fits its rectangle.
-  for (float size = style.size - 1; size >= style.minSize; size -= 1) {
-    if (layout.extent.x <= rectSize.x + 0.5f && layout.extent.y <= rectSize.y + 0.5f) break;
-    layout = layouter.Run(size / style.size);
+  if (!style.bestFit || style.size <= 0) return layouter.Run(1.0f);
+  // Shrink one size step at a time until the text fits its rectangle without
+  // breaking a word, measuring only; the glyphs are rasterised once, at the
+  // size chosen. A text that may wrap first tries one line, down to three
+  // quarters of its size.
+  const auto fits = [&](Layouter& l, float factor) {
+    const TextLayout measured = l.Run(factor, false);
+    return measured.extent.x <= rectSize.x + 0.5f && measured.extent.y <= rectSize.y + 0.5f &&
+           !l.BrokeAWord();
+  };
+  if (style.wrap) {
+    TextStyle oneLine = style;
+    oneLine.wrap = false;
+    Layouter single(fonts, clusters, oneLine, rectSize, pixelScale);
+    for (float size = style.size; size >= std::max(style.minSize, style.size * 0.75f); size -= 1)
+      if (fits(single, size / style.size)) return single.Run(size / style.size);
   }
-  return layout;
+  float factor = 1.0f;
+  for (float size = style.size; size >= style.minSize; size -= 1) {
+    factor = size / style.size;
+    if (fits(layouter, factor)) break;
+  }
+  return layouter.Run(factor);
 }
 
 }  // namespace dh::sdl_gl
