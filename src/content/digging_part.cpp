@@ -67,18 +67,18 @@ std::shared_ptr<const AnimatorController> DrillController() {
 
 // --- Pictures and materials ---
 
-std::shared_ptr<const Image> LoadPicture(const std::string& folder, const Json& entry) {
+LevelPicture ListedPicture(const std::string& folder, const Json& entry) {
   const std::string file = entry.is_object() ? entry.value("file", std::string()) : "";
   if (file.empty()) {
     Log::Error("levels.json: an entry without a picture file; that level gets a full wall");
     return nullptr;
   }
-  return std::make_shared<const Image>(Image::Load(folder + "/" + file));
+  return MapCreatorEditor::PictureFile(folder + "/" + file);
 }
 
-std::vector<std::shared_ptr<const Image>> LoadList(const std::string& folder, const Json& table,
-                                                   const char* key) {
-  std::vector<std::shared_ptr<const Image>> pictures;
+std::vector<LevelPicture> ListedPictures(const std::string& folder, const Json& table,
+                                         const char* key) {
+  std::vector<LevelPicture> pictures;
   const auto it = table.find(key);
   if (it == table.end() || !it->is_array() || it->empty()) {
     Log::Error(std::string("levels.json: the list \"") + key +
@@ -86,18 +86,19 @@ std::vector<std::shared_ptr<const Image>> LoadList(const std::string& folder, co
     pictures.push_back(nullptr);
     return pictures;
   }
-  for (const Json& entry : *it) pictures.push_back(LoadPicture(folder, entry));
+  for (const Json& entry : *it) pictures.push_back(ListedPicture(folder, entry));
   return pictures;
 }
 
 // A level material per picture: the picture itself is the texture, and each
 // block's texture coordinate lands on its own cell, so the wall shows the
-// picture's colours. A picture that did not load builds a full wall, drawn
-// in plain stone.
-MaterialPtr PictureMaterial(const std::string& name, const Image* picture) {
+// picture's colours. The texture is drawn from the picture as the wall keeps
+// it, decoded when first needed; one that did not load is plain stone, as is
+// the wall of a level without a picture.
+MaterialPtr PictureMaterial(const std::string& name, const LevelPicture& picture) {
   MaterialPtr material = Material::Create(name);
-  if (picture && !picture->IsFallback())
-    material->SetTexture(picture->Name());
+  if (picture)
+    material->SetTexture(picture);
   else
     material->SetColor({0.72f, 0.66f, 0.6f, 1.0f});
   return material;
@@ -107,7 +108,10 @@ MaterialPtr PictureMaterial(const std::string& name, const Image* picture) {
 MaterialPtr Optimised(const MaterialPtr& material) {
   MaterialPtr cheap = Material::Create(material->Name() + " (optimised)");
   cheap->SetColor(material->Color());
-  cheap->SetTexture(material->Texture());
+  if (material->TextureImage())
+    cheap->SetTexture(material->TextureImage());
+  else
+    cheap->SetTexture(material->Texture());
   cheap->SetUnlit(true);
   return cheap;
 }
@@ -118,14 +122,14 @@ void FillLooks(MapCreatorEditor& generator) {
   generator._spriteAb = pictures.Houses;
   generator._bonusLevelSprite = pictures.Bonus;
   for (size_t i = 0; i < pictures.Levels.size(); ++i) {
-    auto material = PictureMaterial("Level " + std::to_string(i + 1), pictures.Levels[i].get());
+    auto material = PictureMaterial("Level " + std::to_string(i + 1), pictures.Levels[i]);
     generator._OptimizedMaterials.push_back(Optimised(material));
     generator._materials.push_back(std::move(material));
   }
   for (size_t i = 0; i < pictures.Houses.size(); ++i)
     generator._optimizedMaterialsAB.push_back(
-        Optimised(PictureMaterial("House " + std::to_string(i + 1), pictures.Houses[i].get())));
-  generator._bonusLevelMaterial = PictureMaterial("Bonus", pictures.Bonus.get());
+        Optimised(PictureMaterial("House " + std::to_string(i + 1), pictures.Houses[i])));
+  generator._bonusLevelMaterial = PictureMaterial("Bonus", pictures.Bonus);
 }
 
 // --- Scene pieces ---
@@ -259,7 +263,8 @@ void BuildBlocks() {
   GameObject* wall = GameObject::Create("Wall");
   wall->GetTransform()->SetPosition(kWallOrigin);
   auto* generator = wall->AddComponent<MapCreatorEditor>();
-  // Each block's texture coordinate lands on its own cell of the picture.
+  // Each block's texture coordinate lands on its own cell of the picture
+  // (the steps the pictures are reduced for, see MapCreatorEditor::CellPicture).
   generator->X = generator->Y = 1.0f / Map::kColumns;
   auto* mesh = wall->AddComponent<WallMesh>();
   GameObject* grid = GameObject::Create("Blocks", wall);
@@ -534,10 +539,10 @@ LevelPictures ReadLevelPictures(const std::string& text, const std::string& fold
   const Json table = json && json->is_object() ? *json : Json::object();
   if (!json || !json->is_object()) Log::Error("levels.json could not be read; every wall is full");
   LevelPictures pictures;
-  pictures.Levels = LoadList(folder, table, "levels");
-  pictures.Houses = LoadList(folder, table, "houseLevels");
+  pictures.Levels = ListedPictures(folder, table, "levels");
+  pictures.Houses = ListedPictures(folder, table, "houseLevels");
   const auto bonus = table.find("bonus");
-  pictures.Bonus = bonus == table.end() ? nullptr : LoadPicture(folder, *bonus);
+  pictures.Bonus = bonus == table.end() ? nullptr : ListedPicture(folder, *bonus);
   if (!pictures.Bonus) Log::Error("levels.json: no bonus picture; the bonus wall is full");
   return pictures;
 }

@@ -11,24 +11,26 @@
 #include <vector>
 
 namespace dh {
-class Image;
+class ImageAsset;
 }
 
 namespace dh::content {
 
 void AddDiggingParts();
 
-// The level pictures listed in levels.json (assets/levels/), read once per
-// process. A picture that does not load stays in its list (as the fallback
-// image) so that level numbers keep their pictures; the wall then logs it
-// and builds a full wall in its place.
+// The level pictures listed in levels.json (assets/levels/), the list read
+// once per process. Each picture is decoded only when a wall first needs it
+// and then kept at one pixel per cell (MapCreatorEditor::CellPicture). A
+// picture that does not load stays in its list (as a plain stone fallback)
+// so that level numbers keep their pictures; the wall then logs it and
+// builds a full wall in its place.
 struct LevelPictures {
-  std::vector<std::shared_ptr<const Image>> Levels;
-  std::vector<std::shared_ptr<const Image>> Houses;
-  std::shared_ptr<const Image> Bonus;
+  std::vector<std::shared_ptr<const ImageAsset>> Levels;
+  std::vector<std::shared_ptr<const ImageAsset>> Houses;
+  std::shared_ptr<const ImageAsset> Bonus;
 };
 const LevelPictures& LoadLevelPictures();
-// Reads the list from levels.json text; pictures are loaded from `folder`.
+// Reads the list from levels.json text; pictures come from `folder`.
 LevelPictures ReadLevelPictures(const std::string& text, const std::string& folder);
 
 inline constexpr const char* kLevelsFolder = "levels";

@@ -1,5 +1,6 @@
 #include "gameplay/map_creator_editor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "flow/preloader.h"
@@ -17,6 +18,16 @@ namespace {
 constexpr int kCellPixels = 10;
 constexpr int kMinPictureSize = Map::kColumns * kCellPixels;  // 800
 const glm::vec2 kEmptyCellCoordinate{0.0f, 1.0f};
+// The texture step per column and row the game's wall uses: one texel per cell.
+constexpr float kCellStep = 1.0f / Map::kColumns;
+// What a wall without a usable picture is drawn in.
+constexpr glm::u8vec4 kStone{184, 168, 153, 255};
+
+// The pixel of a `size`-wide picture that nearest sampling at a texture
+// coordinate reads.
+int TexelAt(float coordinate, int size) {
+  return std::clamp(static_cast<int>(coordinate * static_cast<float>(size)), 0, size - 1);
+}
 
 // The entry for a level number; level numbers beyond the list wrap around.
 template <class T>
@@ -31,13 +42,44 @@ T PickForLevel(const std::vector<T>& list, int level, const char* what) {
 
 }  // namespace
 
-bool MapCreatorEditor::FillsCell(const Image& picture, int column, int row) {
-  return picture.GetPixel(kCellPixels * column + 5, kCellPixels * row + 5).a != 0;
+Image MapCreatorEditor::CellPicture(const Image& picture) {
+  const bool tooSmall = picture.Width() < kMinPictureSize || picture.Height() < kMinPictureSize;
+  if (picture.IsFallback() || tooSmall) {
+    if (!picture.IsFallback())  // a picture that did not load was logged by its loader
+      Log::Error("Level picture \"" + picture.Name() + "\" is " + std::to_string(picture.Width()) +
+                 " x " + std::to_string(picture.Height()) +
+                 ", smaller than the 800 x 800 the wall samples");
+    return Image::Fallback(picture.Name(), Map::kColumns, Map::kRows, kStone);
+  }
+  Image cells(Map::kColumns, Map::kRows);
+  cells.SetName(picture.Name());
+  for (int r = 0; r < Map::kRows; ++r)
+    for (int c = 0; c < Map::kColumns; ++c) {
+      const int x = TexelAt(kCellStep * static_cast<float>(c) + 0.006f, picture.Width());
+      const int y = TexelAt(kCellStep * static_cast<float>(r) + 0.006f, picture.Height());
+      glm::u8vec4 pixel = picture.GetPixel(x, y);
+      pixel.a = picture.GetPixel(kCellPixels * c + 5, kCellPixels * r + 5).a;
+      cells.SetPixel(c, r, pixel);
+    }
+  return cells;
 }
 
-bool MapCreatorEditor::IsUsablePicture(const Image* picture) {
-  return picture && !picture->IsFallback() && picture->Width() >= kMinPictureSize &&
-         picture->Height() >= kMinPictureSize;
+LevelPicture MapCreatorEditor::PictureFile(std::string relativePath) {
+  return ImageAsset::File(std::move(relativePath),
+                          [](const Image& decoded) { return CellPicture(decoded); });
+}
+
+LevelPicture MapCreatorEditor::PictureOf(const Image& picture) {
+  return ImageAsset::Of(CellPicture(picture));
+}
+
+bool MapCreatorEditor::FillsCell(const Image& cells, int column, int row) {
+  return cells.GetPixel(column, row).a != 0;
+}
+
+bool MapCreatorEditor::IsUsablePicture(const Image* cells) {
+  return cells && !cells->IsFallback() && cells->Width() == Map::kColumns &&
+         cells->Height() == Map::kRows;
 }
 
 void MapCreatorEditor::Start() {
@@ -69,7 +111,7 @@ void MapCreatorEditor::GenerateWall(bool bonusWall) {
   }
   _currentSprite = picture;
 
-  const std::vector<glm::vec2> coordinates = SampleCells(picture.get());
+  const std::vector<glm::vec2> coordinates = SampleCells(picture);
   RestoreFilledCells();
   EmptyTrashCells();
   if (WallMesh* mesh = _simpleMeshRen.Get()) {
@@ -91,13 +133,11 @@ void MapCreatorEditor::ChooseLevelLook(LevelPicture& picture, LevelMaterial& mat
   picture = PickForLevel(_sprite, _level, "level pictures");
 }
 
-std::vector<glm::vec2> MapCreatorEditor::SampleCells(const Image* picture) {
+std::vector<glm::vec2> MapCreatorEditor::SampleCells(const LevelPicture& asset) {
+  const Image* picture = asset ? &asset->Get() : nullptr;  // decoded here on first use
   const bool usable = IsUsablePicture(picture);
   if (!usable) {
-    const std::string name = picture ? "\"" + picture->Name() + "\" (" +
-                                           std::to_string(picture->Width()) + " x " +
-                                           std::to_string(picture->Height()) + ")"
-                                     : "(none)";
+    const std::string name = asset ? "\"" + asset->Name() + "\"" : "(none)";
     Log::Error("MapCreatorEditor: level picture " + name +
                " is missing, unreadable or smaller than 800 x 800; building a full wall instead");
   }

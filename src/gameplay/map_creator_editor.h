@@ -6,6 +6,7 @@
 // again whenever the game controller asks for it (the bonus wall).
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,11 +19,14 @@ namespace dh {
 
 class GameObject;
 class Image;
+class ImageAsset;
 class Map;
 class Material;
 class WallMesh;
 
-using LevelPicture = std::shared_ptr<const Image>;
+// A level picture as the wall keeps it: one pixel per cell (see CellPicture),
+// decoded from its file when a wall first needs it.
+using LevelPicture = std::shared_ptr<const ImageAsset>;
 using LevelMaterial = std::shared_ptr<Material>;
 
 class MapCreatorEditor : public Component {
@@ -52,18 +56,32 @@ class MapCreatorEditor : public Component {
   // Builds the level's wall, or the bonus wall.
   void GenerateWall(bool bonusWall);
 
-  // Whether the picture fills cell (column, row): the alpha of the pixel at
-  // the centre of the cell's 10 x 10 square, counted from the bottom-left.
-  static bool FillsCell(const Image& picture, int column, int row);
-  // A picture the wall can be built from: loaded, and at least 800 x 800.
-  static bool IsUsablePicture(const Image* picture);
+  // A designer's level picture (at least 800 x 800) reduced to what the wall
+  // samples, one pixel per cell, named as the picture: the alpha of cell
+  // (column, row) is that of the pixel at the centre of the cell's 10 x 10
+  // square, counted from the bottom-left; its colour is the picture's where
+  // the block's texture coordinate lands with texture steps of 1/80 (the
+  // steps the game sets), so the wall textured with the reduced picture
+  // looks as it would with the whole one. A picture that did not load or is
+  // too small gives a plain stone fallback (an error line for the size).
+  static Image CellPicture(const Image& picture);
+  // A level picture file, decoded and reduced when it is first needed.
+  static LevelPicture PictureFile(std::string relativePath);
+  // The same for a picture already in memory.
+  static LevelPicture PictureOf(const Image& picture);
+
+  // Whether the reduced picture fills cell (column, row).
+  static bool FillsCell(const Image& cells, int column, int row);
+  // A reduced picture the wall can be built from: one pixel per cell, made
+  // from a picture that loaded and was large enough.
+  static bool IsUsablePicture(const Image* cells);
 
   static constexpr glm::vec3 kWallPosition{1.98f, 0.54f, 0.0f};
   static constexpr glm::vec3 kBonusWallPosition{1.5f, 0.54f, 0.0f};
 
  private:
   void ChooseLevelLook(LevelPicture& picture, LevelMaterial& material) const;
-  std::vector<glm::vec2> SampleCells(const Image* picture);
+  std::vector<glm::vec2> SampleCells(const LevelPicture& picture);
   void EmptyTrashCells();
   void RestoreFilledCells();
 };

@@ -114,9 +114,79 @@ TEST_F(DiggingContentTest, WallsShowTheirPicturesThroughTheBlocksTextureCoordina
   for (size_t i = 0; i < pictures.Houses.size(); ++i)
     EXPECT_EQ(generator->_optimizedMaterialsAB[i]->Texture(), pictures.Houses[i]->Name());
   auto* mesh = FindObjectOfType<WallMesh>();
-  ExpectBlocksShowTheirCells(*mesh, *pictures.Levels[0], "level 1");
+  ExpectBlocksShowTheirCells(*mesh, pictures.Levels[0]->Get(), "level 1");
   generator->GenerateWall(true);
-  ExpectBlocksShowTheirCells(*mesh, *pictures.Bonus, "bonus");
+  ExpectBlocksShowTheirCells(*mesh, pictures.Bonus->Get(), "bonus");
+}
+
+// The wall keeps each picture at one pixel per cell: every shipped picture,
+// so reduced, fills the cells its whole picture fills, and at each block's
+// texture coordinate shows the colour the whole picture shows there.
+TEST_F(DiggingContentTest, ReducedPicturesGiveEveryBlockTheColourOfTheWholePicture) {
+  LoadGameScene();
+  const auto* generator = FindObjectOfType<MapCreatorEditor>();
+  const content::LevelPictures& pictures = content::LoadLevelPictures();
+  std::vector<LevelPicture> all = pictures.Levels;
+  all.insert(all.end(), pictures.Houses.begin(), pictures.Houses.end());
+  all.push_back(pictures.Bonus);
+  const auto texel = [](const Image& image, glm::vec2 uv) {
+    return image.GetPixel(static_cast<int>(uv.x * static_cast<float>(image.Width())),
+                          static_cast<int>(uv.y * static_cast<float>(image.Height())));
+  };
+  for (const LevelPicture& asset : all) {
+    const Image whole = Image::Load(asset->Name());
+    const Image& cells = asset->Get();
+    ASSERT_TRUE(MapCreatorEditor::IsUsablePicture(&cells)) << asset->Name();
+    for (int r = 0; r < Map::kRows; ++r)
+      for (int c = 0; c < Map::kColumns; ++c) {
+        const bool filled = whole.GetPixel(10 * c + 5, 10 * r + 5).a != 0;
+        ASSERT_EQ(MapCreatorEditor::FillsCell(cells, c, r), filled) << asset->Name();
+        if (!filled) continue;
+        const glm::vec2 uv{generator->X * static_cast<float>(c) + 0.006f,
+                           generator->Y * static_cast<float>(r) + 0.006f};
+        ASSERT_EQ(glm::u8vec3(texel(cells, uv)), glm::u8vec3(texel(whole, uv)))
+            << asset->Name() << " cell " << c << "," << r;
+      }
+  }
+}
+
+// Which of the listed pictures have been decoded: the levels, the houses, the bonus.
+std::vector<bool> DecodedPictures() {
+  const content::LevelPictures& pictures = content::LoadLevelPictures();
+  std::vector<bool> decoded;
+  for (const auto& list : {pictures.Levels, pictures.Houses})
+    for (const LevelPicture& picture : list) decoded.push_back(picture->IsLoaded());
+  decoded.push_back(pictures.Bonus->IsLoaded());
+  return decoded;
+}
+
+TEST_F(DiggingContentTest, OnlyThePicturesAWallIsBuiltFromAreDecoded) {
+  constexpr int kLevel = 3;
+  const size_t bonus = DecodedPictures().size() - 1;
+  std::vector<bool> expected = DecodedPictures();
+  uint64_t decodes = Image::DecodedCount();
+  // One decode for each picture that was not decoded yet, none for the others.
+  const auto expectDecoded = [&](size_t picture, const char* when) {
+    const uint64_t added = expected[picture] ? 0 : 1;
+    expected[picture] = true;
+    EXPECT_EQ(DecodedPictures(), expected) << when;
+    EXPECT_EQ(Image::DecodedCount() - decodes, added) << when;
+    decodes = Image::DecodedCount();
+  };
+
+  KeyValueStore::SetInt("Level", kLevel);
+  LoadGameScene();
+  expectDecoded(kLevel, "the scene's start");
+  GameManager::Instance()->GetNextLevel();  // the level step button
+  Frames(3);
+  ASSERT_EQ(KeyValueStore::GetInt("Level", 0), kLevel + 1);
+  expectDecoded(kLevel + 1, "the next level");
+  auto* generator = FindObjectOfType<MapCreatorEditor>();
+  generator->GenerateWall(true);
+  expectDecoded(bonus, "the bonus wall");
+  generator->GenerateWall(false);
+  LoadGameScene();
+  expectDecoded(kLevel + 1, "the level's wall again, and a reload of its scene");
 }
 
 TEST_F(DiggingContentTest, APictureThatDoesNotLoadIsAnErrorLineAndAFullWall) {
@@ -124,8 +194,8 @@ TEST_F(DiggingContentTest, APictureThatDoesNotLoadIsAnErrorLineAndAFullWall) {
       R"({"levels": [{"file": "level_01.png"}, {"file": "missing.png"}], "houseLevels": []})",
       content::kLevelsFolder);
   ASSERT_EQ(pictures.Levels.size(), 2u) << "level numbers keep their pictures";
-  EXPECT_FALSE(pictures.Levels[0]->IsFallback());
-  EXPECT_TRUE(pictures.Levels[1]->IsFallback());
+  EXPECT_FALSE(pictures.Levels[0]->Get().IsFallback());
+  EXPECT_TRUE(pictures.Levels[1]->Get().IsFallback());
   EXPECT_FALSE(warnings.empty());
   EXPECT_EQ(pictures.Houses.size(), 1u) << "an empty list gets one full wall";
   EXPECT_EQ(pictures.Bonus, nullptr);
@@ -134,7 +204,7 @@ TEST_F(DiggingContentTest, APictureThatDoesNotLoadIsAnErrorLineAndAFullWall) {
   const auto unreadable = content::ReadLevelPictures("{not json", content::kLevelsFolder);
   EXPECT_EQ(unreadable.Levels.size(), 1u);
   EXPECT_FALSE(warnings.empty());
-  EXPECT_FALSE(MapCreatorEditor::IsUsablePicture(pictures.Levels[1].get()));
+  EXPECT_FALSE(MapCreatorEditor::IsUsablePicture(&pictures.Levels[1]->Get()));
 }
 
 TEST_F(DiggingContentTest, EveryLengthLevelTheShopSellsHasAnArmWithTheHeadSecond) {

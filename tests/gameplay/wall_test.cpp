@@ -25,12 +25,13 @@ namespace {
 
 using Cell = std::pair<int, int>;  // (column, row)
 
-// An 800 x 800 picture whose only opaque pixels are the centres of `cells`:
-// sampling anywhere but the exact centre pixel reads an empty cell.
-std::shared_ptr<const Image> Picture(const std::vector<Cell>& cells, int size = 800) {
-  auto image = std::make_shared<Image>(size, size);
-  for (auto [c, r] : cells) image->SetPixel(10 * c + 5, 10 * r + 5, {200, 100, 50, 255});
-  return image;
+// An 800 x 800 picture whose only opaque pixels are the centres of `cells`
+// (sampling anywhere but the exact centre pixel reads an empty cell), as the
+// wall keeps it.
+LevelPicture Picture(const std::vector<Cell>& cells, int size = 800) {
+  Image image(size, size);
+  for (auto [c, r] : cells) image.SetPixel(10 * c + 5, 10 * r + 5, {200, 100, 50, 255});
+  return MapCreatorEditor::PictureOf(image);
 }
 
 std::vector<Cell> Rect(int c0, int r0, int columns, int rows) {
@@ -76,7 +77,7 @@ class WallTest : public test::PlayerTest {
   ~WallTest() override { Preloader::WallGemsConfig = {}; }
 
   // Sets the pictures and lets the generator's start build the first wall.
-  void Start(std::vector<std::shared_ptr<const Image>> pictures) {
+  void Start(std::vector<LevelPicture> pictures) {
     generator->_sprite = std::move(pictures);
     Frames(1);
   }
@@ -101,12 +102,12 @@ class WallTest : public test::PlayerTest {
 };
 
 TEST_F(WallTest, CellsExistWhereTheCellCentrePixelIsOpaqueCountedFromTheBottomLeft) {
-  auto picture = std::make_shared<Image>(800, 800);
-  picture->SetPixel(5, 5, {1, 1, 1, 255});     // cell (0, 0): bottom-left corner
-  picture->SetPixel(795, 15, {1, 1, 1, 1});    // cell (79, 1): any alpha but 0
-  picture->SetPixel(14, 14, {1, 1, 1, 255});   // inside cell (1, 1) but off its centre
-  picture->SetPixel(25, 795, {1, 1, 1, 255});  // cell (2, 79): top row
-  Start({picture});
+  Image picture(800, 800);
+  picture.SetPixel(5, 5, {1, 1, 1, 255});     // cell (0, 0): bottom-left corner
+  picture.SetPixel(795, 15, {1, 1, 1, 1});    // cell (79, 1): any alpha but 0
+  picture.SetPixel(14, 14, {1, 1, 1, 255});   // inside cell (1, 1) but off its centre
+  picture.SetPixel(25, 795, {1, 1, 1, 255});  // cell (2, 79): top row
+  Start({MapCreatorEditor::PictureOf(picture)});
 
   EXPECT_EQ(map->blocks.size(), 3u);
   EXPECT_EQ(generator->trashHolder.size(), 6400u - 3u);
@@ -130,11 +131,11 @@ TEST_F(WallTest, CellsExistWhereTheCellCentrePixelIsOpaqueCountedFromTheBottomLe
 TEST_F(WallTest, UnusablePicturesGiveAnErrorLineAndAFullWall) {
   struct Case {
     const char* what;
-    std::shared_ptr<const Image> picture;
+    LevelPicture picture;
   };
   const std::vector<Case> cases = {
       {"too small", Picture(Rect(0, 0, 10, 10), 790)},
-      {"failed to load", std::make_shared<Image>(Image::Fallback("levels/missing.png"))},
+      {"failed to load", MapCreatorEditor::PictureFile("levels/missing.png")},
       {"not set", nullptr},
   };
   for (const Case& c : cases) {
@@ -148,7 +149,7 @@ TEST_F(WallTest, UnusablePicturesGiveAnErrorLineAndAFullWall) {
 }
 
 TEST_F(WallTest, LevelNumbersWrapAroundEachListOnItsOwn) {
-  std::vector<std::shared_ptr<const Image>> pictures;
+  std::vector<LevelPicture> pictures;
   for (int i = 1; i <= 12; ++i) pictures.push_back(Picture(Rect(0, 0, i, 1)));
   generator->_materials = {Material::Create("a"), Material::Create("b"), Material::Create("c")};
   Preloader::OptimizationConfig.IsEnabled = false;

@@ -22,6 +22,8 @@ std::optional<std::string> ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
+uint64_t decodedCount = 0;
+
 Image Failed(const std::string& name, const std::string& reason) {
   Log::Error("Picture \"" + name + "\" could not be read (" + reason +
              "); a placeholder stands in for it");
@@ -47,6 +49,15 @@ Image Image::Fallback(std::string name) {
   image._name = std::move(name);
   return image;
 }
+
+Image Image::Fallback(std::string name, int width, int height, glm::u8vec4 fill) {
+  Image image(width, height, fill);
+  image._fallback = true;
+  image._name = std::move(name);
+  return image;
+}
+
+uint64_t Image::DecodedCount() { return decodedCount; }
 
 Image Image::Load(const std::string& relativePath) {
   std::optional<std::string> bytes = ReadBytes(Assets::Path(relativePath));
@@ -77,6 +88,7 @@ Image Image::Decode(std::string_view bytes, const std::string& name) {
   for (int y = 0; y < height; ++y)
     std::memcpy(&image._pixels[static_cast<size_t>(height - 1 - y) * row], pixels + y * row, row);
   stbi_image_free(pixels);
+  ++decodedCount;
   return image;
 }
 
@@ -91,6 +103,29 @@ glm::u8vec4 Image::GetPixel(int x, int y) const {
 void Image::SetPixel(int x, int y, glm::u8vec4 rgba) {
   if (x < 0 || y < 0 || x >= _width || y >= _height) return;
   std::memcpy(&_pixels[(static_cast<size_t>(y) * _width + x) * 4], &rgba, 4);
+}
+
+// --- ImageAsset ---
+
+ImageAsset::ImageAsset(std::string name, Prepare prepare, std::optional<Image> image)
+    : _name(std::move(name)), _prepare(std::move(prepare)), _image(std::move(image)) {}
+
+std::shared_ptr<const ImageAsset> ImageAsset::File(std::string relativePath, Prepare prepare) {
+  return std::make_shared<const ImageAsset>(std::move(relativePath), std::move(prepare),
+                                            std::nullopt);
+}
+
+std::shared_ptr<const ImageAsset> ImageAsset::Of(Image image) {
+  std::string name = image.Name();
+  return std::make_shared<const ImageAsset>(std::move(name), Prepare{}, std::move(image));
+}
+
+const Image& ImageAsset::Get() const {
+  if (!_image) {
+    Image decoded = Image::Load(_name);
+    _image = _prepare ? _prepare(std::move(decoded)) : std::move(decoded);
+  }
+  return *_image;
 }
 
 }  // namespace dh

@@ -20,6 +20,12 @@ void Material::SetColor(const glm::vec4& rgba) {
 }
 void Material::SetTexture(std::string relativePath) {
   _texture = std::move(relativePath);
+  _textureImage = nullptr;
+  ++_version;
+}
+void Material::SetTexture(ImageAssetPtr picture) {
+  _texture = picture ? picture->Name() : std::string();
+  _textureImage = std::move(picture);
   ++_version;
 }
 void Material::SetTextureOffset(const glm::vec2& offset) {

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/component.h"
+#include "platform/engine/image.h"
 #include "platform/engine/ray.h"
 
 namespace dh {
@@ -83,6 +84,10 @@ class Material {
   // The texture's asset path ("textures/belt.png"); empty: plain colour.
   const std::string& Texture() const { return _texture; }
   void SetTexture(std::string relativePath);
+  // A texture the game holds as a picture asset (decoded when first drawn,
+  // in the form its asset keeps); Texture() then names the asset.
+  const ImageAssetPtr& TextureImage() const { return _textureImage; }
+  void SetTexture(ImageAssetPtr picture);
   const glm::vec2& TextureOffset() const { return _textureOffset; }
   void SetTextureOffset(const glm::vec2& offset);
   const glm::vec2& TextureScale() const { return _textureScale; }
@@ -97,6 +102,7 @@ class Material {
   std::string _name;
   glm::vec4 _color{1.0f};
   std::string _texture;
+  ImageAssetPtr _textureImage;
   glm::vec2 _textureOffset{0.0f};
   glm::vec2 _textureScale{1.0f};
   bool _unlit = false;

@@ -261,8 +261,12 @@ void SceneRenderer::SetLighting(GLuint program, const glm::mat4& viewProjection,
 
 void SceneRenderer::UseMaterial(GLuint program, const Material* material) {
   glActiveTexture(GL_TEXTURE0);
-  const bool textured = material && !material->Texture().empty();
-  glBindTexture(GL_TEXTURE_2D, textured ? _textures.Get(material->Texture()) : _white.Name());
+  GLuint texture = _white.Name();
+  if (material && material->TextureImage())
+    texture = _textures.Get(material->TextureImage());
+  else if (material && !material->Texture().empty())
+    texture = _textures.Get(material->Texture());
+  glBindTexture(GL_TEXTURE_2D, texture);
   const glm::vec4 color = material ? material->Color() : glm::vec4(1.0f);
   const glm::vec2 offset = material ? material->TextureOffset() : glm::vec2(0.0f);
   const glm::vec2 scale = material ? material->TextureScale() : glm::vec2(1.0f);
