@@ -16,6 +16,8 @@ PACKAGES=(
   fonts-noto-core fonts-noto-cjk fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # bench/startup.sh: peak memory of whole runs
+  time
   # the screenshot test: a virtual display with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri
 )

@@ -34,6 +34,10 @@ const char* UsageText() {
          "                        Simplified Chinese when the locale names no language)\n"
          "  --screenshot FILE     render --frames N frames, write the last as PNG, exit\n"
          "  --frames N            frames to run\n"
+         "  --exit-when-interactive  quit after the first frame the player can act in,\n"
+         "                        printing the time since the process started\n"
+         "  --reloads N           then press the level step button N times, printing\n"
+         "                        each reload's time to the new scene's first frame\n"
          "  --help                this text\n";
 }
 
@@ -62,7 +66,7 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
 }
 
 bool TakesValue(const std::string& flag) {
-  for (const char* other : {"--runs", "--frames", "--seed", "--ads", "--sdk-set"})
+  for (const char* other : {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set"})
     if (flag == other) return true;
   return TextOptions().contains(flag);
 }
@@ -76,6 +80,7 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options& o, s
   };
   if (flag == "--runs") return count(o.runs);
   if (flag == "--frames") return count(o.frames);
+  if (flag == "--reloads") return count(o.reloads);
   if (flag == "--seed") {
     unsigned long long seed = 0;
     if (!count(seed)) return false;
@@ -110,6 +115,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--exit-when-interactive") {
+      o.exitWhenInteractive = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (!TakesValue(a)) {
@@ -121,6 +128,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (!ApplyValue(a, args[++i], o, error)) {
       return std::nullopt;
     }
+  }
+  if (o.reloads > 0) o.exitWhenInteractive = true;
+  if (o.exitWhenInteractive && (o.autoplay || !o.scriptFile.empty() || !o.screenshotFile.empty())) {
+    error =
+        "--exit-when-interactive and --reloads time the game itself: not with --autoplay, "
+        "--script or --screenshot";
+    return std::nullopt;
   }
   if (o.autoplay || !o.scriptFile.empty()) o.headless = true;
   return o;

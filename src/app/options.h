@@ -23,6 +23,8 @@ struct Options {
   std::string scriptFile;
   std::string screenshotFile;
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
+  bool exitWhenInteractive = false;  // print the start-up time and quit (app/timing_probe.h)
+  int reloads = 0;                   // level step presses to time after the start
   bool help = false;
 };
 

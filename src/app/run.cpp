@@ -8,6 +8,7 @@
 #include "app/autoplay.h"
 #include "app/profile.h"
 #include "app/scenario.h"
+#include "app/timing_probe.h"
 #include "content/content.h"
 #include "kernel/localization/localization.h"
 #include "platform/engine/assets.h"
@@ -52,11 +53,14 @@ bool OpenProfile(const Options& options, Profile& profile) {
   return true;
 }
 
-int RunHeadless(Engine& engine, const Options& options) {
+int RunHeadless(Engine& engine, const Options& options, TimingProbe* probe) {
   // Without a frame budget the game runs until something asks it to quit;
   // a bare headless boot stops after ten seconds of virtual time.
   const int frames = options.frames > 0 ? options.frames : 600;
-  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(1.0 / 60.0);
+  for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
+    engine.Frame(1.0 / 60.0);
+    if (probe) probe->FramePresented();
+  }
   std::printf(
       "drillhead: ran %d frames headless (%.2f s of game time), scene \"%s\", %zu objects\n",
       static_cast<int>(Time::FrameCount()), Time::GameTime(),
@@ -91,13 +95,16 @@ bool WantsWindow(const Options& options) {
 #endif
 }
 
-int RunWindowed(Engine& engine, const Options& options) {
+int RunWindowed(Engine& engine, const Options& options, TimingProbe* probe) {
 #ifdef DRILLHEAD_WINDOWED
-  return sdl_gl::RunWindowed(engine,
-                             {.screenshotFile = options.screenshotFile, .frames = options.frames});
+  sdl_gl::WindowedOptions windowed{.screenshotFile = options.screenshotFile,
+                                   .frames = options.frames};
+  if (probe) windowed.framePresented = [probe] { probe->FramePresented(); };
+  return sdl_gl::RunWindowed(engine, windowed);
 #else
   (void)engine;
   (void)options;
+  (void)probe;
   return 1;
 #endif
 }
@@ -137,6 +144,9 @@ int Run(const Options& options, const char* argv0) {
     Engine engine(EngineConfig{.headless = !windowed, .seed = options.seed.value_or(0)});
     const auto sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, profile));
     StartLocalization(options.language);
+    TimingProbe* probe = options.exitWhenInteractive
+                             ? &engine.AddSystem<TimingProbe>(engine, options.reloads, stdout)
+                             : nullptr;
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
     if (!options.scriptFile.empty())
@@ -144,7 +154,8 @@ int Run(const Options& options, const char* argv0) {
     else if (options.autoplay)
       exitCode = RunAutoplay(engine, AutoplayFor(options), std::cout, std::cerr);
     else
-      exitCode = windowed ? RunWindowed(engine, options) : RunHeadless(engine, options);
+      exitCode =
+          windowed ? RunWindowed(engine, options, probe) : RunHeadless(engine, options, probe);
   }
   // The last writes must reach the disk; a run that lost them did not succeed.
   const bool saved = profile.store->Commit();

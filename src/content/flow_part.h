@@ -53,6 +53,7 @@ namespace paths {
 inline constexpr const char* kCanvas = "GameCanvas";
 inline constexpr const char* kMenu = "GameCanvas/Menu";
 inline constexpr const char* kPlay = "GameCanvas/Menu/Play";
+inline constexpr const char* kNextLevel = "GameCanvas/Menu/NextLevel";
 inline constexpr const char* kBoost = "GameCanvas/Menu/BoostRV";
 inline constexpr const char* kGame = "GameCanvas/Game";
 inline constexpr const char* kDoubleMoney = "GameCanvas/Game/DoubleMoney";

@@ -21,6 +21,11 @@ TEST(Options, ReadCountsAndTexts) {
   EXPECT_EQ(o->scriptFile, "s.txt");
   EXPECT_EQ(o->language, "ru") << "checked against the table when it is read";
   EXPECT_TRUE(o->headless) << "a script runs headless";
+
+  const auto timed = app::ParseOptions({"--reloads", "4"}, error);
+  ASSERT_TRUE(timed) << error;
+  EXPECT_EQ(timed->reloads, 4);
+  EXPECT_TRUE(timed->exitWhenInteractive) << "timed reloads end the game too";
 }
 
 TEST(Options, RefuseBadValuesWithTheReason) {
@@ -28,10 +33,16 @@ TEST(Options, RefuseBadValuesWithTheReason) {
     std::vector<std::string> args;
     const char* reason;
   } cases[] = {
-      {{"--runs", "-1"}, "whole number"}, {{"--frames", "12x"}, "whole number"},
-      {{"--seed", "-5"}, "whole number"}, {{"--runs", "99999999999"}, "whole number"},
-      {{"--frames"}, "needs a value"},    {{"--fast"}, "unknown option: --fast"},
+      {{"--runs", "-1"}, "whole number"},
+      {{"--frames", "12x"}, "whole number"},
+      {{"--seed", "-5"}, "whole number"},
+      {{"--runs", "99999999999"}, "whole number"},
+      {{"--frames"}, "needs a value"},
+      {{"--fast"}, "unknown option: --fast"},
       {{"run"}, "unknown option: run"},
+      {{"--reloads", "2", "--autoplay"}, "not with --autoplay"},
+      {{"--exit-when-interactive", "--screenshot", "f.png"},
+       "not with --autoplay, --script or --screenshot"},
   };
   for (const auto& c : cases) {
     std::string error;

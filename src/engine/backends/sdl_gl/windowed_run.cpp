@@ -54,6 +54,7 @@ class WindowedLoop {
       }
       _window.Swap();
       _renderer.Stats().Add(std::chrono::duration<double>(Clock::now() - start).count());
+      if (_options.framePresented) _options.framePresented();
       if (frames > 0 && frame >= frames) break;
       if (!_window.Vsync() && !screenshot) PaceWithoutVsync(start);
     }

@@ -8,6 +8,7 @@
 // paused, and the first frame after focus returns does not count the time
 // spent away.
 
+#include <functional>
 #include <string>
 
 namespace dh {
@@ -22,6 +23,8 @@ struct WindowedOptions {
   std::string screenshotFile;
   int frames = 0;  // > 0 without a screenshot: quit after this many frames
   bool vsync = true;
+  // Called after each frame is shown (its buffers swapped).
+  std::function<void()> framePresented = nullptr;
 };
 
 // True when a display is there to open a window on (DISPLAY or WAYLAND_DISPLAY).
