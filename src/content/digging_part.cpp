@@ -24,7 +24,6 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/image.h"
 #include "platform/engine/joystick.h"
 #include "platform/engine/json.h"
 #include "platform/engine/layers.h"

@@ -1,6 +1,5 @@
 #include "gameplay/map_creator_editor.h"
 
-#include <algorithm>
 #include <string>
 
 #include "flow/preloader.h"
@@ -23,10 +22,14 @@ constexpr float kCellStep = 1.0f / Map::kColumns;
 // What a wall without a usable picture is drawn in.
 constexpr glm::u8vec4 kStone{184, 168, 153, 255};
 
-// The pixel of a `size`-wide picture that nearest sampling at a texture
-// coordinate reads.
+// A filled cell's texture coordinate for texture steps of `step` per column and row.
+glm::vec2 CellCoordinate(glm::vec2 step, int column, int row) {
+  return {step.x * static_cast<float>(column) + 0.006f, step.y * static_cast<float>(row) + 0.006f};
+}
+
+// The pixel nearest sampling reads at a texture coordinate, along a side of `size` pixels.
 int TexelAt(float coordinate, int size) {
-  return std::clamp(static_cast<int>(coordinate * static_cast<float>(size)), 0, size - 1);
+  return static_cast<int>(coordinate * static_cast<float>(size));
 }
 
 // The entry for a level number; level numbers beyond the list wrap around.
@@ -55,9 +58,9 @@ Image MapCreatorEditor::CellPicture(const Image& picture) {
   cells.SetName(picture.Name());
   for (int r = 0; r < Map::kRows; ++r)
     for (int c = 0; c < Map::kColumns; ++c) {
-      const int x = TexelAt(kCellStep * static_cast<float>(c) + 0.006f, picture.Width());
-      const int y = TexelAt(kCellStep * static_cast<float>(r) + 0.006f, picture.Height());
-      glm::u8vec4 pixel = picture.GetPixel(x, y);
+      const glm::vec2 uv = CellCoordinate({kCellStep, kCellStep}, c, r);
+      glm::u8vec4 pixel =
+          picture.GetPixel(TexelAt(uv.x, picture.Width()), TexelAt(uv.y, picture.Height()));
       pixel.a = picture.GetPixel(kCellPixels * c + 5, kCellPixels * r + 5).a;
       cells.SetPixel(c, r, pixel);
     }
@@ -148,7 +151,7 @@ std::vector<glm::vec2> MapCreatorEditor::SampleCells(const LevelPicture& asset) 
     for (int c = 0; c < Map::kColumns; ++c) {
       glm::vec2 uv = kEmptyCellCoordinate;
       if (!usable || FillsCell(*picture, c, r))
-        uv = {X * static_cast<float>(c) + 0.006f, Y * static_cast<float>(r) + 0.006f};
+        uv = CellCoordinate({X, Y}, c, r);
       else
         trashHolder.emplace_back(c, r);
       coordinates.insert(coordinates.end(), WallMesh::kVerticesPerBlock, uv);

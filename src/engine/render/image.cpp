@@ -111,13 +111,14 @@ ImageAsset::ImageAsset(std::string name, Prepare prepare, std::optional<Image> i
     : _name(std::move(name)), _prepare(std::move(prepare)), _image(std::move(image)) {}
 
 std::shared_ptr<const ImageAsset> ImageAsset::File(std::string relativePath, Prepare prepare) {
-  return std::make_shared<const ImageAsset>(std::move(relativePath), std::move(prepare),
-                                            std::nullopt);
+  return std::shared_ptr<const ImageAsset>(
+      new ImageAsset(std::move(relativePath), std::move(prepare), std::nullopt));
 }
 
 std::shared_ptr<const ImageAsset> ImageAsset::Of(Image image) {
   std::string name = image.Name();
-  return std::make_shared<const ImageAsset>(std::move(name), Prepare{}, std::move(image));
+  return std::shared_ptr<const ImageAsset>(
+      new ImageAsset(std::move(name), Prepare{}, std::move(image)));
 }
 
 const Image& ImageAsset::Get() const {

@@ -83,9 +83,9 @@ class ImageAsset {
   // cannot be read gives the fallback, as Image::Load does.
   const Image& Get() const;
 
+ private:
   ImageAsset(std::string name, Prepare prepare, std::optional<Image> image);
 
- private:
   std::string _name;
   Prepare _prepare;
   mutable std::optional<Image> _image;
