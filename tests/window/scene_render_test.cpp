@@ -10,6 +10,7 @@
 #include "backends/sdl_gl/screenshot.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/image.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/text.h"
 #include "support/test_engine.h"
@@ -94,6 +95,38 @@ TEST_F(SceneRenderTest, WallIsColouredThroughItsBlocksTextureCoordinatesInOneDra
   const glm::u8vec4 hole = PixelAt(image, {3 - kSide / 2 + 0.5f, 3 - kSide / 2 + 0.5f, 0.0f});
   EXPECT_GT(hole.b, 150) << "the sky shows through a hidden block";
   EXPECT_GT(hole.g, 150);
+}
+
+// A texture held as a picture asset (made in memory, as the level pictures
+// are once reduced): its pixels are drawn, and a picture that replaces it is
+// drawn in its turn, even when it takes the freed one's place in memory.
+TEST_F(SceneRenderTest, APictureAssetIsDrawnUntilAnotherReplacesIt) {
+  WallMesh* wall = BuildWall();
+  const auto picture = [](glm::u8vec4 left, glm::u8vec4 right) {
+    Image image(2, 1);
+    image.SetPixel(0, 0, left);
+    image.SetPixel(1, 0, right);
+    return ImageAsset::Of(std::move(image));
+  };
+  const MaterialPtr& material = wall->SharedMaterial();
+  material->SetTexture(picture({0, 255, 0, 255}, {255, 255, 0, 255}));
+  Frames(1);
+  sdl_gl::Image image = Render();
+  EXPECT_EQ(PixelAt(image, {-4.0f, 0.0f, 0.0f}), glm::u8vec4(0, 255, 0, 255));
+  EXPECT_EQ(PixelAt(image, {4.0f, 0.0f, 0.0f}), glm::u8vec4(255, 255, 0, 255));
+
+  for (int round = 0; round < 3; ++round) {  // the old asset is freed before the new one is made
+    material->SetTexture("two.png");
+    material->SetTexture(picture({0, 0, 255, 255}, {255, 0, 255, 255}));
+    Frames(1);
+    image = Render();
+    EXPECT_EQ(PixelAt(image, {-4.0f, 0.0f, 0.0f}), glm::u8vec4(0, 0, 255, 255)) << round;
+    EXPECT_EQ(PixelAt(image, {4.0f, 0.0f, 0.0f}), glm::u8vec4(255, 0, 255, 255)) << round;
+    material->SetTexture(picture({0, 255, 0, 255}, {255, 255, 0, 255}));
+    Frames(1);
+    image = Render();
+    EXPECT_EQ(PixelAt(image, {-4.0f, 0.0f, 0.0f}), glm::u8vec4(0, 255, 0, 255)) << round;
+  }
 }
 
 TEST_F(SceneRenderTest, MeshesAndSpritesDrawInFrontOfTheWall) {
