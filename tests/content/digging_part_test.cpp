@@ -161,6 +161,14 @@ std::vector<bool> DecodedPictures() {
 }
 
 TEST_F(DiggingContentTest, OnlyThePicturesAWallIsBuiltFromAreDecoded) {
+  const auto list = Assets::ReadText("levels/levels.json");
+  ASSERT_TRUE(list);
+  const uint64_t beforeList = Image::DecodedCount();
+  const content::LevelPictures unread = content::ReadLevelPictures(*list, content::kLevelsFolder);
+  EXPECT_EQ(Image::DecodedCount(), beforeList) << "reading the list decodes no picture";
+  EXPECT_FALSE(unread.Levels.front()->IsLoaded());
+  EXPECT_FALSE(unread.Bonus->IsLoaded());
+
   constexpr int kLevel = 3;
   const size_t bonus = DecodedPictures().size() - 1;
   std::vector<bool> expected = DecodedPictures();
