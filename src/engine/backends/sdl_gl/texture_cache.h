@@ -3,7 +3,7 @@
 // picture that cannot be read is already replaced by the image loader's
 // fallback (with its error line), so a lookup always gives a texture.
 // Picture assets the game holds get their texture while the asset lives:
-// the texture goes once the last holder of its asset let it go.
+// once nothing holds an asset, its texture goes with the next new upload.
 
 #include <memory>
 #include <string>
