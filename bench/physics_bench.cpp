@@ -254,7 +254,7 @@ void BM_WallStep(benchmark::State& state) {
   state.counters["bare_p99_us"] = Percentile(theirs, 0.99);
   state.counters["sold_per_step"] =
       static_cast<double>(seller->count - soldBefore) / static_cast<double>(state.iterations());
-  state.counters["contacts"] = PhysicsWorld::Current()->Box2D().GetContactCount();
+  state.counters["contacts"] = PhysicsWorld::Current()->Backend().ContactCount();
   state.counters["ratio"] = theirsMedian > 0 ? oursMedian / theirsMedian : 0.0;
 }
 BENCHMARK(BM_WallStep)

@@ -1,8 +1,8 @@
-// The physics semantics the game relies on: trigger callbacks on both sides
-// in a stable order (also for kinematic and static triggers, which Box2D
-// alone would never pair with static blocks), the layer matrix, hidden objects
-// leaving the world, blocks turned loose by adding a body, ray and radius
-// queries, and the separate 2D world.
+// The physics semantics the game relies on, on each back end: trigger
+// callbacks on both sides in a stable order (also for kinematic and static
+// triggers, which a physics library alone would never pair with static
+// blocks), the layer matrix, hidden objects leaving the world, blocks turned
+// loose by adding a body, ray and radius queries, and the separate 2D world.
 
 #include <algorithm>
 #include <string>
@@ -56,9 +56,9 @@ class CollisionLog : public Component {
   }
 };
 
-class PhysicsTest : public EngineTest {
+class PhysicsTest : public EngineTest, public ::testing::WithParamInterface<PhysicsBackend> {
  protected:
-  PhysicsTest() { g_calls.clear(); }
+  PhysicsTest() : EngineTest(GetParam()) { g_calls.clear(); }
 
   static GameObject* Box(const std::string& name, glm::vec3 position,
                          glm::vec3 size = glm::vec3(1)) {
@@ -78,7 +78,7 @@ class PhysicsTest : public EngineTest {
   void Steps(int count) { Frames(count, 0.02); }
 };
 
-TEST_F(PhysicsTest, KinematicTriggerSeesStaticBlocksOnBothSidesEnterStayExitInOrder) {
+TEST_P(PhysicsTest, KinematicTriggerSeesStaticBlocksOnBothSidesEnterStayExitInOrder) {
   GameObject* a = Box("a", {0, 0, 0});
   GameObject* b = Box("b", {1.2f, 0, 0});
   a->AddComponent<TriggerLog>();
@@ -111,7 +111,7 @@ TEST_F(PhysicsTest, KinematicTriggerSeesStaticBlocksOnBothSidesEnterStayExitInOr
             (std::vector<std::string>{"head stay a", "a stay head", "head exit b", "b exit head"}));
 }
 
-TEST_F(PhysicsTest, LayerMatrixSwitchesOffContactsAndTriggersBetweenLayers) {
+TEST_P(PhysicsTest, LayerMatrixSwitchesOffContactsAndTriggersBetweenLayers) {
   struct Case {
     int lower, upper;
     bool ignore66;
@@ -143,7 +143,7 @@ TEST_F(PhysicsTest, LayerMatrixSwitchesOffContactsAndTriggersBetweenLayers) {
   }
 }
 
-TEST_F(PhysicsTest, HiddenObjectsLeaveTheWorldAndComeBackWhenShown) {
+TEST_P(PhysicsTest, HiddenObjectsLeaveTheWorldAndComeBackWhenShown) {
   GameObject* block = Box("block", {0, 0, 0});
   GameObject* sensor = Box("sensor", {0, 0, 0}, glm::vec3(0.5f));
   sensor->GetComponent<BoxCollider>()->SetTrigger(true);
@@ -173,7 +173,7 @@ TEST_F(PhysicsTest, HiddenObjectsLeaveTheWorldAndComeBackWhenShown) {
   EXPECT_TRUE(Physics::Raycast(down, hit, 10.0f));
 }
 
-TEST_F(PhysicsTest, AddingABodyTurnsAStaticBlockLoose) {
+TEST_P(PhysicsTest, AddingABodyTurnsAStaticBlockLoose) {
   GameObject* wall = GameObject::Create("wall");
   GameObject* block = Box("block", {0, 0, 0.25f});
   block->GetTransform()->SetParent(wall->GetTransform());
@@ -203,9 +203,9 @@ TEST_F(PhysicsTest, AddingABodyTurnsAStaticBlockLoose) {
 
 // A block that broke and was put back holds still as a kinematic body; it
 // must not cost the solver a body of its own for the rest of the level.
-TEST_F(PhysicsTest, AStillKinematicBlockRestsOnTheStaticCellsUntilMovedOrLoosened) {
-  const auto bodies = [] { return PhysicsWorld::Current()->Box2D().GetBodyCount(); };
-  Box("floor", {0, -3, 0}, {3, 1, 1});
+TEST_P(PhysicsTest, AStillKinematicBlockRestsOnTheStaticCellsUntilMovedOrLoosened) {
+  const auto bodies = [] { return PhysicsWorld::Current()->Backend().BodyCount(); };
+  Box("floor", {0, -3.2f, 0}, {3, 1, 1});  // the block stops on it in a cell of its own
   GameObject* block = Box("block", {0, 0, 0});
   Steps(1);
   const int wallBodies = bodies();
@@ -243,14 +243,14 @@ TEST_F(PhysicsTest, AStillKinematicBlockRestsOnTheStaticCellsUntilMovedOrLoosene
   // Loose again, it falls; without its body it is a static block where it stops.
   rb->SetKinematic(false);
   Steps(60);
-  EXPECT_LT(block->GetTransform()->Position().y, -1.9f);
+  EXPECT_LT(block->GetTransform()->Position().y, -2.1f);
   GameObject::Destroy(rb);
   Steps(1);
   EXPECT_EQ(block->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
   EXPECT_EQ(bodies(), wallBodies + 1);
 }
 
-TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
+TEST_P(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
   GameObject* sell = Box("sell", {0, -3, 0}, {3, 1, 1});
   sell->GetComponent<BoxCollider>()->SetTrigger(true);
   sell->AddComponent<HideOnEnter>();
@@ -279,7 +279,7 @@ TEST_F(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
   EXPECT_EQ(seen, expected);
 }
 
-TEST_F(PhysicsTest, SolidContactsReportCollisionEnterOnceOnBothSides) {
+TEST_P(PhysicsTest, SolidContactsReportCollisionEnterOnceOnBothSides) {
   GameObject* ground = Box("ground", {0, 0, 0}, {4, 1, 1});
   ground->AddComponent<CollisionLog>();
   GameObject* ball = GameObject::Create("ball");
@@ -293,7 +293,7 @@ TEST_F(PhysicsTest, SolidContactsReportCollisionEnterOnceOnBothSides) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"ground hits ball", "ball hits ground"}));
 }
 
-TEST_F(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {
+TEST_P(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {
   GameObject* plane = Box("TapPlane", {0, 0, 0}, {20, 20, 0.1f});
   plane->SetLayer(8);
   Box("block", {1, 2, -2});  // in front of the plane, default layer
@@ -320,7 +320,7 @@ TEST_F(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {
   }
 }
 
-TEST_F(PhysicsTest, RaysAlongThePlaneFindTheNearestColliderWithOrWithoutALength) {
+TEST_P(PhysicsTest, RaysAlongThePlaneFindTheNearestColliderWithOrWithoutALength) {
   Box("b2", {2, 0, 0});
   Box("b4", {4, 0, 0});
   Box("b6", {6, 0, 0})->SetLayer(3);
@@ -353,7 +353,7 @@ TEST_F(PhysicsTest, RaysAlongThePlaneFindTheNearestColliderWithOrWithoutALength)
   }
 }
 
-TEST_F(PhysicsTest, OverlapSphereFindsTheCollidersWithinItsRadiusInCreationOrder) {
+TEST_P(PhysicsTest, OverlapSphereFindsTheCollidersWithinItsRadiusInCreationOrder) {
   std::vector<GameObject*> grid;
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x)
@@ -368,7 +368,7 @@ TEST_F(PhysicsTest, OverlapSphereFindsTheCollidersWithinItsRadiusInCreationOrder
   EXPECT_EQ(names, (std::vector<std::string>{"b21", "b12", "b32", "b23"}));
 }
 
-TEST_F(PhysicsTest, CodeMovesAfterTheSimulationWroteBackReachTheBody) {
+TEST_P(PhysicsTest, CodeMovesAfterTheSimulationWroteBackReachTheBody) {
   GameObject* ball = GameObject::Create("ball");
   ball->AddComponent<SphereCollider>();
   Loosen(ball);
@@ -381,7 +381,7 @@ TEST_F(PhysicsTest, CodeMovesAfterTheSimulationWroteBackReachTheBody) {
   EXPECT_NEAR(ball->GetTransform()->Position().y, 5.0f, 0.01f);
 }
 
-TEST_F(PhysicsTest, SolverSettingsKeepBox2DDefaultsAndRefuseNonsense) {
+TEST_P(PhysicsTest, SolverSettingsKeepBox2DDefaultsAndRefuseNonsense) {
   EXPECT_EQ(Physics::DefaultSolverIterations(), 8);
   EXPECT_EQ(Physics::DefaultSolverPositionIterations(), 3);
   Physics::SetDefaultSolverIterations(2);
@@ -390,7 +390,7 @@ TEST_F(PhysicsTest, SolverSettingsKeepBox2DDefaultsAndRefuseNonsense) {
   EXPECT_FALSE(warnings.empty());
 }
 
-TEST_F(PhysicsTest, CoinsLiveInTheirOwnWorldAndRestWhileNotSimulated) {
+TEST_P(PhysicsTest, CoinsLiveInTheirOwnWorldAndRestWhileNotSimulated) {
   Box("floor", {0, -1, 0}, {10, 1, 10});  // a 3D collider right below the coins
   auto coin = [](const std::string& name, float x) {
     GameObject* go = GameObject::Create(name);
@@ -411,6 +411,12 @@ TEST_F(PhysicsTest, CoinsLiveInTheirOwnWorldAndRestWhileNotSimulated) {
   Steps(100);
   EXPECT_NEAR(parked->GetTransform()->Position().y, -2.25f, 0.05f);  // rests on the 2D ground
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, PhysicsTest,
+                         ::testing::Values(PhysicsBackend::Box2D, PhysicsBackend::Chipmunk),
+                         [](const auto& info) {
+                           return std::string(PhysicsBackendName(info.param));
+                         });
 
 }  // namespace
 }  // namespace dh

@@ -1,17 +1,27 @@
 #include "support/test_engine.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/engine/assets.h"
 
 namespace dh::test {
 
-EngineTest::EngineTest() {
+PhysicsBackend SuitePhysics() {
+  const char* name = std::getenv("DRILLHEAD_PHYSICS");
+  if (!name || !*name) return EngineConfig{}.physics;
+  if (const auto backend = ParsePhysicsBackend(name)) return *backend;
+  std::fprintf(stderr, "DRILLHEAD_PHYSICS=%s names no physics back end (box2d, chipmunk)\n", name);
+  std::abort();
+}
+
+EngineTest::EngineTest(PhysicsBackend physics) {
   Log::SetConsoleLevel(LogLevel::Error);
   _logSubscription = Log::Subscribe([this](LogLevel level, const std::string& text) {
     if (level >= LogLevel::Warning) warnings.push_back(text);
   });
-  engine = std::make_unique<Engine>(EngineConfig{.headless = true, .seed = 1234});
+  engine =
+      std::make_unique<Engine>(EngineConfig{.headless = true, .seed = 1234, .physics = physics});
 }
 
 EngineTest::~EngineTest() {

@@ -13,9 +13,15 @@
 
 namespace dh::test {
 
+// The physics back end a suite runs on: DRILLHEAD_PHYSICS ("box2d" or
+// "chipmunk") when set, so that ctest can run a suite on each; else the
+// engine's default. An unknown name stops the run.
+PhysicsBackend SuitePhysics();
+
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest();
+  EngineTest() : EngineTest(SuitePhysics()) {}
+  explicit EngineTest(PhysicsBackend physics);
   ~EngineTest() override;
 
   // Runs `count` frames of 1/60 s.

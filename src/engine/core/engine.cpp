@@ -10,6 +10,17 @@
 #include "platform/engine/time.h"
 
 namespace dh {
+
+const char* PhysicsBackendName(PhysicsBackend backend) {
+  return backend == PhysicsBackend::Chipmunk ? "chipmunk" : "box2d";
+}
+
+std::optional<PhysicsBackend> ParsePhysicsBackend(std::string_view name) {
+  for (PhysicsBackend backend : {PhysicsBackend::Box2D, PhysicsBackend::Chipmunk})
+    if (name == PhysicsBackendName(backend)) return backend;
+  return std::nullopt;
+}
+
 namespace {
 Engine* g_engine = nullptr;
 }

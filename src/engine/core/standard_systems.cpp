@@ -30,7 +30,7 @@ void EngineAccess::AddStandardSystems(Engine& engine) {
   // Input and interface pointer events come first, then physics, then tweens
   // and animators, then audio; renderers are added by the windowed backend.
   engine.AddSystem<InputSystem>();
-  engine.AddSystem<PhysicsSystem>();
+  engine.AddSystem<PhysicsSystem>(engine.Config().physics);
   engine.AddSystem<StoreCommitSystem>();
   engine.AddSystem<detail::TweenSystem>();
   engine.AddSystem<AnimatorSystem>();

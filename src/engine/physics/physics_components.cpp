@@ -14,12 +14,29 @@ namespace {
 
 PhysicsWorld* World() { return PhysicsWorld::Current(); }
 
-b2Body* BodyOf(const Rigidbody* rb) {
+// The back end and the body of a rigidbody in the world (none while it is out
+// of it or resting on the static cells).
+struct Reached {
+  physics::Backend* backend = nullptr;
+  physics::Body* body = nullptr;
+  explicit operator bool() const { return body != nullptr; }
+};
+
+Reached Reach(const Rigidbody* rb) {
   PhysicsWorld* world = World();
-  return world ? world->BodyOf(rb) : nullptr;
+  if (!world) return {};
+  return {&world->Backend(), world->BodyOf(rb)};
 }
 
-b2Vec2 Flat(const glm::vec3& v) { return b2Vec2(v.x, v.y); }
+glm::vec2 Flat(const glm::vec3& v) { return glm::vec2(v.x, v.y); }
+
+// Refuses a value that is not finite, with an error line naming what and where.
+bool Finite(const glm::vec3& v, const char* what, const Component* c) {
+  if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) return true;
+  Log::Error(std::string(what) + " is not finite on " + c->GetGameObject()->Name() +
+             "; it is ignored");
+  return false;
+}
 
 }  // namespace
 
@@ -62,82 +79,88 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 glm::vec3 Rigidbody::Velocity() const {
-  const b2Body* body = BodyOf(this);
-  if (!body) return glm::vec3(0.0f);
-  const b2Vec2 v = body->GetLinearVelocity();
+  const Reached r = Reach(this);
+  if (!r) return glm::vec3(0.0f);
+  const glm::vec2 v = r.backend->Velocity(r.body);
   return glm::vec3(v.x, v.y, 0.0f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
-  b2Body* body = BodyOf(this);
-  if (!body || _kinematic) return;
-  body->SetLinearVelocity(Flat(velocity));
-  if (velocity.x != 0.0f || velocity.y != 0.0f) body->SetAwake(true);
+  const Reached r = Reach(this);
+  if (!r || _kinematic || !Finite(velocity, "A velocity", this)) return;
+  r.backend->SetVelocity(r.body, Flat(velocity));
+  if (velocity.x != 0.0f || velocity.y != 0.0f) r.backend->SetAwake(r.body, true);
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-  const b2Body* body = BodyOf(this);
-  return body ? glm::vec3(0.0f, 0.0f, body->GetAngularVelocity()) : glm::vec3(0.0f);
+  const Reached r = Reach(this);
+  return r ? glm::vec3(0.0f, 0.0f, r.backend->AngularVelocity(r.body)) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& radiansPerSecond) {
-  b2Body* body = BodyOf(this);
-  if (!body || _kinematic) return;
-  body->SetAngularVelocity(radiansPerSecond.z);
-  if (radiansPerSecond.z != 0.0f) body->SetAwake(true);
+  const Reached r = Reach(this);
+  if (!r || _kinematic || !Finite(radiansPerSecond, "An angular velocity", this)) return;
+  r.backend->SetAngularVelocity(r.body, radiansPerSecond.z);
+  if (radiansPerSecond.z != 0.0f) r.backend->SetAwake(r.body, true);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  b2Body* body = BodyOf(this);
-  if (!body || _kinematic) return;
-  const b2Vec2 f = Flat(force);
+  const Reached r = Reach(this);
+  if (!r || _kinematic || !Finite(force, "A force", this)) return;
+  const glm::vec2 f = Flat(force);
   switch (mode) {
-    case ForceMode::Force: body->ApplyForceToCenter(f, true); break;
-    case ForceMode::Acceleration: body->ApplyForceToCenter(body->GetMass() * f, true); break;
-    case ForceMode::Impulse: body->ApplyLinearImpulseToCenter(f, true); break;
+    case ForceMode::Force: r.backend->ApplyForce(r.body, f); break;
+    case ForceMode::Acceleration: r.backend->ApplyForce(r.body, r.backend->Mass(r.body) * f); break;
+    case ForceMode::Impulse: r.backend->ApplyImpulse(r.body, f); break;
     case ForceMode::VelocityChange:
-      body->ApplyLinearImpulseToCenter(body->GetMass() * f, true);
+      r.backend->ApplyImpulse(r.body, r.backend->Mass(r.body) * f);
       break;
   }
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  b2Body* body = BodyOf(this);
-  if (!body || _kinematic) return;
+  const Reached r = Reach(this);
+  if (!r || _kinematic || !Finite(torque, "A torque", this)) return;
   switch (mode) {
-    case ForceMode::Force: body->ApplyTorque(torque.z, true); break;
-    case ForceMode::Acceleration: body->ApplyTorque(body->GetInertia() * torque.z, true); break;
-    case ForceMode::Impulse: body->ApplyAngularImpulse(torque.z, true); break;
+    case ForceMode::Force: r.backend->ApplyTorque(r.body, torque.z); break;
+    case ForceMode::Acceleration:
+      r.backend->ApplyTorque(r.body, r.backend->Inertia(r.body) * torque.z);
+      break;
+    case ForceMode::Impulse: r.backend->ApplyAngularImpulse(r.body, torque.z); break;
     case ForceMode::VelocityChange:
-      body->ApplyAngularImpulse(body->GetInertia() * torque.z, true);
+      r.backend->ApplyAngularImpulse(r.body, r.backend->Inertia(r.body) * torque.z);
       break;
   }
 }
 
 glm::vec3 Rigidbody::Position() const {
-  const b2Body* body = BodyOf(this);
-  if (!body) return GetTransform()->Position();
-  const b2Vec2 p = body->GetPosition();
+  const Reached r = Reach(this);
+  if (!r) return GetTransform()->Position();
+  const glm::vec2 p = r.backend->Position(r.body);
   return glm::vec3(p.x, p.y, GetTransform()->Position().z);
 }
 
 glm::quat Rigidbody::Rotation() const { return GetTransform()->Rotation(); }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
+  if (!Finite(position, "A target position", this)) return;
   if (PhysicsWorld* world = World()) world->MoveKinematic(this, &position, nullptr);
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
+  if (!Finite(glm::vec3(rotation.x, rotation.y, rotation.z), "A target rotation", this) ||
+      !std::isfinite(rotation.w))
+    return;
   if (PhysicsWorld* world = World()) world->MoveKinematic(this, nullptr, &rotation);
 }
 
 bool Rigidbody::IsSleeping() const {
-  const b2Body* body = BodyOf(this);
-  return !body || !body->IsAwake();
+  const Reached r = Reach(this);
+  return !r || !r.backend->IsAwake(r.body);
 }
 
 void Rigidbody::WakeUp() {
-  if (b2Body* body = BodyOf(this); body && !_kinematic) body->SetAwake(true);
+  if (const Reached r = Reach(this); r && !_kinematic) r.backend->SetAwake(r.body, true);
 }
 
 // --- Colliders ---

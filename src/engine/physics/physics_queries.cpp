@@ -1,9 +1,9 @@
-// Ray and sphere queries. Both first narrow the search with the broad phase
-// over the query's outline in the plane (a ray walks its shadow through the
-// tree, looking no farther than its nearest hit so far), then test the
-// candidates exactly: a
-// ray against the colliders' true 3D shapes, a sphere against their planar
-// outlines and depth ranges (the same test contacts use).
+// Ray and sphere queries. Both first narrow the search with the back end over
+// the query's outline in the plane (a ray walks its shadow, looking no
+// farther than its nearest hit so far where the back end allows), then test
+// the candidates exactly: a ray against the colliders' true 3D shapes, a
+// sphere against their planar outlines and depth ranges (the same test
+// contacts use).
 
 #include <algorithm>
 
@@ -16,18 +16,17 @@ namespace {
 // keeps a useful position farther out in single precision.
 constexpr float kWorldReach = 1e6f;
 
-// Collects the collider records behind the fixtures in an area, once each.
-struct Candidates final : b2QueryCallback {
+// Collects the collider records behind the pieces in an area, once each.
+std::vector<int32_t> Candidates(const physics::Backend& backend, const physics::Bounds& box) {
   std::vector<int32_t> found;
-  bool ReportFixture(b2Fixture* fixture) override {
-    found.push_back(static_cast<int32_t>(fixture->GetUserData().pointer));
+  backend.QueryBounds(box, [&](physics::Piece* piece) {
+    found.push_back(static_cast<int32_t>(backend.UserOf(piece)));
     return true;
-  }
-  void Unique() {
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-  }
-};
+  });
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
 
 }  // namespace
 
@@ -60,7 +59,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
 
     void Test(int32_t index) {
       ColliderRecord& record = world._colliders[static_cast<size_t>(index)];
-      if (record.queryMark == mark) return;  // a capsule's other fixtures
+      if (record.queryMark == mark) return;  // a capsule's other pieces
       record.queryMark = mark;
       if (!world.Accepts(record, layerMask, triggers)) return;
       float distance;
@@ -81,38 +80,22 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   const glm::vec2 across(dir.x, dir.y);
   const float run = glm::length(across);
   const float shadow = run > 0.0f ? std::min(maxDistance * run, kWorldReach) : 0.0f;
-  const b2Vec2 from(ray.origin.x, ray.origin.y);
-  const b2BroadPhase& broadPhase = _world->GetContactManager().m_broadPhase;
+  const glm::vec2 from(ray.origin.x, ray.origin.y);
   if (shadow < 1e-4f) {
     // Nearly across the plane: the shadow is a point.
-    Candidates query;
-    b2AABB box;
-    box.lowerBound = from - b2Vec2(1e-4f, 1e-4f);
-    box.upperBound = from + b2Vec2(1e-4f, 1e-4f);
-    _world->QueryAABB(&query, box);
-    query.Unique();
-    for (int32_t index : query.found) search.Test(index);
+    const glm::vec2 slack(1e-4f, 1e-4f);
+    for (int32_t index : Candidates(*_backend, {from - slack, from + slack})) search.Test(index);
     return search.found;
   }
-  struct Walk final {
-    const b2BroadPhase& broadPhase;
-    Search& search;
-    float shadowPerDistance;  // shadow fraction per unit of distance along the ray
-    float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
-      b2Fixture* fixture = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxy))->fixture;
-      search.Test(static_cast<int32_t>(fixture->GetUserData().pointer));
-      if (!search.found) return input.maxFraction;
-      // Nothing nearer than the best hit lies beyond its shadow (a little
-      // slack keeps colliders at the same distance in the search).
-      return std::clamp(search.hit.Distance * shadowPerDistance * 1.0001f, 1e-12f,
-                        input.maxFraction);
-    }
-  } walk{broadPhase, search, run / shadow};
-  b2RayCastInput input;
-  input.p1 = from;
-  input.p2 = from + (shadow / run) * b2Vec2(across.x, across.y);
-  input.maxFraction = 1.0f;
-  broadPhase.RayCast(&walk, input);
+  const float shadowPerDistance = run / shadow;  // shadow fraction per unit along the ray
+  _backend->CastSegment(
+      from, from + (shadow / run) * across, [&](physics::Piece* piece, float maxFraction) {
+        search.Test(static_cast<int32_t>(_backend->UserOf(piece)));
+        if (!search.found) return maxFraction;
+        // Nothing nearer than the best hit lies beyond its shadow (a little
+        // slack keeps colliders at the same distance in the search).
+        return std::clamp(search.hit.Distance * shadowPerDistance * 1.0001f, 1e-12f, maxFraction);
+      });
   return search.found;
 }
 
@@ -122,26 +105,15 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
   Flush();
   std::vector<Collider*> out;
   if (!(radius >= 0.0f)) return out;
-  b2CircleShape circle;
-  circle.m_radius = std::max(radius, b2_epsilon);
-  circle.m_p.Set(center.x, center.y);
-  b2Transform identity;
-  identity.SetIdentity();
-
-  Candidates query;
-  b2AABB box;
-  box.lowerBound.Set(center.x - radius, center.y - radius);
-  box.upperBound.Set(center.x + radius, center.y + radius);
-  _world->QueryAABB(&query, box);
-  query.Unique();
-  for (int32_t index : query.found) {
+  const glm::vec2 centre(center.x, center.y);
+  const physics::Bounds box{centre - glm::vec2(radius), centre + glm::vec2(radius)};
+  for (int32_t index : Candidates(*_backend, box)) {
     const ColliderRecord& record = _colliders[static_cast<size_t>(index)];
     if (!Accepts(record, layerMask, triggers)) continue;
     if (record.shape.zMin > center.z + radius || record.shape.zMax < center.z - radius) continue;
-    for (const b2Fixture* f : record.fixtures) {
-      if (!f) break;
-      if (!physics::ShapeOverlaps(&circle, identity, f->GetShape(), f->GetBody()->GetTransform()))
-        continue;
+    for (const physics::Piece* piece : record.pieces) {
+      if (!piece) break;
+      if (!_backend->OverlapCircle(piece, centre, radius)) continue;
       out.push_back(record.collider);
       break;
     }

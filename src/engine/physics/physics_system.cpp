@@ -7,8 +7,9 @@
 
 namespace dh {
 
-PhysicsSystem::PhysicsSystem()
-    : _world(std::make_unique<PhysicsWorld>()), _world2D(std::make_unique<PhysicsWorld2D>()) {
+PhysicsSystem::PhysicsSystem(PhysicsBackend backend)
+    : _world(std::make_unique<PhysicsWorld>(PhysicsWorld::Settings{.backend = backend})),
+      _world2D(std::make_unique<PhysicsWorld2D>(backend)) {
   detail::Internals().layerChanged = [this](GameObject* go) { _world->LayerChanged(go); };
 }
 

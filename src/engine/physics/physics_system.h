@@ -13,7 +13,7 @@ class PhysicsWorld2D;
 
 class PhysicsSystem final : public EngineSystem {
  public:
-  PhysicsSystem();
+  explicit PhysicsSystem(PhysicsBackend backend);
   ~PhysicsSystem() override;
 
   void FixedStep() override;

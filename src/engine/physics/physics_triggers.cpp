@@ -1,8 +1,8 @@
-// Trigger overlaps. Box2D makes contacts only where a dynamic body takes part,
-// which would blind a kinematic or static trigger to the static wall, so each
-// trigger asks the broad phase for its overlaps itself after every step. The
-// pairs found are kept in the order they began; callbacks are delivered after
-// the step, never from inside Box2D.
+// Trigger overlaps. Physics libraries make contacts only where a dynamic body
+// takes part, which would blind a kinematic or static trigger to the static
+// wall, so each trigger asks the back end for its overlaps itself after every
+// step. The pairs found are kept in the order they began; callbacks are
+// delivered after the step, never from inside the back end.
 
 #include <algorithm>
 
@@ -14,9 +14,13 @@ namespace {
 
 using physics::PairKey;
 
-b2AABB FixturesBounds(b2Fixture* const* fixtures) {
-  b2AABB box = fixtures[0]->GetAABB(0);
-  for (int i = 1; i < 3 && fixtures[i]; ++i) box.Combine(fixtures[i]->GetAABB(0));
+physics::Bounds PiecesBounds(const physics::Backend& backend, physics::Piece* const* pieces) {
+  physics::Bounds box = backend.BoundsOf(pieces[0]);
+  for (int i = 1; i < physics::kMaxPieces && pieces[i]; ++i) {
+    const physics::Bounds more = backend.BoundsOf(pieces[i]);
+    box.lower = glm::min(box.lower, more.lower);
+    box.upper = glm::max(box.upper, more.upper);
+  }
   return box;
 }
 
@@ -66,43 +70,32 @@ void PhysicsWorld::FindTriggerOverlaps() {
 void PhysicsWorld::QueryTrigger(int32_t trigger) {
   ColliderRecord& self = _colliders[static_cast<size_t>(trigger)];
   // A trigger on a layer that collides with none (a plane kept for ray casts
-  // only) would walk every fixture under it to find nothing.
-  if (!self.fixtures[0] || _ignoredLayers[self.layer] == ~0u) return;
+  // only) would walk every piece under it to find nothing.
+  if (!self.pieces[0] || _ignoredLayers[self.layer] == ~0u) return;
   const uint32_t mark = ++_queryMark;
   self.queryMark = mark;
-
-  struct Query final : b2QueryCallback {
-    PhysicsWorld& world;
-    int32_t trigger;
-    uint32_t mark;
-    Query(PhysicsWorld& w, int32_t t, uint32_t m) : world(w), trigger(t), mark(m) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-      const auto index = static_cast<int32_t>(fixture->GetUserData().pointer);
-      ColliderRecord& other = world._colliders[static_cast<size_t>(index)];
-      if (other.queryMark == mark) return true;
-      const ColliderRecord& self = world._colliders[static_cast<size_t>(trigger)];
-      // Two triggers meet once: in the query of the one listed first.
-      const bool skip = (self.body >= 0 && other.body == self.body) ||
-                        !world.LayersCollide(self.layer, other.layer) ||
-                        self.shape.zMin > other.shape.zMax || other.shape.zMin > self.shape.zMax ||
-                        (other.triggerIndex >= 0 && other.triggerIndex < self.triggerIndex);
-      if (skip) {
-        other.queryMark = mark;
-        return true;
-      }
-      for (b2Fixture* mine : self.fixtures) {
-        if (!mine) break;
-        if (!b2TestOverlap(mine->GetAABB(0), fixture->GetAABB(0)) ||
-            !physics::FixturesOverlap(mine, fixture))
-          continue;
-        other.queryMark = mark;
-        world.RecordPair(trigger, index);
-        break;
-      }
+  _backend->QueryBounds(PiecesBounds(*_backend, self.pieces), [&](physics::Piece* piece) {
+    const auto index = static_cast<int32_t>(_backend->UserOf(piece));
+    ColliderRecord& other = _colliders[static_cast<size_t>(index)];
+    if (other.queryMark == mark) return true;
+    // Two triggers meet once: in the query of the one listed first.
+    const bool skip = (self.body >= 0 && other.body == self.body) ||
+                      !LayersCollide(self.layer, other.layer) ||
+                      self.shape.zMin > other.shape.zMax || other.shape.zMin > self.shape.zMax ||
+                      (other.triggerIndex >= 0 && other.triggerIndex < self.triggerIndex);
+    if (skip) {
+      other.queryMark = mark;
       return true;
     }
-  } query(*this, trigger, mark);
-  _world->QueryAABB(&query, FixturesBounds(self.fixtures));
+    for (physics::Piece* mine : self.pieces) {
+      if (!mine) break;
+      if (!_backend->Overlap(mine, piece)) continue;
+      other.queryMark = mark;
+      RecordPair(trigger, index);
+      break;
+    }
+    return true;
+  });
 }
 
 void PhysicsWorld::RecordPair(int32_t trigger, int32_t other) {
@@ -117,15 +110,18 @@ void PhysicsWorld::RecordPair(int32_t trigger, int32_t other) {
 }
 
 // Solid contacts begun in the step: one OnCollisionEnter per pair of colliders
-// (a capsule's three fixtures may each begin touching the same block).
+// (a capsule's pieces may each begin touching the same block), the older
+// collider's first, whichever side the back end named first.
 void PhysicsWorld::CollectCollisions() {
   std::vector<uint64_t> seen;
-  for (const auto& [a, b] : _contactsBegun) {
+  for (auto [a, b] : _contactsBegun) {
     const uint64_t key = PairKey(a, b);
     if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
     seen.push_back(key);
-    _events.push_back({EventKind::Collision, _colliders[static_cast<size_t>(a)].collider,
-                       _colliders[static_cast<size_t>(b)].collider});
+    Collider* x = _colliders[static_cast<size_t>(a)].collider;
+    Collider* y = _colliders[static_cast<size_t>(b)].collider;
+    if (y->CreationOrder() < x->CreationOrder()) std::swap(x, y);
+    _events.push_back({EventKind::Collision, x, y});
   }
   _contactsBegun.clear();
 }

@@ -12,6 +12,7 @@ PhysicsWorld* g_world = nullptr;
 
 // Steps a kinematic body holds still before it rests on the static cells.
 constexpr int kStillStepsBeforeRest = 10;
+constexpr float kPi = 3.14159265359f;
 
 physics::PlanarShape ProjectCollider(const Collider* c) {
   const glm::mat4& m = c->GetTransform()->LocalToWorld();
@@ -25,64 +26,41 @@ physics::PlanarShape ProjectCollider(const Collider* c) {
   return {};
 }
 
-b2Vec2 ShapeCentre(const physics::PlanarShape& shape) {
+glm::vec2 ShapeCentre(const physics::PlanarShape& shape) {
   if (shape.kind != physics::PlanarShape::Kind::Polygon) return 0.5f * (shape.a + shape.b);
-  b2Vec2 sum(0, 0);
+  glm::vec2 sum(0, 0);
   for (int i = 0; i < shape.count; ++i) sum += shape.points[i];
   return (1.0f / static_cast<float>(shape.count)) * sum;
 }
 
 }  // namespace
 
-// Contacts: solid colliders only, on layers that collide, with overlapping depth.
-class PhysicsWorld::Filter final : public b2ContactFilter {
- public:
-  explicit Filter(PhysicsWorld& world) : _world(world) {}
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    if (a->IsSensor() || b->IsSensor()) return false;
-    const ColliderRecord& x = _world._colliders[a->GetUserData().pointer];
-    const ColliderRecord& y = _world._colliders[b->GetUserData().pointer];
-    return _world.LayersCollide(x.layer, y.layer) && x.shape.zMin <= y.shape.zMax &&
-           y.shape.zMin <= x.shape.zMax;
-  }
-
- private:
-  PhysicsWorld& _world;
-};
-
-// Solid contacts that begin during a step, kept for delivery after it (Box2D
-// forbids changing the world from inside its callbacks).
-class PhysicsWorld::Listener final : public b2ContactListener {
- public:
-  explicit Listener(PhysicsWorld& world) : _world(world) {}
-  void BeginContact(b2Contact* contact) override {
-    b2Fixture* a = contact->GetFixtureA();
-    b2Fixture* b = contact->GetFixtureB();
-    if (a->IsSensor() || b->IsSensor()) return;
-    const auto x = static_cast<int32_t>(a->GetUserData().pointer);
-    const auto y = static_cast<int32_t>(b->GetUserData().pointer);
-    if (_world._stillTouching.contains(physics::PairKey(x, y))) return;
-    _world._contactsBegun.emplace_back(x, y);
-  }
-
- private:
-  PhysicsWorld& _world;
-};
-
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(Settings{}) {}
 
 PhysicsWorld::PhysicsWorld(Settings settings)
-    : _settings(settings),
-      _filter(std::make_unique<Filter>(*this)),
-      _listener(std::make_unique<Listener>(*this)),
-      _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
-  _world->SetContactFilter(_filter.get());
-  _world->SetContactListener(_listener.get());
+    : _settings(settings), _backend(physics::MakeBackend(settings.backend, this)) {
   g_world = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
   if (g_world == this) g_world = nullptr;
+}
+
+// Contacts: solid colliders on layers that collide, with overlapping depth.
+bool PhysicsWorld::ShouldCollide(uint32_t a, uint32_t b) {
+  const ColliderRecord& x = _colliders[a];
+  const ColliderRecord& y = _colliders[b];
+  return LayersCollide(x.layer, y.layer) && x.shape.zMin <= y.shape.zMax &&
+         y.shape.zMin <= x.shape.zMax;
+}
+
+// Solid contacts that begin during a step, kept for delivery after it (no
+// back end lets its world change from inside its step).
+void PhysicsWorld::ContactBegan(uint32_t a, uint32_t b) {
+  const auto x = static_cast<int32_t>(a);
+  const auto y = static_cast<int32_t>(b);
+  if (_stillTouching.contains(physics::PairKey(x, y))) return;
+  _contactsBegun.emplace_back(x, y);
 }
 
 PhysicsWorld* PhysicsWorld::Current() { return g_world; }
@@ -132,29 +110,29 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
 void PhysicsWorld::CreateBody(int32_t index) {
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
   const Rigidbody* rb = record.rb;
-  b2BodyDef def;
-  def.type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
+  physics::BodyDef def;
+  def.type = rb->IsKinematic() ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
   def.awake = !rb->IsKinematic();  // a still kinematic body sleeps until moved
-  def.userData.pointer = static_cast<uintptr_t>(index);
-  record.body = _world->CreateBody(&def);
-  record.z = record.pose.Teleport(record.body, *rb->GetTransform());
+  def.user = static_cast<uint32_t>(index);
+  record.body = _backend->CreateBody(def);
+  record.pose.Teleport(*_backend, record.body, *rb->GetTransform(), record.z);
   record.poseDirty = false;
   record.stillSteps = 0;
   ApplyBodySettings(record);
   _liveBodies.push_back(index);
 }
 
-// The still kinematic body leaves Box2D, which would otherwise walk it every
-// step; its colliders join the static cells where they stand.
+// The still kinematic body leaves the back end, which would otherwise walk it
+// every step; its colliders join the static cells where they stand.
 void PhysicsWorld::Rest(int32_t index) {
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
   KeepTouching(record.body, -1);
-  _world->DestroyBody(record.body);  // frees the fixtures
+  _backend->DestroyBody(record.body);  // frees the pieces
   record.body = nullptr;
   std::erase(_liveBodies, index);
   for (int32_t c : record.colliders) {
     ColliderRecord& cr = _colliders[static_cast<size_t>(c)];
-    std::fill(std::begin(cr.fixtures), std::end(cr.fixtures), nullptr);
+    std::fill(std::begin(cr.pieces), std::end(cr.pieces), nullptr);
     cr.host = nullptr;
     RebuildCollider(c);
   }
@@ -164,44 +142,42 @@ void PhysicsWorld::Rest(int32_t index) {
 void PhysicsWorld::Wake(int32_t index) {
   CreateBody(index);
   for (int32_t c : _bodies[static_cast<size_t>(index)].colliders) {
-    if (b2Body* host = _colliders[static_cast<size_t>(c)].host) KeepTouching(host, c);
+    if (physics::Body* host = _colliders[static_cast<size_t>(c)].host) KeepTouching(host, c);
     RebuildCollider(c);
   }
 }
 
-// Remembers the touching contacts of the body's fixtures (or those of one
+// Remembers the touching contacts of the body's pieces (or those of one
 // collider on it), which are about to be made anew on another host, and wakes
 // the bodies on their other side so that they are made in the next step.
-void PhysicsWorld::KeepTouching(b2Body* body, int32_t collider) {
-  for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
-    b2Contact* contact = edge->contact;
-    if (!contact->IsTouching()) continue;
-    const auto a = static_cast<int32_t>(contact->GetFixtureA()->GetUserData().pointer);
-    const auto b = static_cast<int32_t>(contact->GetFixtureB()->GetUserData().pointer);
-    if (collider >= 0 && a != collider && b != collider) continue;
+void PhysicsWorld::KeepTouching(physics::Body* body, int32_t collider) {
+  _backend->EachTouching(body, [&](uint32_t userA, uint32_t userB, physics::Body* other) {
+    const auto a = static_cast<int32_t>(userA);
+    const auto b = static_cast<int32_t>(userB);
+    if (collider >= 0 && a != collider && b != collider) return;
     _stillTouching.insert(physics::PairKey(a, b));
-    if (edge->other->GetType() == b2_dynamicBody) edge->other->SetAwake(true);
-  }
+    if (_backend->Type(other) == physics::BodyType::Dynamic) _backend->SetAwake(other, true);
+  });
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   const int32_t index = rb->_handle;
   if (index < 0) return;
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
-  // Box2D frees the fixtures with the body; the colliders find a new home
+  // The back end frees the pieces with the body; the colliders find a new home
   // (or leave the world themselves, when their object is going away too).
   // Those of a resting body stay on their cells.
   for (int32_t c : record.colliders) {
     ColliderRecord& cr = _colliders[static_cast<size_t>(c)];
     if (record.body) {
-      std::fill(std::begin(cr.fixtures), std::end(cr.fixtures), nullptr);
+      std::fill(std::begin(cr.pieces), std::end(cr.pieces), nullptr);
       cr.host = nullptr;
     }
     cr.body = -1;
     MarkDirty(c);
   }
   if (record.body) {
-    _world->DestroyBody(record.body);
+    _backend->DestroyBody(record.body);
     std::erase(_liveBodies, index);
   }
   record = BodyRecord{};
@@ -209,7 +185,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   rb->_handle = -1;
 }
 
-b2Body* PhysicsWorld::BodyOf(const Rigidbody* rb) const {
+physics::Body* PhysicsWorld::BodyOf(const Rigidbody* rb) const {
   return rb->_handle >= 0 ? _bodies[static_cast<size_t>(rb->_handle)].body : nullptr;
 }
 
@@ -224,19 +200,17 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
     if (!rb->IsKinematic()) Wake(rb->_handle);
     return;
   }
-  b2Body* body = record.body;
-  const b2BodyType type = rb->IsKinematic() ? b2_kinematicBody : b2_dynamicBody;
-  if (body->GetType() != type) {
-    body->SetType(type);
-    if (type == b2_kinematicBody) {
-      body->SetLinearVelocity(b2Vec2(0, 0));
-      body->SetAngularVelocity(0);
-      body->SetAwake(false);
-    }
+  physics::Body* body = record.body;
+  const auto type = rb->IsKinematic() ? physics::BodyType::Kinematic : physics::BodyType::Dynamic;
+  if (_backend->Type(body) != type) {
+    _backend->SetType(body, type);
+    if (type == physics::BodyType::Kinematic) _backend->SetAwake(body, false);
   }
-  record.frozenPosition = body->GetPosition();
-  physics::ApplySettings(body, *rb, rb->UseGravity() ? 1.0f : 0.0f,
-                         HasConstraint(rb->Constraints(), RigidbodyConstraints::FreezeRotationZ));
+  record.frozenPosition = _backend->Position(body);
+  _backend->SetMotion(
+      body,
+      physics::MotionOf(*rb, rb->UseGravity() ? 1.0f : 0.0f,
+                        HasConstraint(rb->Constraints(), RigidbodyConstraints::FreezeRotationZ)));
 }
 
 void PhysicsWorld::BodyMoved(Rigidbody* rb) {
@@ -250,7 +224,7 @@ void PhysicsWorld::BodyMoved(Rigidbody* rb) {
 void PhysicsWorld::SyncBodyToTransform(BodyRecord& record) {
   record.poseDirty = false;
   record.stillSteps = 0;
-  record.z = record.pose.Teleport(record.body, *record.rb->GetTransform());
+  record.pose.Teleport(*_backend, record.body, *record.rb->GetTransform(), record.z);
   record.frozenPosition = record.pose.lastPosition;
   record.hasTarget = false;
 }
@@ -260,20 +234,21 @@ void PhysicsWorld::MoveKinematic(Rigidbody* rb, const glm::vec3* position,
   if (rb->_handle < 0) return;
   BodyRecord& record = _bodies[static_cast<size_t>(rb->_handle)];
   if (!record.body) Wake(rb->_handle);
-  b2Body* body = record.body;
+  physics::Body* body = record.body;
   if (!record.hasTarget) {
-    record.targetPosition = body->GetPosition();
-    record.targetAngle = body->GetAngle();
+    record.targetPosition = _backend->Position(body);
+    record.targetAngle = _backend->Angle(body);
   }
-  if (position) record.targetPosition.Set(position->x, position->y);
+  if (position) record.targetPosition = glm::vec2(position->x, position->y);
   if (rotation) {
-    const float delta = physics::PlanarAngle(*rotation) - body->GetAngle();
-    record.targetAngle = body->GetAngle() + std::remainder(delta, 2.0f * b2_pi);
+    const float angle = _backend->Angle(body);
+    const float delta = physics::PlanarAngle(*rotation) - angle;
+    record.targetAngle = angle + std::remainder(delta, 2.0f * kPi);
   }
-  if (body->GetType() == b2_dynamicBody) {
+  if (_backend->Type(body) == physics::BodyType::Dynamic) {
     // A dynamic body is teleported; its transform follows after the step.
-    body->SetTransform(record.targetPosition, record.targetAngle);
-    body->SetAwake(true);
+    _backend->SetTransform(body, record.targetPosition, record.targetAngle);
+    _backend->SetAwake(body, true);
     record.frozenPosition = record.targetPosition;
     return;
   }
@@ -297,7 +272,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (index < 0) return;
   EndPairsOf(index);
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-  DetachFixtures(record);
+  DetachPieces(record);
   if (record.body >= 0) {
     BodyRecord& body = _bodies[static_cast<size_t>(record.body)];
     std::erase(body.colliders, index);
@@ -343,9 +318,9 @@ Rigidbody* PhysicsWorld::OwnerOf(const Collider* c) const {
   return physics::NearestBody<Rigidbody>(c->GetGameObject());
 }
 
-b2Body* PhysicsWorld::StaticHost(const physics::PlanarShape& shape, int64_t& cell) {
+physics::Body* PhysicsWorld::StaticHost(const physics::PlanarShape& shape, int64_t& cell) {
   if (_settings.staticCellSize > 0) {
-    const b2Vec2 c = ShapeCentre(shape);
+    const glm::vec2 c = ShapeCentre(shape);
     const auto cx = static_cast<int64_t>(std::floor(c.x / _settings.staticCellSize));
     const auto cy = static_cast<int64_t>(std::floor(c.y / _settings.staticCellSize));
     cell = (cx << 32) ^ (cy & 0xFFFFFFFF);
@@ -353,25 +328,21 @@ b2Body* PhysicsWorld::StaticHost(const physics::PlanarShape& shape, int64_t& cel
     cell = (int64_t{1} << 62) + ++_soloHosts;  // a body of its own
   }
   Host& host = _hosts[cell];
-  if (!host.body) {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.userData.pointer = UINTPTR_MAX;
-    host.body = _world->CreateBody(&def);
-  }
+  if (!host.body)
+    host.body = _backend->CreateBody({.type = physics::BodyType::Static, .user = UINT32_MAX});
   return host.body;
 }
 
-void PhysicsWorld::DetachFixtures(ColliderRecord& record) {
+void PhysicsWorld::DetachPieces(ColliderRecord& record) {
   if (!record.host) return;
-  for (b2Fixture*& f : record.fixtures) {
-    if (f) record.host->DestroyFixture(f);
-    f = nullptr;
+  for (physics::Piece*& piece : record.pieces) {
+    if (piece) _backend->DestroyPiece(record.host, piece);
+    piece = nullptr;
   }
   if (record.onCell) {
     auto it = _hosts.find(record.cell);
     if (it != _hosts.end() && --it->second.colliders == 0) {
-      _world->DestroyBody(it->second.body);
+      _backend->DestroyBody(it->second.body);
       _hosts.erase(it);
     }
   }
@@ -379,38 +350,11 @@ void PhysicsWorld::DetachFixtures(ColliderRecord& record) {
   record.onCell = false;
 }
 
-void PhysicsWorld::AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host,
-                                  bool onCell) {
+void PhysicsWorld::AttachPieces(int32_t index, const physics::PlanarShape& shape,
+                                physics::Body* host, bool onCell) {
   ColliderRecord& record = _colliders[static_cast<size_t>(index)];
-  b2FixtureDef def = physics::SurfaceDef(*record.collider, static_cast<uintptr_t>(index));
-  int count = 0;
-  auto add = [&](const b2Shape& s) {
-    def.shape = &s;
-    record.fixtures[count++] = host->CreateFixture(&def);
-  };
-  using Kind = physics::PlanarShape::Kind;
-  if (shape.kind == Kind::Polygon) {
-    b2PolygonShape polygon;
-    polygon.Set(shape.points.data(), shape.count);
-    add(polygon);
-  } else if (shape.kind == Kind::Circle || shape.kind == Kind::Capsule) {
-    b2CircleShape circle;
-    circle.m_radius = shape.radius;
-    circle.m_p = shape.a;
-    add(circle);
-    if (shape.kind == Kind::Capsule) {
-      circle.m_p = shape.b;
-      add(circle);
-      // The straight part between the two end circles.
-      b2Vec2 side = shape.b - shape.a;
-      side.Normalize();
-      side = shape.radius * b2Vec2(-side.y, side.x);
-      const b2Vec2 corners[4] = {shape.a - side, shape.b - side, shape.b + side, shape.a + side};
-      b2PolygonShape middle;
-      middle.Set(corners, 4);
-      add(middle);
-    }
-  }
+  const int count = _backend->AddPieces(
+      host, shape, physics::PieceOf(*record.collider, static_cast<uint32_t>(index)), record.pieces);
   record.host = host;
   record.onCell = onCell && count > 0;
   if (record.onCell) ++_hosts[record.cell].colliders;
@@ -452,35 +396,36 @@ void PhysicsWorld::RebuildCollider(int32_t index) {
   // Shape in the frame of the body it belongs to (static: the world frame).
   const physics::PlanarShape world = ProjectCollider(c);
   const int32_t owner = FindOwner(c);
-  b2Body* ownerBody = owner >= 0 ? _bodies[static_cast<size_t>(owner)].body : nullptr;
+  physics::Body* ownerBody = owner >= 0 ? _bodies[static_cast<size_t>(owner)].body : nullptr;
   const physics::PlanarShape local =
-      ownerBody ? physics::ToBodyFrame(world, ownerBody->GetTransform()) : world;
+      ownerBody ? physics::ToBodyFrame(world, _backend->Frame(ownerBody)) : world;
   const bool sameHost = ownerBody ? record.host == ownerBody : record.host && record.onCell;
-  const bool unchanged = sameHost && owner == record.body && record.fixtures[0] &&
-                         record.fixtures[0]->IsSensor() == trigger && !record.forceRebuild &&
+  const bool unchanged = sameHost && owner == record.body && record.pieces[0] &&
+                         record.builtAsTrigger == trigger && !record.forceRebuild &&
                          physics::SameShape(local, record.shape);
   record.forceRebuild = false;
   if (unchanged) {
     if (layerChanged)
-      for (b2Fixture* f : record.fixtures)
-        if (f) f->Refilter();
+      for (physics::Piece* piece : record.pieces)
+        if (piece) _backend->Refilter(piece);
     return;
   }
   const int32_t oldOwner = record.body;
-  DetachFixtures(record);  // may free the old cell's host: pick the new one after
+  DetachPieces(record);  // may free the old cell's host: pick the new one after
   if (oldOwner != owner && oldOwner >= 0) {
     BodyRecord& old = _bodies[static_cast<size_t>(oldOwner)];
     std::erase(old.colliders, index);
     ResetMass(old);
   }
   int64_t cell = record.cell;
-  b2Body* host = nullptr;
+  physics::Body* host = nullptr;
   if (world.kind != physics::PlanarShape::Kind::None)
     host = ownerBody ? ownerBody : StaticHost(world, cell);
   record.body = owner;
   record.cell = cell;
   record.shape = local;
-  if (host) AttachFixtures(index, local, host, !ownerBody);
+  record.builtAsTrigger = trigger;
+  if (host) AttachPieces(index, local, host, !ownerBody);
   if (owner >= 0) {
     BodyRecord& body = _bodies[static_cast<size_t>(owner)];
     if (oldOwner != owner) body.colliders.push_back(index);
@@ -512,7 +457,7 @@ void PhysicsWorld::Flush() {
 void PhysicsWorld::Step(float dt) {
   Flush();
   BeforeStep(dt);
-  _world->Step(dt, velocityIterations, positionIterations);
+  _backend->Step(dt, velocityIterations, positionIterations);
   _stillTouching.clear();  // the contacts they continue began in this step
   AfterStep();
   FindTriggerOverlaps();
@@ -524,10 +469,10 @@ void PhysicsWorld::BeforeStep(float dt) {
   for (int32_t index : _liveBodies) {
     BodyRecord& record = _bodies[static_cast<size_t>(index)];
     if (!record.hasTarget) continue;
-    b2Body* body = record.body;
-    body->SetLinearVelocity((1.0f / dt) * (record.targetPosition - body->GetPosition()));
-    body->SetAngularVelocity((record.targetAngle - body->GetAngle()) / dt);
-    body->SetAwake(true);
+    physics::Body* body = record.body;
+    _backend->SetVelocity(body, (1.0f / dt) * (record.targetPosition - _backend->Position(body)));
+    _backend->SetAngularVelocity(body, (record.targetAngle - _backend->Angle(body)) / dt);
+    _backend->SetAwake(body, true);
   }
 }
 
@@ -535,26 +480,26 @@ void PhysicsWorld::AfterStep() {
   std::vector<int32_t> resting;
   for (int32_t index : _liveBodies) {
     BodyRecord& record = _bodies[static_cast<size_t>(index)];
-    b2Body* body = record.body;
+    physics::Body* body = record.body;
     if (record.hasTarget) {
       record.hasTarget = false;
       record.stillSteps = 0;
-      body->SetLinearVelocity(b2Vec2(0, 0));
-      body->SetAngularVelocity(0);
-    } else if (body->GetType() == b2_kinematicBody &&
+      _backend->SetVelocity(body, glm::vec2(0, 0));
+      _backend->SetAngularVelocity(body, 0);
+    } else if (_backend->Type(body) == physics::BodyType::Kinematic &&
                ++record.stillSteps >= kStillStepsBeforeRest) {
       resting.push_back(index);
     }
-    if (!body->IsAwake()) continue;
+    if (!_backend->IsAwake(body)) continue;
     const RigidbodyConstraints constraints = record.rb->Constraints();
     const bool freezeX = HasConstraint(constraints, RigidbodyConstraints::FreezePositionX);
     const bool freezeY = HasConstraint(constraints, RigidbodyConstraints::FreezePositionY);
     if (freezeX || freezeY) {
-      b2Vec2 p = body->GetPosition(), v = body->GetLinearVelocity();
+      glm::vec2 p = _backend->Position(body), v = _backend->Velocity(body);
       if (freezeX) p.x = record.frozenPosition.x, v.x = 0;
       if (freezeY) p.y = record.frozenPosition.y, v.y = 0;
-      body->SetTransform(p, body->GetAngle());
-      body->SetLinearVelocity(v);
+      _backend->SetTransform(body, p, _backend->Angle(body));
+      _backend->SetVelocity(body, v);
     }
     WriteBack(record);
   }
@@ -562,8 +507,8 @@ void PhysicsWorld::AfterStep() {
 }
 
 void PhysicsWorld::WriteBack(BodyRecord& record) {
-  if (!record.pose.Advance(*record.body)) return;
-  const b2Vec2 p = record.pose.lastPosition;
+  if (!record.pose.Advance(*_backend, record.body)) return;
+  const glm::vec2 p = record.pose.lastPosition;
   _writingBody = record.rb->_handle;
   Transform* t = record.rb->GetTransform();
   t->SetPositionAndRotation(glm::vec3(p.x, p.y, record.z), record.pose.Rotation());
@@ -591,21 +536,20 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     _ignoredLayers[b] &= ~(1u << a);
   }
   // Pairs already touching are judged again at the next step. Every contact
-  // has a moving side, so refiltering the moving bodies' fixtures covers all.
-  for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() != b2_staticBody)
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  // has a moving side, so refiltering the moving bodies' pieces covers all.
+  for (const ColliderRecord& record : _colliders)
+    if (record.host && !record.onCell)
+      for (physics::Piece* piece : record.pieces)
+        if (piece) _backend->Refilter(piece);
 }
 
 glm::vec3 PhysicsWorld::Gravity() const {
-  const b2Vec2 g = _world->GetGravity();
+  const glm::vec2 g = _backend->Gravity();
   return glm::vec3(g.x, g.y, 0.0f);
 }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
-  _world->SetGravity(b2Vec2(gravity.x, gravity.y));
-  for (b2Body* b = _world->GetBodyList(); b; b = b->GetNext())
-    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+  _backend->SetGravity(glm::vec2(gravity.x, gravity.y));
 }
 
 }  // namespace dh

@@ -1,14 +1,15 @@
 #pragma once
-// The 3D colliders' world: a Box2D world in the plane z = 0, the records that
-// tie components to Box2D bodies and fixtures, the trigger pairs and queries.
+// The 3D colliders' world: a back end's world in the plane z = 0 (Box2D or
+// Chipmunk, see backend.h), the records that tie components to its bodies and
+// pieces, the trigger pairs and queries.
 //
-// Static colliders live as fixtures on a few static "host" bodies, one per
+// Static colliders live as pieces on a few static "host" bodies, one per
 // square cell of the plane, so that the solver's per-body walks see dozens of
 // bodies instead of thousands and removing one block touches only its cell.
 // A kinematic body that has held still for a few steps rests there too: its
-// Box2D body is destroyed and its colliders join the cells (as far as contacts
-// and triggers go, a still kinematic body is a static one) until it is moved
-// or turns dynamic.
+// back-end body is destroyed and its colliders join the cells (as far as
+// contacts and triggers go, a still kinematic body is a static one) until it
+// is moved or turns dynamic.
 // Component changes are recorded in dirty lists and applied before each step
 // (and before a query); bodies that moved write their pose back after it.
 
@@ -18,9 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include <box2d/box2d.h>
-
-#include "physics/box2d_bodies.h"
+#include "physics/backend.h"
+#include "physics/body_records.h"
 #include "physics/planar_shapes.h"
 #include "platform/engine/physics.h"
 
@@ -28,9 +28,10 @@ namespace dh {
 
 class GameObject;
 
-class PhysicsWorld {
+class PhysicsWorld final : physics::StepListener {
  public:
   struct Settings {
+    PhysicsBackend backend = PhysicsBackend::Box2D;
     // Side of the cells that group static colliders on one host body; 0 gives
     // every static collider a body of its own.
     float staticCellSize = 1.0f;
@@ -38,7 +39,7 @@ class PhysicsWorld {
 
   PhysicsWorld();
   explicit PhysicsWorld(Settings settings);
-  ~PhysicsWorld();
+  ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -58,7 +59,7 @@ class PhysicsWorld {
   void ColliderChanged(Collider* c);  // shape, material or trigger flag
   void ColliderMoved(Collider* c);    // its transform changed
   void LayerChanged(GameObject* go);
-  b2Body* BodyOf(const Rigidbody* rb) const;
+  physics::Body* BodyOf(const Rigidbody* rb) const;
   void MoveKinematic(Rigidbody* rb, const glm::vec3* position, const glm::quat* rotation);
   Rigidbody* OwnerOf(const Collider* c) const;
 
@@ -76,44 +77,46 @@ class PhysicsWorld {
   int velocityIterations = 8;
   int positionIterations = 3;
 
-  // Applies pending component changes to Box2D now.
+  // Applies pending component changes to the back end now.
   void Flush();
   // Applies to static colliders placed from now on (benchmarks compare sizes).
   void SetStaticCellSize(float size) { _settings.staticCellSize = size; }
-  b2World& Box2D() { return *_world; }
+  PhysicsBackend Kind() const { return _settings.backend; }
+  physics::Backend& Backend() { return *_backend; }
 
  private:
   struct ColliderRecord {
     Collider* collider = nullptr;
-    int32_t body = -1;       // BodyRecord of the owning rigidbody; -1: static
-    b2Body* host = nullptr;  // holds the fixtures
-    bool onCell = false;     // the host is a static cell's (static or resting owner)
-    int64_t cell = 0;        // static host cell
-    b2Fixture* fixtures[3] = {nullptr, nullptr, nullptr};
+    int32_t body = -1;              // BodyRecord of the owning rigidbody; -1: static
+    physics::Body* host = nullptr;  // holds the pieces
+    bool onCell = false;            // the host is a static cell's (static or resting owner)
+    int64_t cell = 0;               // static host cell
+    physics::Piece* pieces[physics::kMaxPieces] = {};
     physics::PlanarShape shape;  // as built, in the host's frame
     int layer = 0;
     int32_t triggerIndex = -1;  // place in _triggers
     int32_t layerIndex = -1;    // place in _byLayer[layer]
     uint32_t queryMark = 0;
     bool dirty = false;
-    bool forceRebuild = false;  // settings changed: build fixtures anew
+    bool forceRebuild = false;  // settings changed: build pieces anew
+    bool builtAsTrigger = false;
   };
   struct BodyRecord {
     Rigidbody* rb = nullptr;
-    b2Body* body = nullptr;  // nullptr while resting on the cells
+    physics::Body* body = nullptr;  // nullptr while resting on the cells
     std::vector<int32_t> colliders;
     physics::PlanarPose pose;
     float z = 0.0f;
-    b2Vec2 frozenPosition{0, 0};  // for FreezePositionX/Y
-    bool hasTarget = false;       // MovePosition/MoveRotation pending
-    b2Vec2 targetPosition{0, 0};
+    glm::vec2 frozenPosition{0, 0};  // for FreezePositionX/Y
+    bool hasTarget = false;          // MovePosition/MoveRotation pending
+    glm::vec2 targetPosition{0, 0};
     float targetAngle = 0.0f;
     int stillSteps = 0;  // steps a kinematic body has not moved
     bool poseDirty = false;
     bool dirty = false;
   };
   struct Host {
-    b2Body* body = nullptr;
+    physics::Body* body = nullptr;
     int colliders = 0;
   };
   struct TriggerPair {
@@ -128,25 +131,28 @@ class PhysicsWorld {
     EventKind kind;
     Ref<Collider> trigger, other;
   };
-  class Filter;
-  class Listener;
+
+  // physics::StepListener
+  bool ShouldCollide(uint32_t a, uint32_t b) override;
+  void ContactBegan(uint32_t a, uint32_t b) override;
 
   void FreeCollider(int32_t index);
   void MarkDirty(int32_t collider);
   void RebuildCollider(int32_t index);
   void UpdateTriggerList(int32_t index, bool trigger);
   bool UpdateLayer(int32_t index, int layer);  // true when the layer changed
-  void DetachFixtures(ColliderRecord& record);
-  void AttachFixtures(int32_t index, const physics::PlanarShape& shape, b2Body* host, bool onCell);
+  void DetachPieces(ColliderRecord& record);
+  void AttachPieces(int32_t index, const physics::PlanarShape& shape, physics::Body* host,
+                    bool onCell);
   int32_t FindOwner(const Collider* c) const;
-  b2Body* StaticHost(const physics::PlanarShape& shape, int64_t& cell);
+  physics::Body* StaticHost(const physics::PlanarShape& shape, int64_t& cell);
   void ResetMass(BodyRecord& record) {
-    if (record.body) physics::SetMass(record.body, record.rb->Mass());
+    if (record.body) _backend->ResetMass(record.body, record.rb->Mass());
   }
   void CreateBody(int32_t index);
   void Rest(int32_t index);
   void Wake(int32_t index);
-  void KeepTouching(b2Body* body, int32_t collider);
+  void KeepTouching(physics::Body* body, int32_t collider);
   void ApplyBodySettings(BodyRecord& record);
   void SyncBodyToTransform(BodyRecord& record);
   void BeforeStep(float dt);
@@ -167,9 +173,7 @@ class PhysicsWorld {
                QueryTriggerInteraction triggers) const;
 
   Settings _settings;
-  std::unique_ptr<Filter> _filter;
-  std::unique_ptr<Listener> _listener;
-  std::unique_ptr<b2World> _world;
+  std::unique_ptr<physics::Backend> _backend;
   std::vector<ColliderRecord> _colliders;
   std::vector<int32_t> _freeColliders;
   std::vector<BodyRecord> _bodies;
@@ -187,7 +191,7 @@ class PhysicsWorld {
   std::unordered_map<uint64_t, uint32_t> _pairIndex;
   std::vector<TriggerEvent> _events, _pendingExits;
   std::vector<std::pair<int32_t, int32_t>> _contactsBegun;  // collider records, this step
-  // Pairs that touched when their fixtures moved to another host: their new
+  // Pairs that touched when their pieces moved to another host: their new
   // contacts continue the old ones (no second OnCollisionEnter).
   std::unordered_set<uint64_t> _stillTouching;
   uint32_t _stepSerial = 0;

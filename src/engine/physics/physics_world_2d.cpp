@@ -12,11 +12,26 @@ namespace dh {
 namespace {
 
 PhysicsWorld2D* g_world2D = nullptr;
-constexpr float kDegrees = 180.0f / b2_pi;
+constexpr float kDegrees = 180.0f / 3.14159265359f;
 
-b2Body* BodyOf(const Rigidbody2D* rb) {
+// The back end and the body of a 2D rigidbody in the world.
+struct Reached {
+  physics::Backend* backend = nullptr;
+  physics::Body* body = nullptr;
+  explicit operator bool() const { return body != nullptr; }
+};
+
+Reached Reach(const Rigidbody2D* rb) {
   PhysicsWorld2D* world = PhysicsWorld2D::Current();
-  return world ? world->BodyOf(rb) : nullptr;
+  if (!world) return {};
+  return {&world->Backend(), world->BodyOf(rb)};
+}
+
+bool Finite(const glm::vec2& v, const char* what, const Component* c) {
+  if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+  Log::Error(std::string(what) + " is not finite on " + c->GetGameObject()->Name() +
+             "; it is ignored");
+  return false;
 }
 
 // The collider's outline in world space (z ignored).
@@ -36,7 +51,8 @@ physics::PlanarShape Outline(const Collider2D* c) {
 
 }  // namespace
 
-PhysicsWorld2D::PhysicsWorld2D() : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+PhysicsWorld2D::PhysicsWorld2D(PhysicsBackend backend)
+    : _backend(physics::MakeBackend(backend, nullptr)) {
   g_world2D = this;
 }
 
@@ -53,9 +69,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
   BodyRecord& record = _bodies[static_cast<size_t>(index)];
   record.rb = rb;
   rb->_handle = index;
-  b2BodyDef def;
-  def.userData.pointer = static_cast<uintptr_t>(index);
-  record.body = _world->CreateBody(&def);
+  record.body = _backend->CreateBody({.user = static_cast<uint32_t>(index)});
   SyncToTransform(record);
   ApplySettings(record);
   _liveBodies.push_back(index);
@@ -68,19 +82,19 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
   if (index < 0) return;
   for (ColliderRecord& c : _colliders) {
     if (c.body != index) continue;
-    c.fixture = nullptr;  // freed with the body
+    c.piece = nullptr;  // freed with the body
     c.host = nullptr;
     c.body = -1;
     if (c.collider) MarkDirty(c.collider->_handle);
   }
-  _world->DestroyBody(_bodies[static_cast<size_t>(index)].body);
+  _backend->DestroyBody(_bodies[static_cast<size_t>(index)].body);
   std::erase(_liveBodies, index);
   _bodies[static_cast<size_t>(index)] = BodyRecord{};
   _freeBodies.push_back(index);
   rb->_handle = -1;
 }
 
-b2Body* PhysicsWorld2D::BodyOf(const Rigidbody2D* rb) const {
+physics::Body* PhysicsWorld2D::BodyOf(const Rigidbody2D* rb) const {
   return rb->_handle >= 0 ? _bodies[static_cast<size_t>(rb->_handle)].body : nullptr;
 }
 
@@ -90,19 +104,20 @@ void PhysicsWorld2D::BodySettingsChanged(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::ApplySettings(BodyRecord& record) {
   const Rigidbody2D* rb = record.rb;
-  b2Body* body = record.body;
-  const b2BodyType type = rb->BodyType() == RigidbodyType2D::Static      ? b2_staticBody
-                          : rb->BodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                                         : b2_dynamicBody;
-  if (body->GetType() != type) body->SetType(type);
-  if (body->IsEnabled() != rb->Simulated()) body->SetEnabled(rb->Simulated());
-  physics::ApplySettings(body, *rb, rb->GravityScale(), rb->FreezeRotation());
+  physics::Body* body = record.body;
+  const physics::BodyType type =
+      rb->BodyType() == RigidbodyType2D::Static      ? physics::BodyType::Static
+      : rb->BodyType() == RigidbodyType2D::Kinematic ? physics::BodyType::Kinematic
+                                                     : physics::BodyType::Dynamic;
+  if (_backend->Type(body) != type) _backend->SetType(body, type);
+  _backend->SetEnabled(body, rb->Simulated());
+  _backend->SetMotion(body, physics::MotionOf(*rb, rb->GravityScale(), rb->FreezeRotation()));
 }
 
 void PhysicsWorld2D::ResetMass(int32_t body) {
   if (body < 0) return;
   const BodyRecord& record = _bodies[static_cast<size_t>(body)];
-  physics::SetMass(record.body, record.rb->Mass());
+  _backend->ResetMass(record.body, record.rb->Mass());
 }
 
 void PhysicsWorld2D::BodyMoved(Rigidbody2D* rb) {
@@ -113,13 +128,14 @@ void PhysicsWorld2D::BodyMoved(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::SyncToTransform(BodyRecord& record) {
   record.poseDirty = false;
-  record.pose.Teleport(record.body, *record.rb->GetTransform());
+  float z = 0.0f;  // the object's own z stays as it is
+  record.pose.Teleport(*_backend, record.body, *record.rb->GetTransform(), z);
 }
 
 void PhysicsWorld2D::WriteBack(BodyRecord& record) {
-  if (!record.pose.Advance(*record.body)) return;
+  if (!record.pose.Advance(*_backend, record.body)) return;
   Transform* t = record.rb->GetTransform();
-  const b2Vec2 p = record.pose.lastPosition;
+  const glm::vec2 p = record.pose.lastPosition;
   _writingBody = record.rb->_handle;
   t->SetPositionAndRotation(glm::vec3(p.x, p.y, t->Position().z), record.pose.Rotation());
   t->LocalToWorld();  // settle the new pose, so the next change by code is heard
@@ -167,11 +183,11 @@ void PhysicsWorld2D::MarkDirty(int32_t index) {
 void PhysicsWorld2D::Detach(ColliderRecord& record) {
   if (!record.host) return;
   if (record.body < 0)
-    _world->DestroyBody(record.host);  // its own static body
-  else if (record.fixture)
-    record.host->DestroyFixture(record.fixture);
+    _backend->DestroyBody(record.host);  // its own static body
+  else if (record.piece)
+    _backend->DestroyPiece(record.host, record.piece);
   record.host = nullptr;
-  record.fixture = nullptr;
+  record.piece = nullptr;
   record.body = -1;
 }
 
@@ -185,30 +201,20 @@ void PhysicsWorld2D::Rebuild(int32_t index) {
 
   const Collider2D* c = record.collider;
   const int32_t owner = FindOwner(c);
-  b2Body* host;
-  if (owner >= 0) {
-    host = _bodies[static_cast<size_t>(owner)].body;
-  } else {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    host = _world->CreateBody(&def);
+  physics::Body* host = owner >= 0 ? _bodies[static_cast<size_t>(owner)].body
+                                   : _backend->CreateBody({.type = physics::BodyType::Static});
+  physics::PlanarShape shape = physics::ToBodyFrame(Outline(c), _backend->Frame(host));
+  if (shape.kind != physics::PlanarShape::Kind::Polygon) {
+    // A circle, or a box seen as a sliver: a circle where it stands.
+    if (shape.kind == physics::PlanarShape::Kind::Capsule) shape.a = 0.5f * (shape.a + shape.b);
+    shape.kind = physics::PlanarShape::Kind::Circle;
+    shape.radius = std::max(shape.radius, physics::kLinearSlop);
   }
-  const physics::PlanarShape shape = physics::ToBodyFrame(Outline(c), host->GetTransform());
-  b2FixtureDef def = physics::SurfaceDef(*c, 0);
-  b2PolygonShape polygon;
-  b2CircleShape circle;
-  if (shape.kind == physics::PlanarShape::Kind::Polygon) {
-    polygon.Set(shape.points.data(), shape.count);
-    def.shape = &polygon;
-  } else {
-    circle.m_p =
-        shape.kind == physics::PlanarShape::Kind::Circle ? shape.a : 0.5f * (shape.a + shape.b);
-    circle.m_radius = std::max(shape.radius, b2_linearSlop);
-    def.shape = &circle;
-  }
+  physics::Piece* pieces[physics::kMaxPieces] = {};
+  _backend->AddPieces(host, shape, physics::PieceOf(*c, 0), pieces);
   record.host = host;
   record.body = owner;
-  record.fixture = host->CreateFixture(&def);
+  record.piece = pieces[0];
   ResetMass(owner);
 }
 
@@ -228,10 +234,10 @@ void PhysicsWorld2D::Flush() {
 void PhysicsWorld2D::Step(float dt, int velocityIterations, int positionIterations) {
   Flush();
   if (_liveBodies.empty()) return;
-  _world->Step(dt, velocityIterations, positionIterations);
+  _backend->Step(dt, velocityIterations, positionIterations);
   for (int32_t index : _liveBodies) {
     BodyRecord& record = _bodies[static_cast<size_t>(index)];
-    if (record.body->IsEnabled() && record.body->IsAwake()) WriteBack(record);
+    if (_backend->IsEnabled(record.body) && _backend->IsAwake(record.body)) WriteBack(record);
   }
 }
 
@@ -274,35 +280,38 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 }
 
 glm::vec2 Rigidbody2D::Velocity() const {
-  const b2Body* body = BodyOf(this);
-  if (!body || !_simulated) return glm::vec2(0.0f);
-  return glm::vec2(body->GetLinearVelocity().x, body->GetLinearVelocity().y);
+  const Reached r = Reach(this);
+  if (!r || !_simulated) return glm::vec2(0.0f);
+  return r.backend->Velocity(r.body);
 }
 void Rigidbody2D::SetVelocity(const glm::vec2& velocity) {
-  if (b2Body* body = BodyOf(this)) body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+  if (const Reached r = Reach(this); r && Finite(velocity, "A velocity", this))
+    r.backend->SetVelocity(r.body, velocity);
 }
 float Rigidbody2D::AngularVelocity() const {
-  const b2Body* body = BodyOf(this);
-  return body && _simulated ? body->GetAngularVelocity() * kDegrees : 0.0f;
+  const Reached r = Reach(this);
+  return r && _simulated ? r.backend->AngularVelocity(r.body) * kDegrees : 0.0f;
 }
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-  if (b2Body* body = BodyOf(this)) body->SetAngularVelocity(degreesPerSecond / kDegrees);
+  if (const Reached r = Reach(this);
+      r && Finite(glm::vec2(degreesPerSecond, 0.0f), "An angular velocity", this))
+    r.backend->SetAngularVelocity(r.body, degreesPerSecond / kDegrees);
 }
 void Rigidbody2D::AddForce(const glm::vec2& force, ForceMode2D mode) {
-  b2Body* body = BodyOf(this);
-  if (!body || !_simulated) return;
+  const Reached r = Reach(this);
+  if (!r || !_simulated || !Finite(force, "A force", this)) return;
   if (mode == ForceMode2D::Force)
-    body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    r.backend->ApplyForce(r.body, force);
   else
-    body->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
+    r.backend->ApplyImpulse(r.body, force);
 }
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  b2Body* body = BodyOf(this);
-  if (!body || !_simulated) return;
+  const Reached r = Reach(this);
+  if (!r || !_simulated || !Finite(glm::vec2(torque, 0.0f), "A torque", this)) return;
   if (mode == ForceMode2D::Force)
-    body->ApplyTorque(torque, true);
+    r.backend->ApplyTorque(r.body, torque);
   else
-    body->ApplyAngularImpulse(torque, true);
+    r.backend->ApplyAngularImpulse(r.body, torque);
 }
 glm::vec2 Rigidbody2D::Position() const {
   const glm::vec3 p = GetTransform()->Position();
@@ -353,8 +362,7 @@ void BoxCollider2D::SetSize(const glm::vec2& size) {
 
 glm::vec2 Physics2D::Gravity() {
   PhysicsWorld2D* world = PhysicsWorld2D::Current();
-  if (!world) return glm::vec2(0.0f, -9.81f);
-  return glm::vec2(world->Box2D().GetGravity().x, world->Box2D().GetGravity().y);
+  return world ? world->Backend().Gravity() : glm::vec2(0.0f, -9.81f);
 }
 void Physics2D::SetGravity(const glm::vec2& gravity) {
   PhysicsWorld2D* world = PhysicsWorld2D::Current();
@@ -362,7 +370,7 @@ void Physics2D::SetGravity(const glm::vec2& gravity) {
     Log::Warning("Physics2D.SetGravity: no physics world is running");
     return;
   }
-  world->Box2D().SetGravity(b2Vec2(gravity.x, gravity.y));
+  world->Backend().SetGravity(gravity);
 }
 
 }  // namespace dh

@@ -1,23 +1,23 @@
 #pragma once
-// The 2D bodies' world: a Box2D world of its own, so that nothing in it ever
-// meets a 3D collider. Same record-and-dirty-list scheme as the 3D world, on
-// a much smaller scale (a few dozen coins): every static 2D collider gets a
-// body of its own, and a body that is not simulated is disabled in Box2D.
+// The 2D bodies' world: a back end's world of its own, so that nothing in it
+// ever meets a 3D collider. Same record-and-dirty-list scheme as the 3D world,
+// on a much smaller scale (a few dozen coins): every static 2D collider gets
+// a body of its own, and a body that is not simulated is disabled in the
+// back end.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include <box2d/box2d.h>
-
-#include "physics/box2d_bodies.h"
+#include "physics/backend.h"
+#include "physics/body_records.h"
 #include "platform/engine/physics2d.h"
 
 namespace dh {
 
 class PhysicsWorld2D {
  public:
-  PhysicsWorld2D();
+  explicit PhysicsWorld2D(PhysicsBackend backend = PhysicsBackend::Box2D);
   ~PhysicsWorld2D();
   PhysicsWorld2D(const PhysicsWorld2D&) = delete;
   PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
@@ -31,27 +31,27 @@ class PhysicsWorld2D {
   void RemoveBody(Rigidbody2D* rb);
   void BodySettingsChanged(Rigidbody2D* rb);
   void BodyMoved(Rigidbody2D* rb);
-  b2Body* BodyOf(const Rigidbody2D* rb) const;
+  physics::Body* BodyOf(const Rigidbody2D* rb) const;
   Rigidbody2D* OwnerOf(const Collider2D* c) const;
 
   void AddCollider(Collider2D* c);
   void RemoveCollider(Collider2D* c);
   void ColliderChanged(Collider2D* c);
 
-  b2World& Box2D() { return *_world; }
+  physics::Backend& Backend() { return *_backend; }
 
  private:
   struct BodyRecord {
     Rigidbody2D* rb = nullptr;
-    b2Body* body = nullptr;
+    physics::Body* body = nullptr;
     physics::PlanarPose pose;
     bool poseDirty = false;
   };
   struct ColliderRecord {
     Collider2D* collider = nullptr;
-    b2Body* host = nullptr;  // the owner's body, or a static body of its own
+    physics::Body* host = nullptr;  // the owner's body, or a static body of its own
     int32_t body = -1;
-    b2Fixture* fixture = nullptr;
+    physics::Piece* piece = nullptr;
     bool dirty = false;
   };
 
@@ -64,7 +64,7 @@ class PhysicsWorld2D {
   void MarkDirty(int32_t index);
   void WriteBack(BodyRecord& record);
 
-  std::unique_ptr<b2World> _world;
+  std::unique_ptr<physics::Backend> _backend;
   std::vector<BodyRecord> _bodies;
   std::vector<int32_t> _freeBodies, _liveBodies, _movedBodies;
   std::vector<ColliderRecord> _colliders;

@@ -4,27 +4,31 @@
 #include <cmath>
 #include <vector>
 
-#include <box2d/b2_distance.h>
-
 namespace dh::physics {
 namespace {
 
 // Box2D merges vertices closer than this; a polygon needs its edges longer.
-constexpr float kWeld = 0.5f * b2_linearSlop;
+constexpr float kWeld = 0.5f * kLinearSlop;
+constexpr float kPi = 3.14159265359f;
 
-b2Vec2 Flat(const glm::vec3& p) { return b2Vec2(p.x, p.y); }
+glm::vec2 Flat(const glm::vec3& p) { return glm::vec2(p.x, p.y); }
 
-double Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+float DistanceSquared(const glm::vec2& p, const glm::vec2& q) {
+  const glm::vec2 d = p - q;
+  return d.x * d.x + d.y * d.y;
+}
+
+double Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
   return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
 // Convex hull (counter-clockwise, collinear points dropped), monotone chain.
-std::vector<b2Vec2> ConvexHull(std::vector<b2Vec2> pts) {
-  std::sort(pts.begin(), pts.end(), [](const b2Vec2& p, const b2Vec2& q) {
+std::vector<glm::vec2> ConvexHull(std::vector<glm::vec2> pts) {
+  std::sort(pts.begin(), pts.end(), [](const glm::vec2& p, const glm::vec2& q) {
     return p.x < q.x || (p.x == q.x && p.y < q.y);
   });
   if (pts.size() < 3) return pts;
-  std::vector<b2Vec2> hull(2 * pts.size());
+  std::vector<glm::vec2> hull(2 * pts.size());
   size_t k = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
     while (k >= 2 && Cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
@@ -39,36 +43,36 @@ std::vector<b2Vec2> ConvexHull(std::vector<b2Vec2> pts) {
 }
 
 // Drops hull vertices that Box2D would weld together.
-std::vector<b2Vec2> Welded(const std::vector<b2Vec2>& hull) {
-  std::vector<b2Vec2> out;
-  for (const b2Vec2& p : hull) {
+std::vector<glm::vec2> Welded(const std::vector<glm::vec2>& hull) {
+  std::vector<glm::vec2> out;
+  for (const glm::vec2& p : hull) {
     bool near = false;
-    for (const b2Vec2& q : out) near = near || b2DistanceSquared(p, q) < 4.0f * kWeld * kWeld;
+    for (const glm::vec2& q : out) near = near || DistanceSquared(p, q) < 4.0f * kWeld * kWeld;
     if (!near) out.push_back(p);
   }
   return out;
 }
 
-double Area(const std::vector<b2Vec2>& hull) {
+double Area(const std::vector<glm::vec2>& hull) {
   double area = 0;
   for (size_t i = 1; i + 1 < hull.size(); ++i) area += Cross(hull[0], hull[i], hull[i + 1]);
   return 0.5 * area;
 }
 
 // The two points of a set farthest apart (for outlines that collapse to a line).
-void Extremes(const std::vector<b2Vec2>& pts, b2Vec2& a, b2Vec2& b) {
+void Extremes(const std::vector<glm::vec2>& pts, glm::vec2& a, glm::vec2& b) {
   float best = -1.0f;
-  for (const b2Vec2& p : pts)
-    for (const b2Vec2& q : pts)
-      if (float d = b2DistanceSquared(p, q); d > best) {
+  for (const glm::vec2& p : pts)
+    for (const glm::vec2& q : pts)
+      if (float d = DistanceSquared(p, q); d > best) {
         best = d;
         a = p;
         b = q;
       }
 }
 
-void SetSegment(PlanarShape& shape, const b2Vec2& a, const b2Vec2& b, float radius) {
-  if (b2Distance(a, b) < b2_linearSlop) {
+void SetSegment(PlanarShape& shape, const glm::vec2& a, const glm::vec2& b, float radius) {
+  if (std::sqrt(DistanceSquared(a, b)) < kLinearSlop) {
     shape.kind = PlanarShape::Kind::Circle;
     shape.a = 0.5f * (a + b);
   } else {
@@ -84,7 +88,7 @@ float MaxScale(const glm::mat4& m) {
       {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-bool Near(const b2Vec2& p, const b2Vec2& q) {
+bool Near(const glm::vec2& p, const glm::vec2& q) {
   return std::abs(p.x - q.x) < 1e-5f && std::abs(p.y - q.y) < 1e-5f;
 }
 
@@ -94,12 +98,12 @@ float PlanarAngle(const glm::quat& rotation) {
   const glm::vec3 x = rotation * glm::vec3(1, 0, 0);
   if (x.x * x.x + x.y * x.y > 1e-8f) return std::atan2(x.y, x.x);
   const glm::vec3 y = rotation * glm::vec3(0, 1, 0);  // x axis points along z
-  return std::atan2(y.y, y.x) - 0.5f * b2_pi;
+  return std::atan2(y.y, y.x) - 0.5f * kPi;
 }
 
 PlanarShape ProjectBox(const glm::mat4& m, const glm::vec3& center, const glm::vec3& size) {
   PlanarShape shape;
-  std::vector<b2Vec2> corners;
+  std::vector<glm::vec2> corners;
   shape.zMin = INFINITY;
   shape.zMax = -INFINITY;
   const glm::vec3 half = 0.5f * glm::abs(size);
@@ -111,16 +115,16 @@ PlanarShape ProjectBox(const glm::mat4& m, const glm::vec3& center, const glm::v
     shape.zMin = std::min(shape.zMin, world.z);
     shape.zMax = std::max(shape.zMax, world.z);
   }
-  std::vector<b2Vec2> hull = Welded(ConvexHull(corners));
-  if (hull.size() >= 3 && Area(hull) > double(b2_linearSlop) * b2_linearSlop) {
+  std::vector<glm::vec2> hull = Welded(ConvexHull(corners));
+  if (hull.size() >= 3 && Area(hull) > double(kLinearSlop) * kLinearSlop) {
     hull = ConvexHull(hull);
     shape.kind = PlanarShape::Kind::Polygon;
-    shape.count = static_cast<int>(std::min<size_t>(hull.size(), b2_maxPolygonVertices));
+    shape.count = static_cast<int>(std::min<size_t>(hull.size(), kMaxPolygonPoints));
     std::copy_n(hull.begin(), shape.count, shape.points.begin());
     return shape;
   }
   // Seen edge-on: a sliver, kept as a thin rounded segment.
-  b2Vec2 a, b;
+  glm::vec2 a, b;
   Extremes(corners, a, b);
   SetSegment(shape, a, b, kWeld);
   return shape;
@@ -167,12 +171,29 @@ PlanarShape ProjectCapsule(const glm::mat4& m, const glm::vec3& center, float ra
   return shape;
 }
 
-PlanarShape ToBodyFrame(const PlanarShape& world, const b2Transform& body) {
+namespace {
+// A world point in the body's frame (the inverse rotation of its offset).
+glm::vec2 ToLocal(const BodyFrame& body, const glm::vec2& p) {
+  const float px = p.x - body.position.x;
+  const float py = p.y - body.position.y;
+  return glm::vec2(body.cos * px + body.sin * py, -body.sin * px + body.cos * py);
+}
+}  // namespace
+
+PlanarShape ToBodyFrame(const PlanarShape& world, const BodyFrame& body) {
   PlanarShape local = world;
-  for (int i = 0; i < world.count; ++i) local.points[i] = b2MulT(body, world.points[i]);
-  local.a = b2MulT(body, world.a);
-  local.b = b2MulT(body, world.b);
+  for (int i = 0; i < world.count; ++i) local.points[i] = ToLocal(body, world.points[i]);
+  local.a = ToLocal(body, world.a);
+  local.b = ToLocal(body, world.b);
   return local;
+}
+
+bool IsFinite(const PlanarShape& shape) {
+  const auto finite = [](const glm::vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  for (int i = 0; i < shape.count; ++i)
+    if (!finite(shape.points[i])) return false;
+  return finite(shape.a) && finite(shape.b) && std::isfinite(shape.radius) &&
+         std::isfinite(shape.zMin) && std::isfinite(shape.zMax);
 }
 
 bool SameShape(const PlanarShape& x, const PlanarShape& y) {
@@ -268,29 +289,6 @@ bool RayCapsule(const glm::vec3& a, const glm::vec3& b, float r, const glm::vec3
   const glm::vec3 p = origin + dir * best;
   normal = glm::normalize(p - closestOnSegment(p));
   return true;
-}
-
-bool ShapeOverlaps(const b2Shape* x, const b2Transform& xfX, const b2Shape* y,
-                   const b2Transform& xfY) {
-  b2DistanceInput input;
-  input.proxyA.Set(x, 0);
-  input.proxyB.Set(y, 0);
-  // Polygons carry a thin collision skin; overlap is judged on the true outline.
-  if (x->GetType() == b2Shape::e_polygon) input.proxyA.m_radius = 0.0f;
-  if (y->GetType() == b2Shape::e_polygon) input.proxyB.m_radius = 0.0f;
-  input.transformA = xfX;
-  input.transformB = xfY;
-  input.useRadii = true;
-  b2SimplexCache cache;
-  cache.count = 0;
-  b2DistanceOutput output;
-  b2Distance(&output, &cache, &input);
-  return output.distance < 10.0f * b2_epsilon;
-}
-
-bool FixturesOverlap(const b2Fixture* x, const b2Fixture* y) {
-  return ShapeOverlaps(x->GetShape(), x->GetBody()->GetTransform(), y->GetShape(),
-                       y->GetBody()->GetTransform());
 }
 
 }  // namespace dh::physics

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -41,9 +43,18 @@ class EngineSystem {
   virtual void SceneUnloading() {}
 };
 
+// The library that simulates the physics worlds (physics.h, physics2d.h).
+// Both give the same contract; they differ in cost and in the fine grain of
+// how bodies move.
+enum class PhysicsBackend : uint8_t { Box2D, Chipmunk };
+// "box2d" or "chipmunk".
+const char* PhysicsBackendName(PhysicsBackend backend);
+std::optional<PhysicsBackend> ParsePhysicsBackend(std::string_view name);
+
 struct EngineConfig {
   bool headless = true;
   uint64_t seed = 0;  // 0: seeded from the clock
+  PhysicsBackend physics = PhysicsBackend::Box2D;
 };
 
 class Engine {

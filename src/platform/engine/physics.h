@@ -27,7 +27,8 @@
 //
 // Solid contacts: when two solid colliders begin touching (at least one of
 // them on a dynamic body, as contacts need), OnCollisionEnter goes to both
-// sides after the trigger calls of that step, once per pair of colliders.
+// sides after the trigger calls of that step, once per pair of colliders,
+// the older collider's side first.
 
 #include <cstdint>
 #include <limits>

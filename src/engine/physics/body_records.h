@@ -1,16 +1,16 @@
 #pragma once
-// What both Box2D worlds (the 3D colliders' and the 2D one) do alike with
-// their records and bodies: slots of records, a queue of changed records, a
-// body's mass and settings, a fixture's surface and the pose a body shares
-// with its transform.
+// What both physics worlds (the 3D colliders' and the 2D one) do alike with
+// their records and bodies: slots of records, a queue of changed records, the
+// settings a body hands its back end and the pose it shares with its
+// transform.
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include <box2d/box2d.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "physics/backend.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/physics_base.h"
 
@@ -52,16 +52,11 @@ Body* NearestBody(GameObject* go) {
   return nullptr;
 }
 
-// Gives a dynamic body the mass as set, centred and spread like its solid
-// fixtures (without any, the inertia of a unit cube); keeps its velocity.
-void SetMass(b2Body* body, float mass);
+// The component's drag and mass with the given gravity scale and rotation lock.
+Motion MotionOf(const BodyBase& settings, float gravityScale, bool fixedRotation);
 
-// Drag, gravity and rotation lock of the component, then its mass.
-void ApplySettings(b2Body* body, const BodyBase& settings, float gravityScale, bool fixedRotation);
-
-// A fixture with the collider's surface and trigger flag and no density
-// (bodies get their mass from SetMass).
-b2FixtureDef SurfaceDef(const ColliderBase& collider, uintptr_t userData);
+// A piece with the collider's surface and trigger flag.
+PieceDef PieceOf(const ColliderBase& collider, uint32_t user);
 
 // A body's pose in the plane next to its transform's: the rotation the
 // transform had at body angle refAngle (tilts out of the plane kept), and the
@@ -69,14 +64,15 @@ b2FixtureDef SurfaceDef(const ColliderBase& collider, uintptr_t userData);
 struct PlanarPose {
   glm::quat refRotation{1, 0, 0, 0};
   float refAngle = 0.0f;
-  b2Vec2 lastPosition{0, 0};
+  glm::vec2 lastPosition{0, 0};
   float lastAngle = 0.0f;
 
-  // Moves the body to the transform's pose (waking it when dynamic) and takes
-  // that pose as the reference; returns the transform's z.
-  float Teleport(b2Body* body, const Transform& transform);
+  // Moves the body to the transform's pose (waking it when dynamic), takes
+  // that pose as the reference and the transform's depth as `z`. A pose that
+  // is not finite is refused with an error line: the body stays where it is.
+  void Teleport(Backend& backend, Body* body, const Transform& transform, float& z);
   // Whether the body left the pose last exchanged; if so takes its new one.
-  bool Advance(const b2Body& body);
+  bool Advance(const Backend& backend, const Body* body);
   // The transform rotation for the last pose.
   glm::quat Rotation() const;
 };

@@ -1,0 +1,306 @@
+// The Box2D 2.4 back end. A body is a b2Body, a piece a b2Fixture; both carry
+// the world's number in their user data. Box2D's own contact filter and
+// listener hand the world its say on contacts; its continuous collision
+// keeps fast bodies from passing through static ones.
+
+#include <algorithm>
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include "physics/backend.h"
+
+namespace dh::physics {
+namespace {
+
+b2Body* B(Body* body) { return reinterpret_cast<b2Body*>(body); }
+const b2Body* B(const Body* body) { return reinterpret_cast<const b2Body*>(body); }
+Body* Out(b2Body* body) { return reinterpret_cast<Body*>(body); }
+b2Fixture* F(Piece* piece) { return reinterpret_cast<b2Fixture*>(piece); }
+const b2Fixture* F(const Piece* piece) { return reinterpret_cast<const b2Fixture*>(piece); }
+Piece* Out(b2Fixture* fixture) { return reinterpret_cast<Piece*>(fixture); }
+
+b2Vec2 V(glm::vec2 v) { return b2Vec2(v.x, v.y); }
+glm::vec2 V(b2Vec2 v) { return glm::vec2(v.x, v.y); }
+uint32_t FixtureUser(const b2Fixture* f) {
+  return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+b2BodyType ToBox2D(BodyType type) {
+  switch (type) {
+    case BodyType::Static: return b2_staticBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Dynamic: break;
+  }
+  return b2_dynamicBody;
+}
+
+// Exact overlap by distance: polygons carry a thin collision skin, which is
+// left out, so overlap is judged on the true outlines.
+bool ShapesOverlap(const b2Shape* x, const b2Transform& xfX, const b2Shape* y,
+                   const b2Transform& xfY) {
+  b2DistanceInput input;
+  input.proxyA.Set(x, 0);
+  input.proxyB.Set(y, 0);
+  if (x->GetType() == b2Shape::e_polygon) input.proxyA.m_radius = 0.0f;
+  if (y->GetType() == b2Shape::e_polygon) input.proxyB.m_radius = 0.0f;
+  input.transformA = xfX;
+  input.transformB = xfY;
+  input.useRadii = true;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance < 10.0f * b2_epsilon;
+}
+
+class Box2DBackend final : public Backend, b2ContactFilter, b2ContactListener {
+ public:
+  explicit Box2DBackend(StepListener* listener)
+      : _listener(listener), _world(b2Vec2(0.0f, -9.81f)) {
+    _world.SetContactFilter(this);
+    _world.SetContactListener(this);
+  }
+
+  // --- World ---
+  void Step(float dt, int velocityIterations, int positionIterations) override {
+    _world.Step(dt, velocityIterations, positionIterations);
+  }
+  glm::vec2 Gravity() const override { return V(_world.GetGravity()); }
+  void SetGravity(glm::vec2 gravity) override {
+    _world.SetGravity(V(gravity));
+    for (b2Body* b = _world.GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+  }
+  int BodyCount() const override { return _world.GetBodyCount(); }
+  int ContactCount() const override { return _world.GetContactCount(); }
+
+  // --- Bodies ---
+  Body* CreateBody(const BodyDef& def) override {
+    b2BodyDef bodyDef;
+    bodyDef.type = ToBox2D(def.type);
+    bodyDef.position = V(def.position);
+    bodyDef.angle = def.angle;
+    bodyDef.awake = def.awake;
+    bodyDef.userData.pointer = def.user;
+    return Out(_world.CreateBody(&bodyDef));
+  }
+  void DestroyBody(Body* body) override { _world.DestroyBody(B(body)); }
+  BodyType Type(const Body* body) const override {
+    switch (B(body)->GetType()) {
+      case b2_staticBody: return BodyType::Static;
+      case b2_kinematicBody: return BodyType::Kinematic;
+      case b2_dynamicBody: break;
+    }
+    return BodyType::Dynamic;
+  }
+  void SetType(Body* body, BodyType type) override {
+    b2Body* b = B(body);
+    b->SetType(ToBox2D(type));
+    if (type != BodyType::Dynamic) {
+      b->SetLinearVelocity(b2Vec2(0, 0));
+      b->SetAngularVelocity(0);
+    }
+  }
+  void SetMotion(Body* body, const Motion& motion) override {
+    b2Body* b = B(body);
+    b->SetLinearDamping(motion.drag);
+    b->SetAngularDamping(motion.angularDrag);
+    b->SetGravityScale(motion.gravityScale);
+    if (b->IsFixedRotation() != motion.fixedRotation) b->SetFixedRotation(motion.fixedRotation);
+    ResetMass(body, motion.mass);
+  }
+  void ResetMass(Body* body, float mass) override {
+    b2Body* b = B(body);
+    if (b->GetType() != b2_dynamicBody) return;
+    float area = 0, inertia = 0;
+    b2Vec2 moment(0, 0);
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      b2MassData part;
+      f->GetShape()->ComputeMass(&part, 1.0f);
+      area += part.mass;
+      moment += part.mass * part.center;
+      inertia += part.I;
+    }
+    b2MassData data;
+    data.mass = mass;
+    if (area > b2_epsilon) {
+      data.center = (1.0f / area) * moment;
+      data.I = inertia * mass / area;
+    } else {
+      data.center.SetZero();
+      data.I = mass / 6.0f;
+    }
+    const b2Vec2 velocity = b->GetLinearVelocity();
+    b->SetMassData(&data);
+    b->SetLinearVelocity(velocity);
+  }
+  BodyFrame Frame(const Body* body) const override {
+    const b2Transform& xf = B(body)->GetTransform();
+    return BodyFrame{V(xf.p), xf.q.c, xf.q.s};
+  }
+  glm::vec2 Position(const Body* body) const override { return V(B(body)->GetPosition()); }
+  float Angle(const Body* body) const override { return B(body)->GetAngle(); }
+  void SetTransform(Body* body, glm::vec2 position, float angle) override {
+    B(body)->SetTransform(V(position), angle);
+  }
+  glm::vec2 Velocity(const Body* body) const override { return V(B(body)->GetLinearVelocity()); }
+  void SetVelocity(Body* body, glm::vec2 velocity) override {
+    B(body)->SetLinearVelocity(V(velocity));
+  }
+  float AngularVelocity(const Body* body) const override { return B(body)->GetAngularVelocity(); }
+  void SetAngularVelocity(Body* body, float radiansPerSecond) override {
+    B(body)->SetAngularVelocity(radiansPerSecond);
+  }
+  bool IsAwake(const Body* body) const override { return B(body)->IsAwake(); }
+  void SetAwake(Body* body, bool awake) override { B(body)->SetAwake(awake); }
+  bool IsEnabled(const Body* body) const override { return B(body)->IsEnabled(); }
+  void SetEnabled(Body* body, bool enabled) override {
+    if (B(body)->IsEnabled() != enabled) B(body)->SetEnabled(enabled);
+  }
+  float Mass(const Body* body) const override { return B(body)->GetMass(); }
+  float Inertia(const Body* body) const override { return B(body)->GetInertia(); }
+  void ApplyForce(Body* body, glm::vec2 force) override {
+    B(body)->ApplyForceToCenter(V(force), true);
+  }
+  void ApplyImpulse(Body* body, glm::vec2 impulse) override {
+    B(body)->ApplyLinearImpulseToCenter(V(impulse), true);
+  }
+  void ApplyTorque(Body* body, float torque) override { B(body)->ApplyTorque(torque, true); }
+  void ApplyAngularImpulse(Body* body, float impulse) override {
+    B(body)->ApplyAngularImpulse(impulse, true);
+  }
+  void EachTouching(Body* body, FunctionRef<void(uint32_t, uint32_t, Body*)> visit) override {
+    for (b2ContactEdge* edge = B(body)->GetContactList(); edge; edge = edge->next) {
+      b2Contact* contact = edge->contact;
+      if (!contact->IsTouching()) continue;
+      visit(FixtureUser(contact->GetFixtureA()), FixtureUser(contact->GetFixtureB()),
+            Out(edge->other));
+    }
+  }
+
+  // --- Pieces ---
+  // A capsule is two circles and the box between them.
+  int AddPieces(Body* body, const PlanarShape& outline, const PieceDef& def,
+                Piece* out[kMaxPieces]) override {
+    b2FixtureDef fixture;
+    fixture.friction = def.friction;
+    fixture.restitution = def.restitution;
+    fixture.isSensor = def.sensor;
+    fixture.density = 0.0f;  // bodies get their mass from ResetMass
+    fixture.userData.pointer = def.user;
+    int count = 0;
+    auto add = [&](const b2Shape& s) {
+      fixture.shape = &s;
+      out[count++] = Out(B(body)->CreateFixture(&fixture));
+    };
+    using Kind = PlanarShape::Kind;
+    if (outline.kind == Kind::Polygon) {
+      b2Vec2 points[kMaxPolygonPoints];
+      for (int i = 0; i < outline.count; ++i) points[i] = V(outline.points[i]);
+      b2PolygonShape polygon;
+      polygon.Set(points, outline.count);
+      add(polygon);
+    } else if (outline.kind == Kind::Circle || outline.kind == Kind::Capsule) {
+      b2CircleShape circle;
+      circle.m_radius = outline.radius;
+      circle.m_p = V(outline.a);
+      add(circle);
+      if (outline.kind == Kind::Capsule) {
+        circle.m_p = V(outline.b);
+        add(circle);
+        // The straight part between the two end circles.
+        b2Vec2 side = V(outline.b) - V(outline.a);
+        side.Normalize();
+        side = outline.radius * b2Vec2(-side.y, side.x);
+        const b2Vec2 a = V(outline.a), b = V(outline.b);
+        const b2Vec2 corners[4] = {a - side, b - side, b + side, a + side};
+        b2PolygonShape middle;
+        middle.Set(corners, 4);
+        add(middle);
+      }
+    }
+    return count;
+  }
+  void DestroyPiece(Body* body, Piece* piece) override { B(body)->DestroyFixture(F(piece)); }
+  uint32_t UserOf(const Piece* piece) const override { return FixtureUser(F(piece)); }
+  Bounds BoundsOf(const Piece* piece) const override {
+    const b2AABB& box = F(piece)->GetAABB(0);
+    return Bounds{V(box.lowerBound), V(box.upperBound)};
+  }
+  void Refilter(Piece* piece) override { F(piece)->Refilter(); }
+  bool Overlap(const Piece* a, const Piece* b) const override {
+    const b2Fixture* x = F(a);
+    const b2Fixture* y = F(b);
+    return b2TestOverlap(x->GetAABB(0), y->GetAABB(0)) &&
+           ShapesOverlap(x->GetShape(), x->GetBody()->GetTransform(), y->GetShape(),
+                         y->GetBody()->GetTransform());
+  }
+  bool OverlapCircle(const Piece* piece, glm::vec2 centre, float radius) const override {
+    b2CircleShape circle;
+    circle.m_radius = std::max(radius, b2_epsilon);
+    circle.m_p = V(centre);
+    b2Transform identity;
+    identity.SetIdentity();
+    const b2Fixture* f = F(piece);
+    return ShapesOverlap(&circle, identity, f->GetShape(), f->GetBody()->GetTransform());
+  }
+
+  // --- Queries ---
+  void QueryBounds(const Bounds& box, FunctionRef<bool(Piece*)> visit) const override {
+    struct Query final : b2QueryCallback {
+      FunctionRef<bool(Piece*)>& visit;
+      explicit Query(FunctionRef<bool(Piece*)>& v) : visit(v) {}
+      bool ReportFixture(b2Fixture* fixture) override { return visit(Out(fixture)); }
+    } query(visit);
+    b2AABB aabb;
+    aabb.lowerBound = V(box.lower);
+    aabb.upperBound = V(box.upper);
+    _world.QueryAABB(&query, aabb);
+  }
+  // Walks the broad phase's tree along the segment, shortening the walk to
+  // what the visitor still wants.
+  void CastSegment(glm::vec2 from, glm::vec2 to,
+                   FunctionRef<float(Piece*, float)> visit) const override {
+    const b2BroadPhase& broadPhase = _world.GetContactManager().m_broadPhase;
+    struct Walk final {
+      const b2BroadPhase& broadPhase;
+      FunctionRef<float(Piece*, float)>& visit;
+      float RayCastCallback(const b2RayCastInput& input, int32 proxy) {
+        b2Fixture* fixture = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxy))->fixture;
+        return std::min(visit(Out(fixture), input.maxFraction), input.maxFraction);
+      }
+    } walk{broadPhase, visit};
+    b2RayCastInput input;
+    input.p1 = V(from);
+    input.p2 = V(to);
+    input.maxFraction = 1.0f;
+    broadPhase.RayCast(&walk, input);
+  }
+
+ private:
+  // b2ContactFilter: sensors never touch; the world judges the rest.
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    if (a->IsSensor() || b->IsSensor()) return false;
+    return !_listener || _listener->ShouldCollide(FixtureUser(a), FixtureUser(b));
+  }
+  // b2ContactListener: called inside the step; the world only records it.
+  void BeginContact(b2Contact* contact) override {
+    const b2Fixture* a = contact->GetFixtureA();
+    const b2Fixture* b = contact->GetFixtureB();
+    if (a->IsSensor() || b->IsSensor() || !_listener) return;
+    _listener->ContactBegan(FixtureUser(a), FixtureUser(b));
+  }
+
+  StepListener* _listener;
+  b2World _world;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeBox2DBackend(StepListener* listener) {
+  return std::make_unique<Box2DBackend>(listener);
+}
+
+}  // namespace dh::physics
