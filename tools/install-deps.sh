@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   cmake ninja-build g++ pkg-config
   # engine libraries
-  libsdl2-dev libepoxy-dev libopenal-dev libbox2d-dev libsqlite3-dev
+  libsdl2-dev libepoxy-dev libopenal-dev libbox2d-dev libchipmunk-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev libharfbuzz-dev
   libfontconfig-dev libfribidi-dev
   # fonts of the texts, found through fontconfig: Noto Sans for Latin,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <string>
 #include <type_traits>
 
 namespace dh::app {
@@ -38,6 +39,7 @@ const char* UsageText() {
          "                        printing the time since the process started\n"
          "  --reloads N           then press the level step button N times, printing\n"
          "                        each reload's time to the new scene's first frame\n"
+         "  --physics NAME        the physics library: box2d (the default) or chipmunk\n"
          "  --help                this text\n";
 }
 
@@ -66,7 +68,8 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
 }
 
 bool TakesValue(const std::string& flag) {
-  for (const char* other : {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set"})
+  for (const char* other :
+       {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set", "--physics"})
     if (flag == other) return true;
   return TextOptions().contains(flag);
 }
@@ -85,6 +88,15 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options& o, s
     unsigned long long seed = 0;
     if (!count(seed)) return false;
     o.seed = seed;
+    return true;
+  }
+  if (flag == "--physics") {
+    const auto physics = ParsePhysicsBackend(value);
+    if (!physics) {
+      error = "--physics needs box2d or chipmunk, got \"" + value + "\"";
+      return false;
+    }
+    o.physics = *physics;
     return true;
   }
   if (flag == "--ads") {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/engine.h"
+
 namespace dh::app {
 
 struct Options {
@@ -25,6 +27,7 @@ struct Options {
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
   bool exitWhenInteractive = false;  // print the start-up time and quit (app/timing_probe.h)
   int reloads = 0;                   // level step presses to time after the start
+  PhysicsBackend physics = EngineConfig{}.physics;
   bool help = false;
 };
 

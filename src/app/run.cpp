@@ -130,7 +130,8 @@ int Run(const Options& options, const char* argv0) {
                " does not exist; every picture, sound and data file will be missing");
   Profile profile;
   if (!OpenProfile(options, profile)) return 1;
-  Log::Info("Profile: " + profile.directory + ", assets: " + Assets::Root());
+  Log::Info("Profile: " + profile.directory + ", assets: " + Assets::Root() +
+            ", physics: " + PhysicsBackendName(options.physics));
 
   const bool windowed = WantsWindow(options);
   if (!options.screenshotFile.empty() && !windowed) {
@@ -141,7 +142,8 @@ int Run(const Options& options, const char* argv0) {
   }
   int exitCode = 0;
   {
-    Engine engine(EngineConfig{.headless = !windowed, .seed = options.seed.value_or(0)});
+    Engine engine(EngineConfig{
+        .headless = !windowed, .seed = options.seed.value_or(0), .physics = options.physics});
     const auto sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, profile));
     StartLocalization(options.language);
     TimingProbe* probe = options.exitWhenInteractive

@@ -9,10 +9,10 @@ namespace {
 
 TEST(Options, ReadCountsAndTexts) {
   std::string error;
-  const auto o =
-      app::ParseOptions({"--runs", "3", "--frames", "0", "--seed", "18446744073709551615",
-                         "--profile", "p", "--script", "s.txt", "--lang", "ru"},
-                        error);
+  const auto o = app::ParseOptions(
+      {"--runs", "3", "--frames", "0", "--seed", "18446744073709551615", "--profile", "p",
+       "--script", "s.txt", "--lang", "ru", "--physics", "chipmunk"},
+      error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->runs, 3);
   EXPECT_EQ(o->frames, 0);
@@ -20,6 +20,7 @@ TEST(Options, ReadCountsAndTexts) {
   EXPECT_EQ(o->profileDir, "p");
   EXPECT_EQ(o->scriptFile, "s.txt");
   EXPECT_EQ(o->language, "ru") << "checked against the table when it is read";
+  EXPECT_EQ(o->physics, PhysicsBackend::Chipmunk);
   EXPECT_TRUE(o->headless) << "a script runs headless";
 
   const auto timed = app::ParseOptions({"--reloads", "4"}, error);
@@ -43,6 +44,14 @@ TEST(Options, RefuseBadValuesWithTheReason) {
       {{"--reloads", "2", "--autoplay"}, "not with --autoplay"},
       {{"--exit-when-interactive", "--screenshot", "f.png"},
        "not with --autoplay, --script or --screenshot"},
+      {{"--runs", "-1"}, "whole number"},
+      {{"--frames", "12x"}, "whole number"},
+      {{"--seed", "-5"}, "whole number"},
+      {{"--runs", "99999999999"}, "whole number"},
+      {{"--frames"}, "needs a value"},
+      {{"--fast"}, "unknown option: --fast"},
+      {{"run"}, "unknown option: run"},
+      {{"--physics", "havok"}, "box2d or chipmunk"},
   };
   for (const auto& c : cases) {
     std::string error;

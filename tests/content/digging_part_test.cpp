@@ -485,5 +485,81 @@ TEST_F(DiggingContentTest, InABoostedDigMostBrokenBlocksAreSoldAndNoneFallsForEv
   EXPECT_EQ(below, 0) << "loose blocks under the level";
 }
 
+// Broken blocks at their fastest: the head's break impulse throws a block at
+// up to 20 units a second down or 10 sideways, and a fall from the wall's top
+// adds more before the floor: about 26 units a second there, half a unit, or
+// three blocks, per physics step.
+class FastBlocksTest : public DiggingContentTest {
+ protected:
+  // Block i of the wall, broken as the head breaks it, at `from` with `velocity`.
+  GameObject* Throw(size_t i, const glm::vec3& from, const glm::vec3& velocity) {
+    GameObject* block = FindObjectOfType<Map>()->blocks[i].Get();
+    block->SetActive(true);
+    block->GetTransform()->SetPosition(from);
+    block->SetTag("Player");
+    auto* body = block->AddComponent<Rigidbody>();
+    body->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                         RigidbodyConstraints::FreezeRotationX |
+                         RigidbodyConstraints::FreezeRotationY);
+    body->SetMass(0.1f);
+    body->SetVelocity(velocity);
+    return block;
+  }
+  static constexpr float kWallTop = content::layout::kWallOrigin.y + content::layout::kWallSize;
+};
+
+TEST_F(FastBlocksTest, NoneGoesThroughTheFloorThePitOrTheirWalls) {
+  LoadGameScene();
+  auto* map = FindObjectOfType<Map>();
+  for (const auto& block : map->blocks) block->SetActive(false);  // the wall out of the way
+  struct Shot {
+    glm::vec3 from, velocity;
+  };
+  std::vector<Shot> shots;
+  // Down from the wall's top onto the floor and the pit's bottom.
+  for (float x = 1.2f; x < 18.4f; x += 0.3f) shots.push_back({{x, kWallTop, 0}, {0, -20, 0}});
+  // Left at the back wall, right at the pit's far wall and the stop above it.
+  for (float y = 0.7f; y < 2.5f; y += 0.3f) shots.push_back({{3.0f, y, 0}, {-10, 0, 0}});
+  for (float y = -1.2f; y < kWallTop; y += 0.4f) shots.push_back({{16.4f, y, 0}, {10, 0, 0}});
+  ASSERT_LT(shots.size(), map->blocks.size());
+  std::vector<GameObject*> thrown;
+  for (size_t i = 0; i < shots.size(); ++i)
+    thrown.push_back(Throw(i, shots[i].from, shots[i].velocity));
+  Seconds(3.0);
+  // A block through a floor or wall falls into the net under the level.
+  EXPECT_EQ(FindObjectOfType<LostBlocks>()->retired, 0);
+  for (size_t i = 0; i < thrown.size(); ++i) {
+    if (!thrown[i]->ActiveSelf()) continue;  // sold in the pit
+    const glm::vec3 p = thrown[i]->GetTransform()->Position();
+    EXPECT_TRUE(p.x > 0.8f && p.x < 18.6f && p.y > -1.8f)
+        << "thrown from " << shots[i].from.x << ", " << shots[i].from.y << " now at " << p.x << ", "
+        << p.y;
+  }
+}
+
+TEST_F(FastBlocksTest, NoneSinksIntoTheStandingWall) {
+  // The last level's picture fills every cell.
+  const auto text = Assets::ReadText("levels/levels.json");
+  const auto table = text ? JsonUtility::Parse(*text, "levels.json") : std::nullopt;
+  ASSERT_TRUE(table && table->contains("levels"));
+  KeyValueStore::SetInt("Level", static_cast<int>((*table)["levels"].size()) - 1);
+  LoadGameScene();
+  auto* map = FindObjectOfType<Map>();
+  ASSERT_EQ(map->blocks.size(), static_cast<size_t>(Map::kCells));
+  // The bottom row's blocks, thrown down onto the top of the wall.
+  std::vector<GameObject*> thrown;
+  for (int c = 2; c < Map::kColumns - 2; c += 3) {
+    const float x = content::layout::kWallOrigin.x + (c + 0.5f) * content::layout::kBlockSize;
+    thrown.push_back(Throw(static_cast<size_t>(c), {x, kWallTop + 0.3f, 0}, {0, -20, 0}));
+  }
+  Seconds(0.3);
+  const float left = content::layout::kWallOrigin.x, right = left + content::layout::kWallSize;
+  for (GameObject* block : thrown) {
+    const glm::vec3 p = block->GetTransform()->Position();
+    if (p.x < left || p.x > right) continue;  // bounced off the wall's side
+    EXPECT_GT(p.y, kWallTop - 0.5f * content::layout::kBlockSize) << "at x " << p.x;
+  }
+}
+
 }  // namespace
 }  // namespace dh

@@ -18,8 +18,12 @@
 //   static and kinematic pieces and gives up the part of its speed into the
 //   first one it meets (see LimitFastBodies).
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <chipmunk/chipmunk.h>
@@ -27,6 +31,7 @@
 #include <chipmunk/chipmunk_unsafe.h>   // the probe circle of OverlapCircle is resized in place
 
 #include "physics/backend.h"
+#include "platform/engine/log.h"
 
 namespace dh::physics {
 namespace {
@@ -150,9 +155,30 @@ PieceMass MassOf(const PlanarShape& outline) {
   return mass;
 }
 
+// A new space. Chipmunk's debug build (Debian's) announces itself on standard
+// output when the process makes its first space; the game's standard output
+// carries its reports (the bot's runs, scenario results), so that first space
+// is made with standard output pointed at nothing and the news goes to the log.
+cpSpace* NewSpace() {
+  static bool announced = false;
+  if (announced) return cpSpaceNew();
+  announced = true;
+  std::fflush(stdout);
+  const int saved = dup(STDOUT_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const bool muted = saved >= 0 && nowhere >= 0 && dup2(nowhere, STDOUT_FILENO) >= 0;
+  cpSpace* space = cpSpaceNew();
+  std::fflush(stdout);
+  if (muted) dup2(saved, STDOUT_FILENO);
+  if (saved >= 0) close(saved);
+  if (nowhere >= 0) close(nowhere);
+  Log::Info(std::string("Physics: Chipmunk ") + cpVersionString);
+  return space;
+}
+
 class ChipmunkBackend final : public Backend {
  public:
-  explicit ChipmunkBackend(StepListener* listener) : _listener(listener), _space(cpSpaceNew()) {
+  explicit ChipmunkBackend(StepListener* listener) : _listener(listener), _space(NewSpace()) {
     cpSpaceSetGravity(_space, cpv(0.0, -9.81));
     cpSpaceSetCollisionSlop(_space, kLinearSlop);
     cpSpaceSetSleepTimeThreshold(_space, kTimeToSleep);
