@@ -1,4 +1,5 @@
-// Whole-game benchmarks: the autoplay bot playing the real scenes headless.
+// Whole-game benchmarks: the autoplay bot playing the real scenes headless,
+// once on each physics back end in the same run.
 //
 //   BotRunPowerZero   one bot run from the menu at upgrade level 0
 //   BoostedFullWall   three minutes of digging through the full wall (the
@@ -6,13 +7,18 @@
 //                     at its longest and the power boost held for the whole
 //                     run (every touched block breaks): the tank holds 600
 //                     units, 180 s at full steering
+//   (the missile salvo joins these once missiles exist: a run that fires
+//   them at the full wall)
 //
-// Counters: physics step median and p99 over the run's steps (the whole
-// step: FixedUpdate callbacks, the Box2D step and trigger callbacks), the
-// session's wall time per simulated game second, how many times faster than
-// real time it simulates, the process's peak resident memory, and the most
-// broken blocks in play at once (loose bodies not yet sold), and how many
-// left the playfield and were retired unsold. Run single-threaded on one core:
+// Counters, per back end (box2d_..., chipmunk_...): physics step median and
+// p99 over the run's steps (the whole step: FixedUpdate callbacks, the back
+// end's step and trigger callbacks), the session's wall time per simulated
+// game second, how many times faster than real time it simulates, the most
+// broken blocks in play at once (loose bodies not yet sold), how many left
+// the playfield and were retired unsold, and the share of the run's broken
+// blocks that were sold; then chipmunk_per_box2d_p50 and _p99, the ratios of
+// the step figures, and the process's peak resident memory. Run
+// single-threaded on one core:
 //   taskset -c 2 build/bin/game_run_bench
 
 #include <benchmark/benchmark.h>
@@ -57,6 +63,7 @@ class StepTimer final : public EngineSystem {
  public:
   std::vector<double> stepsMs;
   int loosePeak = 0;
+  int broken = 0, hidden = 0;  // at the last count of the run
 
   void BeginFrame() override { _mark = Clock::now(); }
   void FixedStep() override {
@@ -64,20 +71,28 @@ class StepTimer final : public EngineSystem {
     const GameManager* manager = GameManager::Instance();
     if (manager && manager->gameState == GameManager::GameState::GameStart) {
       stepsMs.push_back(std::chrono::duration<double, std::milli>(now - _mark).count());
-      if (stepsMs.size() % 50 == 0) CountLoose();  // once a game second, outside the timing
+      if (stepsMs.size() % 50 == 0) CountBlocks();  // once a game second, outside the timing
     }
     _mark = Clock::now();
   }
 
  private:
-  void CountLoose() {
+  void CountBlocks() {
     const Map* map = FindObjectOfType<Map>();
     if (!map) return;
-    int loose = 0;
-    for (const Ref<GameObject>& ref : map->blocks)
-      if (const GameObject* block = ref.Get(); block && block->ActiveInHierarchy())
-        loose += block->CompareTag("Player") || block->CompareTag("GemCollected");
+    int loose = 0, count = 0, gone = 0;
+    for (const Ref<GameObject>& ref : map->blocks) {
+      const GameObject* block = ref.Get();
+      if (!block || !(block->CompareTag("Player") || block->CompareTag("GemCollected"))) continue;
+      ++count;
+      if (block->ActiveInHierarchy())
+        ++loose;
+      else
+        ++gone;
+    }
     loosePeak = std::max(loosePeak, loose);
+    broken = count;
+    hidden = gone;
   }
 
   Clock::time_point _mark = Clock::now();
@@ -103,13 +118,14 @@ struct GameSession {
   StepTimer* timer = nullptr;
 
   // `profile` fills the fresh player's store before the game starts.
-  GameSession(uint64_t seed, const std::function<void()>& profile) {
+  GameSession(uint64_t seed, PhysicsBackend physics, const std::function<void()>& profile) {
     Log::SetConsoleLevel(LogLevel::Exception);
     Assets::SetRoot(DRILLHEAD_ASSETS_DIR);
     KeyValueStore::Install(store.get());
     if (profile) profile();
     Preloader::ResetConfiguration();
-    engine = std::make_unique<Engine>(EngineConfig{.headless = true, .seed = seed});
+    engine =
+        std::make_unique<Engine>(EngineConfig{.headless = true, .seed = seed, .physics = physics});
     sdks = sdk::InstallStandIns(*engine, {});
     timer = &engine->AddSystem<StepTimer>();
     content::RegisterContent();
@@ -122,32 +138,56 @@ struct GameSession {
   }
 };
 
-void Report(benchmark::State& state, const GameSession& session, double wallSeconds,
-            double gameSeconds) {
-  const auto& steps = session.timer->stepsMs;
-  state.counters["step_p50_ms"] = Percentile(steps, 0.5);
-  state.counters["step_p99_ms"] = Percentile(steps, 0.99);
-  state.counters["steps"] = static_cast<double>(steps.size());
-  state.counters["wall_ms_per_game_s"] = gameSeconds > 0 ? 1000.0 * wallSeconds / gameSeconds : 0;
-  state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
-  state.counters["peak_rss_mb"] = PeakResidentMb();
-  state.counters["loose_peak"] = session.timer->loosePeak;
+struct RunFigures {
+  double p50 = 0, p99 = 0;
+};
+
+// One back end's counters, prefixed with its name.
+RunFigures Report(benchmark::State& state, PhysicsBackend physics, const GameSession& session,
+                  double wallSeconds, double gameSeconds) {
+  const std::string name = std::string(PhysicsBackendName(physics)) + "_";
+  const StepTimer& timer = *session.timer;
+  const RunFigures figures{Percentile(timer.stepsMs, 0.5), Percentile(timer.stepsMs, 0.99)};
+  state.counters[name + "step_p50_ms"] = figures.p50;
+  state.counters[name + "step_p99_ms"] = figures.p99;
+  state.counters[name + "wall_ms_per_game_s"] =
+      gameSeconds > 0 ? 1000.0 * wallSeconds / gameSeconds : 0;
+  state.counters[name + "x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+  state.counters[name + "loose_peak"] = timer.loosePeak;
   // Broken blocks that left the playfield and were taken out of play unsold.
-  if (const auto* lost = FindObjectOfType<LostBlocks>()) state.counters["lost"] = lost->retired;
+  const auto* lost = FindObjectOfType<LostBlocks>();
+  const int retired = lost ? lost->retired : 0;
+  state.counters[name + "lost"] = retired;
+  if (timer.broken > 0)
+    state.counters[name + "sold_share"] =
+        static_cast<double>(timer.hidden - retired) / static_cast<double>(timer.broken);
+  return figures;
 }
 
-// Plays the bot's runs in a fresh session.
+// Plays the bot's runs in a fresh session on each back end, one after the other.
 void PlayBot(benchmark::State& state, app::AutoplayOptions options,
              const std::function<void()>& profile = {}) {
   for (auto _ : state) {
-    GameSession session(7, profile);
-    std::ostringstream out, err;
-    const auto start = Clock::now();
-    const int exit = app::RunAutoplay(*session.engine, options, out, err);
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    if (exit != 0) state.SkipWithError(err.str().c_str());
-    Report(state, session, wall, Time::GameTime());
-    state.SetLabel(out.str().substr(0, out.str().find('\n')));
+    RunFigures figures[2];
+    std::string label;
+    for (PhysicsBackend physics : {PhysicsBackend::Box2D, PhysicsBackend::Chipmunk}) {
+      GameSession session(7, physics, profile);
+      std::ostringstream out, err;
+      const auto start = Clock::now();
+      const int exit = app::RunAutoplay(*session.engine, options, out, err);
+      const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+      if (exit != 0) state.SkipWithError(err.str().c_str());
+      figures[physics == PhysicsBackend::Chipmunk] =
+          Report(state, physics, session, wall, Time::GameTime());
+      label += std::string(label.empty() ? "" : " | ") + PhysicsBackendName(physics) + ": " +
+               out.str().substr(0, out.str().find('\n'));
+    }
+    if (figures[0].p50 > 0)
+      state.counters["chipmunk_per_box2d_p50"] = figures[1].p50 / figures[0].p50;
+    if (figures[0].p99 > 0)
+      state.counters["chipmunk_per_box2d_p99"] = figures[1].p99 / figures[0].p99;
+    state.counters["peak_rss_mb"] = PeakResidentMb();
+    state.SetLabel(label);
   }
 }
 

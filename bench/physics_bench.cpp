@@ -1,20 +1,29 @@
-// Physics step costs on the full wall.
+// Physics step costs on the full wall, for each physics back end.
 //
 // BM_WallStep: 6,400 static blocks (80 x 80, 0.125 apart) and N loose blocks
 // that fall onto a ramp above the wall, slide off its low end into a sell
 // trigger that hides them, and are shown again at their drop point on the
 // next step (so N stays loaded). Each iteration runs one engine frame with one
-// physics step; next to it, the same scene in a bare Box2D world (the same
-// fixtures on the same bodies, the sell handled by a contact listener) is
-// stepped too, and the counters give median and p99 of both and their ratio.
-// The arguments are (loose bodies, static cell size; 0 = a body per block,
-// velocity iterations: Box2D's default 8, or the 2 the game runs with when its
-// optimisation setting is on). The counter "contacts" is Box2D's contact
-// count at the end: Box2D's per-step walks over the contact list (collision,
-// islands, time of impact) dominate the cost of a pile of loose blocks.
+// physics step on the back end under test; next to it, the same scene in a
+// bare Box2D world (the same fixtures on the same bodies, the sell handled by
+// a contact listener) is stepped too, and the counters give median and p99 of
+// both and their ratio, measured in the same run. The arguments are (loose
+// bodies, static cell size; 0 = a body per block, velocity iterations: Box2D's
+// default 8, or the 2 the game runs with when its optimisation setting is on,
+// back end: 0 Box2D, 1 Chipmunk). "sold_per_step" and "bare_sold_per_step"
+// compare how well the blocks flow to the sell point; "contacts" is the back
+// end's count of touching pairs at the end.
+//
+// BM_Pile: N loose blocks dropped into a bin 3 units wide, stepped for five
+// seconds: the step's cost while the pile forms and settles, and at the end
+// how many blocks still move (a stable pile sleeps) and how high it stands (a
+// soft solver lets it sink into itself).
 //
 // BM_HeadTriggerStay: a kinematic drill head whose capsule trigger touches 40
 // static blocks; one frame per iteration, against the same wall without it.
+//
+// The missile salvo (hundreds of blocks blown loose at once) joins these
+// scenes once missiles exist.
 
 #include <benchmark/benchmark.h>
 
@@ -186,6 +195,8 @@ class BareScene final : public b2ContactListener {
     }
   }
 
+  int64_t sold = 0;
+
   void Step(int velocityIterations, int positionIterations) {
     for (b2Body* body : _sold) {
       body->SetTransform(DropPoint(static_cast<int>(body->GetUserData().pointer)), 0.0f);
@@ -196,6 +207,7 @@ class BareScene final : public b2ContactListener {
     _sold.clear();
     _world.Step(kStep, velocityIterations, positionIterations);
     for (b2Body* body : _entered) body->SetEnabled(false);
+    sold += static_cast<int64_t>(_entered.size());
     _sold.swap(_entered);
   }
 
@@ -220,11 +232,16 @@ class BareScene final : public b2ContactListener {
 
 // --- Benchmarks ---
 
+PhysicsBackend BackendArgument(const benchmark::State& state, int index) {
+  return state.range(index) != 0 ? PhysicsBackend::Chipmunk : PhysicsBackend::Box2D;
+}
+
 void BM_WallStep(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Error);
   const int loose = static_cast<int>(state.range(0));
   const float cellSize = static_cast<float>(state.range(1));
-  Engine engine;
+  const PhysicsBackend backend = BackendArgument(state, 3);
+  Engine engine(EngineConfig{.physics = backend});
   PhysicsWorld::Current()->SetStaticCellSize(cellSize);
   BuildWall();
   Seller* seller = BuildRampAndSell(loose);
@@ -237,7 +254,7 @@ void BM_WallStep(benchmark::State& state) {
     bare.Step(velocity, position);
   }
   std::vector<double> ours, theirs;
-  const int64_t soldBefore = seller->count;
+  const int64_t soldBefore = seller->count, bareSoldBefore = bare.sold;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     engine.Frame(kStep);
@@ -248,20 +265,73 @@ void BM_WallStep(benchmark::State& state) {
     theirs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
   }
   const double oursMedian = Percentile(ours, 0.5), theirsMedian = Percentile(theirs, 0.5);
+  const auto steps = static_cast<double>(state.iterations());
+  state.SetLabel(PhysicsBackendName(backend));
   state.counters["median_us"] = oursMedian;
   state.counters["p99_us"] = Percentile(ours, 0.99);
   state.counters["bare_median_us"] = theirsMedian;
   state.counters["bare_p99_us"] = Percentile(theirs, 0.99);
-  state.counters["sold_per_step"] =
-      static_cast<double>(seller->count - soldBefore) / static_cast<double>(state.iterations());
+  state.counters["sold_per_step"] = static_cast<double>(seller->count - soldBefore) / steps;
+  state.counters["bare_sold_per_step"] = static_cast<double>(bare.sold - bareSoldBefore) / steps;
   state.counters["contacts"] = PhysicsWorld::Current()->Backend().ContactCount();
   state.counters["ratio"] = theirsMedian > 0 ? oursMedian / theirsMedian : 0.0;
 }
 BENCHMARK(BM_WallStep)
-    ->ArgsProduct({{0, 200, 500, 1000}, {1, 0}, {8}})
-    ->ArgsProduct({{200, 500, 1000}, {1}, {2}})
-    ->ArgNames({"loose", "cell", "solver"})
-    ->Iterations(1500)
+    ->ArgsProduct({{0}, {1, 0}, {8}, {0, 1}})
+    ->ArgsProduct({{200, 500, 1000, 2000}, {1}, {2, 8}, {0, 1}})
+    ->ArgNames({"loose", "cell", "solver", "chipmunk"})
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+
+// A bin 3 units wide and 12 high, its floor at y 0, with N blocks dropped
+// into it in rows from above.
+void BuildBin(int blocks) {
+  Block(nullptr, {1.5f, -0.5f, 0}, {5.0f, 1.0f, 1.0f});
+  Block(nullptr, {-0.5f, 6.0f, 0}, {1.0f, 12.0f, 1.0f});
+  Block(nullptr, {3.5f, 6.0f, 0}, {1.0f, 12.0f, 1.0f});
+  for (int i = 0; i < blocks; ++i) {
+    const glm::vec3 p{0.15f + (i % 18) * 0.15f, 0.5f + (i / 18) * 0.15f, 0.0f};
+    GameObject* go = Block(nullptr, p, glm::vec3(kBlock));
+    go->GetTransform()->SetLocalEulerAngles({0, 0, 7.0f * static_cast<float>(i % 5)});
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                       RigidbodyConstraints::FreezeRotationX |
+                       RigidbodyConstraints::FreezeRotationY);
+    rb->SetMass(0.1f);
+  }
+}
+
+void BM_Pile(benchmark::State& state) {
+  Log::SetConsoleLevel(LogLevel::Error);
+  const int loose = static_cast<int>(state.range(0));
+  const PhysicsBackend backend = BackendArgument(state, 2);
+  Engine engine(EngineConfig{.physics = backend});
+  BuildBin(loose);
+  Physics::SetDefaultSolverIterations(static_cast<int>(state.range(1)));
+  std::vector<double> steps;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.Frame(kStep);
+    steps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+  }
+  int moving = 0;
+  float top = 0.0f;
+  for (Rigidbody* rb : FindObjectsOfType<Rigidbody>()) {
+    moving += !rb->IsSleeping();
+    top = std::max(top, rb->GetTransform()->Position().y);
+  }
+  state.SetLabel(PhysicsBackendName(backend));
+  state.counters["median_us"] = Percentile(steps, 0.5);
+  state.counters["p99_us"] = Percentile(steps, 0.99);
+  state.counters["moving_at_end"] = moving;
+  state.counters["pile_top"] = top;
+  // The height the blocks would stand at packed edge to edge without gaps.
+  state.counters["packed_top"] = static_cast<float>(loose) * kBlock * kBlock / 3.0f;
+}
+BENCHMARK(BM_Pile)
+    ->ArgsProduct({{500, 1000}, {2, 8}, {0, 1}})
+    ->ArgNames({"loose", "solver", "chipmunk"})
+    ->Iterations(250)  // five seconds
     ->Unit(benchmark::kMicrosecond);
 
 class StayCounter final : public Component {
@@ -273,7 +343,7 @@ class StayCounter final : public Component {
 void BM_HeadTriggerStay(benchmark::State& state) {
   Log::SetConsoleLevel(LogLevel::Error);
   const bool withHead = state.range(0) != 0;
-  Engine engine;
+  Engine engine(EngineConfig{.physics = BackendArgument(state, 1)});
   BuildWall();
   StayCounter* counter = nullptr;
   if (withHead) {
@@ -293,7 +363,10 @@ void BM_HeadTriggerStay(benchmark::State& state) {
     state.counters["stays_per_step"] =
         static_cast<double>(counter->stays) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HeadTriggerStay)->Arg(0)->Arg(1)->ArgName("head")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadTriggerStay)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"head", "chipmunk"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

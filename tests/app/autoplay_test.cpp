@@ -27,7 +27,7 @@ namespace {
 class AutoplayTest : public test::SdkTest {
  protected:
   AutoplayTest() {
-    if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
+    UseShippedAssets();
     Preloader::ResetConfiguration();
     KeyValueStore::Install(store.get());
   }

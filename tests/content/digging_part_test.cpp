@@ -468,10 +468,15 @@ TEST_F(DiggingContentTest, InABoostedDigMostBrokenBlocksAreSoldAndNoneFallsForEv
   auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
   stick->TakeOver();
   auto* map = FindObjectOfType<Map>();
-  for (int i = 0; i < 150; ++i) {
+  const auto* progress = FindObjectOfType<Progress>();
+  // Short of completing the level, which would load the scene anew; then the
+  // head holds still while the last broken blocks roll down.
+  for (int i = 0; i < 150 && progress->currentCount > 150; ++i) {
     if (!test::SteerToNearestBlock(*stick)) break;
     Seconds(0.2);
   }
+  stick->Set(glm::vec2(0.0f));
+  Seconds(5.0);
   int broken = 0, hidden = 0, below = 0;
   for (const auto& block : map->blocks) {
     if (!block->CompareTag("Player") && !block->CompareTag("GemCollected")) continue;

@@ -34,7 +34,8 @@ void EngineTest::Frames(int count, double frameSeconds) {
 }
 
 void EngineTest::UseShippedAssets() {
-  if (const char* root = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(root);
+  const char* root = std::getenv("DRILLHEAD_ASSETS");
+  Assets::SetRoot(root && *root ? root : DRILLHEAD_TEST_ASSETS);
 }
 
 }  // namespace dh::test

@@ -28,7 +28,8 @@ class EngineTest : public ::testing::Test {
   void Frames(int count, double frameSeconds = 1.0 / 60.0);
   // Advances real time in frames of 1/60 s.
   void Seconds(double seconds) { engine->Advance(seconds); }
-  // Points the asset root at the shipped assets/ (set by the test runner).
+  // Points the asset root at the shipped assets/ (DRILLHEAD_ASSETS when the
+  // test runner sets it, else the source tree's).
   static void UseShippedAssets();
 
   // Log lines at warning level or above seen since the test began.

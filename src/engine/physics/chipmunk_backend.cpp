@@ -13,7 +13,9 @@
 //   ranges decide the rest, in the default handler's begin callback.
 // - Gravity scale and Box2D-style damping per body: a velocity function.
 // - A body that is not enabled leaves the space with its pieces.
-// - No continuous collision: before each step a body that would move farther
+// - Order: bodies move after their contacts are solved, as in Box2D (see
+//   MoveBodies).
+// - No continuous collision: after the solve a body that would move farther
 //   than its own inner radius sweeps that circle along its motion against
 //   static and kinematic pieces and gives up the part of its speed into the
 //   first one it meets (see LimitFastBodies).
@@ -44,9 +46,9 @@ const cpShapeFilter kSolidFilter{CP_NO_GROUP, kSolid, kSolid};
 const cpShapeFilter kSensorFilter{CP_NO_GROUP, kSensor, kSolid};
 // Pieces with a restitution above 0, whose contacts mix it as the larger side.
 constexpr cpCollisionType kBouncy = 1;
-// How far a fast body may still move into the piece its sweep met, as a share
-// of its inner radius: enough to make the contact in that step.
-constexpr double kSweepSkin = 0.25;
+// How far a swept body may still move into the piece its sweep met: the
+// collision slop, enough to make the contact in that step.
+constexpr double kSweepSkin = kLinearSlop;
 // Box2D's time to sleep.
 constexpr double kTimeToSleep = 0.5;
 
@@ -83,7 +85,7 @@ struct ChipBody {
   bool enabled = true;            // in the space
   bool awake = true;              // kinematic bodies only: Chipmunk keeps no such flag
   int32_t slot = -1;              // place in _bodies
-  int32_t movingSlot = -1;        // place in _dynamic
+  int32_t movingSlot = -1;        // place in _moving
   // The sweep of a fast body: the inner radius of its solid pieces and the
   // collider that stands for it in the world's contact filter.
   bool sweepStale = true;
@@ -208,16 +210,23 @@ class ChipmunkBackend final : public Backend {
   // --- World ---
   // Chipmunk corrects overlap with bias impulses inside its velocity
   // iterations, so it gets what Box2D spends on both kinds of pass.
-  void Step(float dt, int velocityIterations, int positionIterations) override {
-    cpSpaceSetIterations(_space, std::max(1, velocityIterations + positionIterations));
-    LimitFastBodies(dt);
+  // Chipmunk's iterations get the contact solver's count; its overlap
+  // correction rides in the same iterations (bias impulses), so the position
+  // count has no pass of its own. More iterations make the piles stiffer: at
+  // Box2D's sum the head jams in the loose blocks of a boosted dig. Bodies
+  // move after the solve, as in Box2D (see MoveBodies).
+  void Step(float dt, int velocityIterations, int) override {
+    cpSpaceSetIterations(_space, std::max(1, velocityIterations));
     cpSpaceStep(_space, dt);
+    LimitFastBodies(dt);
+    MoveBodies(dt);
   }
   glm::vec2 Gravity() const override { return V(cpSpaceGetGravity(_space)); }
   void SetGravity(glm::vec2 gravity) override {
     cpSpaceSetGravity(_space, V(gravity));
-    for (ChipBody* record : _dynamic)
-      if (record->enabled) cpBodyActivate(record->body);
+    for (ChipBody* record : _moving)
+      if (record->enabled && cpBodyGetType(record->body) == CP_BODY_TYPE_DYNAMIC)
+        cpBodyActivate(record->body);
   }
   int BodyCount() const override { return static_cast<int>(_bodies.size()); }
   int ContactCount() const override { return _space->arbiters->num; }
@@ -232,12 +241,13 @@ class ChipmunkBackend final : public Backend {
     record->awake = def.awake;
     cpBodySetUserData(record->body, record);
     cpBodySetVelocityUpdateFunc(record->body, IntegrateVelocity);
+    cpBodySetPositionUpdateFunc(record->body, [](cpBody*, cpFloat) {});  // see MoveBodies
     cpBodySetAngle(record->body, def.angle);
     cpBodySetPosition(record->body, V(def.position));
     cpSpaceAddBody(_space, record->body);
     record->slot = static_cast<int32_t>(_bodies.size());
     _bodies.push_back(record);
-    if (def.type == BodyType::Dynamic) AddDynamic(record);
+    if (def.type != BodyType::Static) AddMoving(record);
     return Out(record);
   }
   void DestroyBody(Body* body) override {
@@ -248,7 +258,7 @@ class ChipmunkBackend final : public Backend {
     }
     if (record->enabled) cpSpaceRemoveBody(_space, record->body);
     cpBodyFree(record->body);
-    RemoveDynamic(record);
+    RemoveMoving(record);
     _bodies[static_cast<size_t>(record->slot)] = _bodies.back();
     _bodies[static_cast<size_t>(record->slot)]->slot = record->slot;
     _bodies.pop_back();
@@ -271,12 +281,11 @@ class ChipmunkBackend final : public Backend {
     RemovePieces(*record);
     cpBodySetType(record->body, ToChipmunk(type));
     AddPieces(*record);
-    if (type == BodyType::Dynamic) {
-      AddDynamic(record);
-      ApplyMass(*record);
-    } else {
-      RemoveDynamic(record);
-    }
+    if (type == BodyType::Static)
+      RemoveMoving(record);
+    else
+      AddMoving(record);
+    ApplyMass(*record);
   }
   void SetMotion(Body* body, const Motion& motion) override {
     C(body)->motion = motion;
@@ -520,16 +529,16 @@ class ChipmunkBackend final : public Backend {
     return cpBodyLocalToWorld(body, cpBodyGetCenterOfGravity(body));
   }
 
-  void AddDynamic(ChipBody* record) {
+  void AddMoving(ChipBody* record) {
     if (record->movingSlot >= 0) return;
-    record->movingSlot = static_cast<int32_t>(_dynamic.size());
-    _dynamic.push_back(record);
+    record->movingSlot = static_cast<int32_t>(_moving.size());
+    _moving.push_back(record);
   }
-  void RemoveDynamic(ChipBody* record) {
+  void RemoveMoving(ChipBody* record) {
     if (record->movingSlot < 0) return;
-    _dynamic[static_cast<size_t>(record->movingSlot)] = _dynamic.back();
-    _dynamic[static_cast<size_t>(record->movingSlot)]->movingSlot = record->movingSlot;
-    _dynamic.pop_back();
+    _moving[static_cast<size_t>(record->movingSlot)] = _moving.back();
+    _moving[static_cast<size_t>(record->movingSlot)]->movingSlot = record->movingSlot;
+    _moving.pop_back();
     record->movingSlot = -1;
   }
   void RemovePieces(ChipBody& record) {
@@ -544,13 +553,14 @@ class ChipmunkBackend final : public Backend {
   void ApplyMass(ChipBody& record);
   void UpdateSweep(ChipBody& record);
   void LimitFastBodies(float dt);
+  void MoveBodies(float dt);
 
   StepListener* _listener;
   cpSpace* _space;
   cpBody* _probeBody;
   cpShape* _probe;
-  std::vector<ChipBody*> _bodies;   // every body, for the count and the clean-up
-  std::vector<ChipBody*> _dynamic;  // the dynamic ones, for gravity and the sweep
+  std::vector<ChipBody*> _bodies;  // every body, for the count and the clean-up
+  std::vector<ChipBody*> _moving;  // the dynamic and kinematic ones, which MoveBodies moves
   bool _mixesRestitution = false;
 };
 
@@ -603,13 +613,13 @@ void ChipmunkBackend::UpdateSweep(ChipBody& record) {
   if (radius < INFINITY) record.sweepRadius = radius;
 }
 
-// Chipmunk moves bodies by their velocities first and finds contacts after,
-// so a body faster than its own size per step can pass a thin floor or sink
-// deep into the wall. Each body that would move farther than its inner
-// radius sweeps that circle along its motion; at the first static or
-// kinematic solid piece its contacts may meet, it keeps only the speed into
-// that piece that brings it there (plus a skin, so that the contact is made
-// in this step). Its speed along the surface is kept.
+// Chipmunk has no continuous collision: a body faster than its own size per
+// step could pass a thin floor or sink deep into the wall. After the solve,
+// each body that would move farther than its inner radius sweeps that circle
+// along its motion; at the first static or kinematic solid piece its contacts
+// may meet, it keeps only the speed into that piece that brings it there
+// (plus the collision slop, so that the contact is made in the next step).
+// Its speed along the surface is kept.
 void ChipmunkBackend::LimitFastBodies(float dt) {
   struct Sweep {
     ChipmunkBackend* self;
@@ -618,12 +628,13 @@ void ChipmunkBackend::LimitFastBodies(float dt) {
     double alpha = 2.0;
     cpVect normal = cpvzero;
   };
-  for (ChipBody* record : _dynamic) {
+  for (ChipBody* record : _moving) {
     cpBody* body = record->body;
-    if (!record->enabled || cpBodyIsSleeping(body)) continue;
+    if (!record->enabled || cpBodyIsSleeping(body) || cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
+      continue;
     if (record->sweepStale) UpdateSweep(*record);
     const double radius = record->sweepRadius;
-    const cpVect velocity = cpBodyGetVelocity(body);
+    const cpVect velocity = cpvadd(body->v, body->v_bias);
     const cpVect travel = cpvmult(velocity, dt);
     if (radius <= 0.0 || cpvlengthsq(travel) <= radius * radius) continue;
     const cpVect from = CentreOfMass(body);
@@ -645,9 +656,28 @@ void ChipmunkBackend::LimitFastBodies(float dt) {
         &sweep);
     if (sweep.alpha > 1.0) continue;
     const double into = -cpvdot(velocity, sweep.normal);
-    const double allowed = sweep.alpha * into + kSweepSkin * radius / dt;
-    if (into > allowed)
-      cpBodySetVelocity(body, cpvadd(velocity, cpvmult(sweep.normal, into - allowed)));
+    const double allowed = sweep.alpha * into + kSweepSkin / dt;
+    // Written as the step's own integration does, which keeps the body's
+    // sleep timer running (cpBodySetVelocity would wake it).
+    if (into > allowed) body->v = cpvadd(body->v, cpvmult(sweep.normal, into - allowed));
+  }
+}
+
+// Chipmunk's own step moves bodies first and then finds and solves their
+// contacts; Box2D solves first and then moves. In Chipmunk's order a body
+// whose velocity code sets every step (the steered drill head) moves that far
+// into what it touches before any contact pushes back, presses half a block
+// deep into the wall and bulldozes jammed piles, and a fast body's sweep
+// would look at a velocity the solve is about to change. So the step's own
+// position update does nothing (each body's position function is empty) and
+// the bodies move here, after the solve, by Chipmunk's own update; their
+// pieces are reindexed for the trigger queries and rays that follow.
+void ChipmunkBackend::MoveBodies(float dt) {
+  for (ChipBody* record : _moving) {
+    cpBody* body = record->body;
+    if (!record->enabled || cpBodyIsSleeping(body)) continue;
+    cpBodyUpdatePosition(body, dt);
+    if (!record->pieces.empty()) cpSpaceReindexShapesForBody(_space, body);
   }
 }
 
