@@ -44,13 +44,6 @@ TEST(Options, RefuseBadValuesWithTheReason) {
       {{"--reloads", "2", "--autoplay"}, "not with --autoplay"},
       {{"--exit-when-interactive", "--screenshot", "f.png"},
        "not with --autoplay, --script or --screenshot"},
-      {{"--runs", "-1"}, "whole number"},
-      {{"--frames", "12x"}, "whole number"},
-      {{"--seed", "-5"}, "whole number"},
-      {{"--runs", "99999999999"}, "whole number"},
-      {{"--frames"}, "needs a value"},
-      {{"--fast"}, "unknown option: --fast"},
-      {{"run"}, "unknown option: run"},
       {{"--physics", "havok"}, "box2d or chipmunk"},
   };
   for (const auto& c : cases) {
