@@ -1,9 +1,10 @@
 #pragma once
 // The whole game in a real window: shipped assets, an in-memory store past
 // the first launch (so the game scene opens on the menu), the SDK stand-ins,
-// the renderer drawing every frame, and the start-up scene loaded. Frames a
-// test writes go to $DRILLHEAD_SCREENSHOTS when it is set, otherwise to a
-// temporary folder removed afterwards.
+// the renderer drawing every frame, the start-up scene loaded, on the suite's
+// physics back end (test_engine.h). Frames a test writes go to
+// $DRILLHEAD_SCREENSHOTS when it is set, otherwise to a temporary folder
+// removed afterwards.
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "sdk/standins.h"
+#include "support/test_engine.h"
 #include "window/window_test.h"
 
 namespace dh::test {
@@ -41,7 +43,7 @@ class GameWindowTest : public WindowTest<> {
     store = KeyValueStore::OpenInMemory();
     KeyValueStore::Install(store.get());
     KeyValueStore::SetInt(keys::kFirst, 1);
-    engine = std::make_unique<Engine>(EngineConfig{});
+    engine = std::make_unique<Engine>(EngineConfig{.physics = SuitePhysics()});
     standIns = sdk::InstallStandIns(*engine, {});
     renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
     content::RegisterContent();
