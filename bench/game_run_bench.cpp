@@ -34,14 +34,14 @@
 #include "app/autoplay.h"
 #include "content/content.h"
 #include "content/economy_part.h"
-#include "economy/oil.h"
-#include "economy/power_timer.h"
-#include "economy/upgrade_costs.h"
 #include "flow/game_manager.h"
-#include "flow/player_keys.h"
-#include "flow/preloader.h"
-#include "gameplay/lost_blocks.h"
-#include "gameplay/map.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/wall/lost_blocks.h"
+#include "gameplay/wall/map.h"
+#include "kernel/player_keys.h"
+#include "kernel/remote_config.h"
+#include "kernel/upgrade_costs.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/json.h"
@@ -123,7 +123,7 @@ struct GameSession {
     Assets::SetRoot(DRILLHEAD_ASSETS_DIR);
     KeyValueStore::Install(store.get());
     if (profile) profile();
-    Preloader::ResetConfiguration();
+    RemoteConfig::ResetConfiguration();
     engine =
         std::make_unique<Engine>(EngineConfig{.headless = true, .seed = seed, .physics = physics});
     sdks = sdk::InstallStandIns(*engine, {});
@@ -210,8 +210,9 @@ void BoostedFullWall(benchmark::State& state) {
       const auto json = text ? JsonUtility::Parse(*text, file) : std::nullopt;
       return json && json->contains(field) ? static_cast<int32_t>((*json)[field].size()) : 0;
     };
-    KeyValueStore::SetInt(keys::kLevel, std::max(listed("levels/levels.json", "levels") - 1, 0));
-    KeyValueStore::SetInt(keys::kLong, listed(content::kShopFile, "Long"));
+    KeyValueStore::SetInt(keys::kLevel.Name(),
+                          std::max(listed("levels/levels.json", "levels") - 1, 0));
+    KeyValueStore::SetInt(keys::kLong.Name(), listed(content::kShopFile, "Long"));
   };
   options.onRunStart = [] {
     if (GameManager* manager = GameManager::Instance())

@@ -20,7 +20,7 @@
 #include "backends/sdl_gl/sdl_window.h"
 #include "content/content.h"
 #include "content/flow_part.h"
-#include "flow/player_keys.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -127,7 +127,7 @@ void BM_DigWithLooseBlocks(benchmark::State& state) {
 void BM_Menu(benchmark::State& state) {
   auto store = KeyValueStore::OpenInMemory();
   KeyValueStore::Install(store.get());
-  KeyValueStore::SetInt(keys::kFirst, 1);
+  KeyValueStore::SetInt(keys::kFirst.Name(), 1);
   {
     DrawnEngine drawn;
     auto sdks = sdk::InstallStandIns(*drawn.engine, {});

@@ -8,21 +8,20 @@
 #include <vector>
 
 #include "content/content.h"
-#include "economy/inventory_manager.h"
-#include "economy/money.h"
-#include "economy/oil.h"
 #include "economy/upgrade.h"
-#include "economy/upgrade_costs.h"
+#include "economy/upgrade_purchase.h"
 #include "flow/game_manager.h"
-#include "flow/player_keys.h"
-#include "flow/progress.h"
-#include "gameplay/arm_reach.h"
-#include "gameplay/control.h"
-#include "gameplay/map.h"
-#include "gameplay/scripted_direction.h"
+#include "gameplay/excavator/arm_reach.h"
+#include "gameplay/steering/control.h"
+#include "gameplay/steering/scripted_direction.h"
+#include "gameplay/wall/map.h"
+#include "gameplay/wall/progress.h"
+#include "kernel/block_state.h"
+#include "kernel/player_keys.h"
+#include "kernel/upgrade_costs.h"
+#include "kernel/wallet.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
@@ -31,7 +30,6 @@
 namespace dh::app {
 namespace {
 
-constexpr const char* kUpgradeKeys[4] = {keys::kLong, keys::kOil, keys::kPower, keys::kSize};
 constexpr double kStuckSeconds = 1.0;      // no closer to a target for this long: give it up
 constexpr float kProgressEpsilon = 0.02f;  // world units that count as getting closer
 constexpr double kRetargetSeconds = 0.25;  // look for a nearer block this often
@@ -40,8 +38,7 @@ constexpr float kTouchMargin = 0.25f;      // the head touches blocks a little b
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.y}; }
 
 bool Intact(const GameObject* block) {
-  return block && block->ActiveInHierarchy() &&
-         (block->CompareTag("Finish") || block->CompareTag("Gem"));
+  return block && block->ActiveInHierarchy() && block::IsIntact(*block);
 }
 
 // Steers towards the nearest intact block within the arm's reach (or, with
@@ -95,9 +92,6 @@ class Steering {
   double _closerAt = 0.0;
   std::vector<glm::vec3> _skipped;
 };
-
-int Level(const char* key) { return KeyValueStore::GetInt(key, 0); }
-float StoredMoney() { return KeyValueStore::GetFloat(keys::kMoney, 0.0f); }
 
 // Taps an interface object when it is showing; true when the tap landed.
 bool TapIfShown(GameObject* object) {
@@ -188,9 +182,10 @@ class Bot {
     _inRun = true;
     _run = {};
     _run.startTime = now;
-    _run.moneyAtStart = StoredMoney();
-    _run.record.level = Level(keys::kLevel) + 1;
-    for (int i = 0; i < 4; ++i) _run.record.upgrades[i] = Level(kUpgradeKeys[i]);
+    _run.moneyAtStart = Wallet::Money();
+    _run.record.level = keys::kLevel.Get() + 1;
+    for (int i = 0; i < 4; ++i)
+      _run.record.upgrades[i] = UpgradePurchase::Level(kIncrementalUpgrades[i]);
     if (Progress* progress = Progress::Instance())
       _run.countAtStart = _run.lowestCount = progress->currentCount;
     _steering.Reset();
@@ -208,15 +203,15 @@ class Bot {
     record.levelCompleted = levelCompleted;
     // The block that completes a level is not counted down by the bar.
     record.blocks = _run.countAtStart - _run.lowestCount + (levelCompleted ? 1 : 0);
-    record.moneyAfter = StoredMoney();
+    record.moneyAfter = Wallet::Money();
     record.earned = record.moneyAfter - _run.moneyAtStart;
     record.gameSeconds = Time::GameTime() - _run.startTime;
     _runs.push_back(record);
     _out << FormatRun(static_cast<int>(_runs.size()), record) << std::endl;
   }
 
-  // Takes over the steering (controller and fuel gauge) with the bot's own
-  // source, then moves it.
+  // Takes over the steering controller's source with the bot's own (the
+  // fuel gauge and the hum read it there), then moves it.
   void Steer(GameManager& manager, double now) {
     ScriptedDirection* finger = _finger.Get();
     if (!finger) {
@@ -224,9 +219,7 @@ class Bot {
       _finger = finger;
     }
     const Control* control = manager.Control.Get();
-    const Oil* oil = manager.currentOilUI.Get();
-    if ((control && control->Joystick() != finger) || (oil && oil->Joystick() != finger))
-      finger->TakeOver();
+    if (control && control->Joystick() != finger) finger->TakeOver();
     const Upgrade* upgrade = FindObjectOfType<Upgrade>();
     const GameObject* head = upgrade ? upgrade->CurrentHead() : nullptr;
     const Map* map = FindObjectOfType<Map>();
@@ -255,50 +248,20 @@ class Bot {
   }
 
   // Buys the cheapest affordable upgrade level until none is affordable,
-  // paying and refreshing the excavator as the shop's money buttons do.
+  // through the purchase the shop's money buttons make.
   void BuyUpgrades() {
     const UpgradeCosts* costs = FindObjectOfType<UpgradeCosts>();
     if (!costs) return;
-    while (true) {
-      int choice = -1;
-      int32_t price = 0;
-      for (int i = 0; i < 4; ++i) {
-        const int32_t p = UpgradeCosts::NextPrice(CostList(*costs, i), Level(kUpgradeKeys[i]));
-        if (p > 0 && p <= StoredMoney() && (choice < 0 || p < price)) choice = i, price = p;
-      }
-      if (choice < 0) return;
-      KeyValueStore::SetFloat(keys::kMoney, StoredMoney() - static_cast<float>(price));
-      KeyValueStore::SetInt(kUpgradeKeys[choice], Level(kUpgradeKeys[choice]) + 1);
-      RefreshExcavator(choice);
-      if (Money* counter = Money::Instance()) counter->UpdateValue();
-    }
-  }
-
-  static std::vector<int32_t> CostList(const UpgradeCosts& costs, int upgrade) {
-    switch (upgrade) {
-      case 0: return costs.longCosts;
-      case 1: {
-        // Each permanent tank unit sells one more fuel level.
-        const InventoryManager* inventory = InventoryManager::Instance();
-        const GameManager* manager = GameManager::Instance();
-        const Oil* gauge = manager ? manager->currentOilUI.Get() : nullptr;
-        const bool counted = inventory && gauge && gauge->MaxOilUpgrade;
-        return costs.ShownOilCosts(counted ? inventory->GetInventoryCount(*gauge->MaxOilUpgrade)
-                                           : 0);
-      }
-      case 2: return costs.powerCosts;
-      default: return costs.sizeCosts;
-    }
-  }
-
-  static void RefreshExcavator(int upgrade) {
     Upgrade* excavator = FindObjectOfType<Upgrade>();
-    if (!excavator) return;
-    switch (upgrade) {
-      case 0: excavator->UpdateLong(); break;
-      case 1: excavator->UpdateOil(); break;
-      case 2: excavator->UpdatePower(false); break;
-      default: excavator->UpdateSize(false); break;
+    while (true) {
+      const IncrementalUpgrade* choice = nullptr;
+      int32_t price = 0;
+      for (const IncrementalUpgrade& upgrade : kIncrementalUpgrades) {
+        const int32_t p = UpgradePurchase::Price(*costs, upgrade);
+        if (p > 0 && p <= Wallet::Money() && (!choice || p < price)) choice = &upgrade, price = p;
+      }
+      if (!choice) return;
+      UpgradePurchase::BuyWithMoney(*choice, price, excavator);
     }
   }
 
@@ -318,7 +281,7 @@ class Bot {
     std::snprintf(line, sizeof line,
                   "total: %zu runs, %d blocks, earned %.1f, money %.1f, %.1f s in runs; %.1f game "
                   "s in %.2f real s (%.0fx real time)",
-                  _runs.size(), blocks, earned, StoredMoney(), game, session, realSeconds,
+                  _runs.size(), blocks, earned, Wallet::Money(), game, session, realSeconds,
                   realSeconds > 0.0 ? session / realSeconds : 0.0);
     _out << line << std::endl;
   }

@@ -6,6 +6,7 @@
 
 #include "content/content.h"
 #include "content/flow_part.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
@@ -85,7 +86,7 @@ void TimingProbe::FramePresented() {
     _reloadTimed = false;
     _reloadMs.push_back(MillisecondsSince(_pressedAt));
     std::fprintf(_out, "reload %zu: %.1f ms (level %d)\n", _reloadMs.size(), _reloadMs.back(),
-                 KeyValueStore::GetInt("Level", 0) + 1);
+                 keys::kLevel.Get() + 1);
   }
   if (!_reloadTimed && !_pressPending && GameSceneInteractive()) {
     if (!_interactiveSeen) {

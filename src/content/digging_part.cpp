@@ -7,20 +7,22 @@
 #include "content/items_table.h"
 #include "content/level_layout.h"
 #include "economy/upgrade.h"
-#include "economy/upgrade_costs.h"
 #include "economy/upgrade_fx.h"
-#include "flow/preloader.h"
-#include "gameplay/arm_reach.h"
-#include "gameplay/cam.h"
-#include "gameplay/control.h"
-#include "gameplay/gem_spawner.h"
-#include "gameplay/head.h"
-#include "gameplay/input_switch.h"
-#include "gameplay/lost_blocks.h"
-#include "gameplay/map.h"
-#include "gameplay/map_creator_editor.h"
-#include "gameplay/tap_control.h"
-#include "gameplay/tap_control_panel.h"
+#include "gameplay/excavator/arm_reach.h"
+#include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/steering/control.h"
+#include "gameplay/steering/input_switch.h"
+#include "gameplay/steering/tap_control.h"
+#include "gameplay/steering/tap_control_panel.h"
+#include "gameplay/wall/gem_spawner.h"
+#include "gameplay/wall/lost_blocks.h"
+#include "gameplay/wall/map.h"
+#include "gameplay/wall/map_creator_editor.h"
+#include "kernel/block_state.h"
+#include "kernel/physics_layers.h"
+#include "kernel/remote_config.h"
+#include "kernel/upgrade_costs.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
@@ -155,7 +157,7 @@ GameObject* Scenery(const char* name, const glm::vec3& position, const glm::vec3
 GameObject* Solid(const char* name, const glm::vec3& position, const glm::vec3& size,
                   float angleDegrees, const MaterialPtr& look) {
   GameObject* go = Scenery(name, position, size, look, nullptr, angleDegrees);
-  go->SetLayer(kWallLayer);
+  go->SetLayer(layers::kWall);
   go->AddComponent<BoxCollider>()->SetFriction(0.0f);
   return go;
 }
@@ -164,7 +166,7 @@ GameObject* Solid(const char* name, const glm::vec3& position, const glm::vec3& 
 // wall would hide the wall's picture.
 void Barrier(const char* name, float left, float right, float bottom, float top) {
   GameObject* go = GameObject::Create(name);
-  go->SetLayer(kWallLayer);
+  go->SetLayer(layers::kWall);
   go->GetTransform()->SetPosition({(left + right) * 0.5f, (bottom + top) * 0.5f, 0.0f});
   go->GetTransform()->SetLocalScale({right - left, top - bottom, 1.0f});
   go->AddComponent<BoxCollider>()->SetFriction(0.0f);
@@ -183,7 +185,7 @@ void BuildSafetyNet() {
   constexpr float kWide = 60.0f, kDeep = 20.0f;
   const float top = kSellPoint.y - 3.0f;  // below the pit's bottom and the earth's top
   GameObject* net = GameObject::Create("LostBlocks");
-  net->SetLayer(kWallLayer);
+  net->SetLayer(layers::kWall);
   net->GetTransform()->SetPosition({kSellPoint.x * 0.5f, top - kDeep * 0.5f, 0.0f});
   net->GetTransform()->SetLocalScale({2.0f * kWide, kDeep, 1.0f});
   net->AddComponent<BoxCollider>()->SetTrigger(true);
@@ -249,12 +251,12 @@ void BuildFloor() {
 // target is where the finger points; it touches nothing.
 void BuildTapPlane() {
   GameObject* plane = GameObject::Create("TapPlane");
-  plane->SetLayer(kTapPlaneLayer);
+  plane->SetLayer(layers::kTapPlane);
   plane->GetTransform()->SetPosition({kWallOrigin.x + kWallSize * 0.5f, 6.0f, 0.0f});
   plane->GetTransform()->SetLocalScale({60.0f, 60.0f, 0.05f});
   auto* planeCollider = plane->AddComponent<BoxCollider>();
   planeCollider->SetTrigger(true);
-  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(kTapPlaneLayer, layer);
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(layers::kTapPlane, layer);
 }
 
 // The wall: one block per cell of the level picture, drawn as one mesh.
@@ -277,8 +279,8 @@ void BuildBlocks() {
   for (int r = 0; r < Map::kRows; ++r)
     for (int c = 0; c < Map::kColumns; ++c) {
       GameObject* block = GameObject::Create("Block", grid);
-      block->SetTag("Finish");
-      block->SetLayer(kWallLayer);
+      block::MarkIntact(*block);
+      block->SetLayer(layers::kWall);
       block->GetTransform()->SetLocalPosition({c + 0.5f, r + 0.5f, 0.0f});
       block->AddComponent<BoxCollider>();
       blocks.push_back(block);
@@ -294,9 +296,7 @@ void BuildBlocks() {
 }
 
 void BuildWall() {
-  LayerMask::Define(kExcavatorLayer, "Excavator");
-  LayerMask::Define(kWallLayer, "Wall");
-  LayerMask::Define(kTapPlaneLayer, "TapPlane");
+  layers::DefineNames();
   BuildBlocks();
   BuildFloor();
   BuildTapPlane();
@@ -376,7 +376,7 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   boom->AddComponent<MeshRenderer>()->SetSharedMaterial(ExcavatorLooks().arm);
 
   GameObject* head = GameObject::Create("Head", arm);
-  head->SetLayer(kExcavatorLayer);
+  head->SetLayer(layers::kExcavator);
   head->GetTransform()->SetLocalPosition(kShoulder + glm::vec3(1.0f, 0.6f, 0.0f));
   auto* capsule = head->AddComponent<CapsuleCollider>();
   capsule->SetTrigger(true);
@@ -404,7 +404,7 @@ int ArmLevels() {
   size_t prices = 0;
   if (GameObject* manager = GameObject::Find("Manager"))
     if (auto* costs = manager->GetComponent<UpgradeCosts>()) prices = costs->longCosts.size();
-  if (const auto& remote = Preloader::ShopConfig.LengthUpgrades)
+  if (const auto& remote = RemoteConfig::ShopConfig.LengthUpgrades)
     prices = std::max(prices, remote->size());
   return static_cast<int>(prices) + 1;
 }

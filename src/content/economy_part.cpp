@@ -7,15 +7,15 @@
 #include "content/game_scene.h"
 #include "content/items_table.h"
 #include "content/level_layout.h"
-#include "economy/gems_counter.h"
 #include "economy/inventory_manager.h"
-#include "economy/money.h"
-#include "economy/oil.h"
-#include "economy/oil_visuals.h"
-#include "economy/power_timer.h"
-#include "economy/sell.h"
-#include "flow/game_manager.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/fuel/oil_visuals.h"
+#include "gameplay/sell/gems_counter.h"
+#include "gameplay/sell/money.h"
+#include "gameplay/sell/sell.h"
 #include "kernel/localization/translator.h"
+#include "kernel/physics_layers.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/json.h"
@@ -191,7 +191,7 @@ TextMesh* WorldText(const char* name, GameObject* parent, glm::vec3 at, float si
 Sell* BuildSellPoint() {
   GameObject* point = GameObject::Create("SellPoint");
   point->GetTransform()->SetPosition(layout::kSellPoint);
-  point->SetLayer(layout::kWallLayer);
+  point->SetLayer(layers::kWall);
   auto* trigger = point->AddComponent<BoxCollider>();
   trigger->SetSize({2.0f, 1.6f, 2.0f});
   trigger->SetTrigger(true);
@@ -265,6 +265,7 @@ void BuildUpgradeCosts() {
   if (!manager) manager = GameObject::Create("Manager");
   auto* costs = manager->AddComponent<UpgradeCosts>();
   if (const auto text = Assets::ReadText(kShopFile)) ReadUpgradeCosts(*text, *costs);
+  costs->OilMaxUpgrade = SceneItems().Find(SceneItems().Roles.Tank);
 }
 
 void BuildEconomy() {
@@ -276,15 +277,6 @@ void BuildEconomy() {
   BuildMultiplierButton(*sell, canvas);
   BuildPowerTimer();
   BuildTankModel();
-}
-
-// The controller reaches the gauge through currentOilUI; the gauge's switch
-// sets it when it wakes, and this covers a controller that woke after it.
-void WireEconomy() {
-  GameManager* manager = FindObjectOfType<GameManager>();
-  GameObject* gauge = GameObject::Find("EconomyCanvas/Oil");
-  if (manager && gauge && !manager->currentOilUI)
-    manager->currentOilUI = gauge->GetComponent<Oil>();
 }
 
 void ReadList(const Json& json, const char* name, std::vector<int32_t>& out) {
@@ -324,7 +316,7 @@ void AddEconomyParts() {
   RegisterCoinTemplates();
   AddGameScenePart("Inventory", BuildInventory);
   AddGameScenePart("UpgradeCosts", BuildUpgradeCosts);
-  AddGameScenePart("Economy", BuildEconomy, WireEconomy);
+  AddGameScenePart("Economy", BuildEconomy);
 }
 
 }  // namespace dh::content

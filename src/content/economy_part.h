@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "economy/upgrade_costs.h"
+#include "kernel/upgrade_costs.h"
 
 namespace dh::content {
 

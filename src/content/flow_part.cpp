@@ -7,15 +7,20 @@
 #include <tuple>
 
 #include "content/game_scene.h"
-#include "economy/oil.h"
 #include "flow/game_manager.h"
-#include "flow/game_properties.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
-#include "flow/progress.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/sell/sell.h"
+#include "gameplay/wall/map.h"
+#include "gameplay/wall/map_creator_editor.h"
+#include "gameplay/wall/progress.h"
+#include "kernel/game_properties.h"
 #include "kernel/localization/localization_debugger.h"
 #include "kernel/localization/translation.h"
 #include "kernel/localization/translator.h"
+#include "kernel/message_center.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/assets.h"
@@ -455,6 +460,9 @@ void BindMenuTexts(Translation& translation, GameObject* canvas) {
 }
 
 void BuildManager() {
+  // The scene's message centre first, so that every later part's components
+  // find it when they start.
+  GameObject::Create("MessageCenter")->AddComponent<MessageCenter>();
   GameObject* object = GameObject::Create("Manager");
   auto* manager = object->AddComponent<GameManager>();
   object->AddComponent<GameProperties>();
@@ -484,11 +492,17 @@ void BuildManager() {
   manager->_camAnim = cameraRig->GetComponent<Animator>();
 }
 
-// The fuel gauge is built by the economy's part, on the object "Oil".
+// The scene references of the controller, to what the later parts built: the
+// fuel gauge (the object "Oil", which its OilUISwitcher also names when it
+// wakes), the wall and its generator, the sell point and the power timer.
 void WireManager() {
   GameManager* manager = GameManager::Instance();
   if (!manager) return;
   if (GameObject* oil = GameObject::Find("Oil")) manager->currentOilUI = oil->GetComponent<Oil>();
+  manager->levelGenerator = FindObjectOfType<MapCreatorEditor>();
+  manager->wallMap = FindObjectOfType<Map>();
+  manager->sellPoint = FindObjectOfType<Sell>();
+  manager->powerTimer = FindObjectOfType<PowerTimer>();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/item.h"
+#include "kernel/item.h"
 
 namespace dh::content {
 

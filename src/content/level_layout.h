@@ -8,10 +8,7 @@
 
 namespace dh::content::layout {
 
-// Physics layers of the digging scene.
-inline constexpr int kExcavatorLayer = 6;  // the arm and head: never collide with each other
-inline constexpr int kWallLayer = 8;       // blocks, intact or broken
-inline constexpr int kTapPlaneLayer = 9;   // the plane tap steering casts its rays against
+// The physics layers are the kernel's table (kernel/physics_layers.h).
 
 // Edge of one block; the wall is 80 of them wide and high.
 inline constexpr float kBlockSize = 0.16f;

@@ -2,27 +2,11 @@
 
 #include <algorithm>
 
-#include "economy/gems_counter.h"
-#include "economy/money.h"
-#include "flow/preloader.h"
-#include "platform/engine/key_value_store.h"
+#include "kernel/wallet.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 
 namespace dh {
-
-const char* ItemTypeName(ItemType type) { return type == ItemType::Skin ? "Skin" : "Upgrade"; }
-
-bool IsGemMode() {
-  const auto& gems = Preloader::WallGemsConfig;
-  return gems.IsEnabled && gems.GemsValueMultiplier == 0.0f;
-}
-
-int Item::GetPrice(int level) const {
-  if (!UseFormula) return Price;
-  if (IsGemMode()) return GemBasePrice + level * GemIncreaseRate;
-  return BasePrice + level * IncreaseRate;
-}
 
 void InventoryManager::Awake() {
   if (_instance) Log::Error("InventoryManger - Cant have more than one Instance in a scene.");
@@ -33,32 +17,14 @@ void InventoryManager::Awake() {
 
 // --- Balances ---
 
-float InventoryManager::CurrentBalance() const { return KeyValueStore::GetFloat("Money", 0.0f); }
-int InventoryManager::CurrentGemsBalance() const { return KeyValueStore::GetInt("Gems", 0); }
+float InventoryManager::CurrentBalance() const { return Wallet::Money(); }
+int InventoryManager::CurrentGemsBalance() const { return Wallet::Gems(); }
 
-void InventoryManager::AddMoney(float amount) {
-  KeyValueStore::SetFloat("Money", CurrentBalance() + amount);
-  KeyValueStore::Flush();
-  RefreshMoneyCounter();
-}
-
-void InventoryManager::SpendMoney(float amount) {
-  KeyValueStore::SetFloat("Money", CurrentBalance() - amount);
-  KeyValueStore::Flush();
-  RefreshMoneyCounter();
-}
-
-void InventoryManager::AddGems(int amount) {
-  KeyValueStore::SetInt("Gems", amount + CurrentGemsBalance());
-  KeyValueStore::Flush();
-  RefreshGemsCounter();
-}
-
-void InventoryManager::SpendGems(int amount) {
-  KeyValueStore::SetInt("Gems", CurrentGemsBalance() - amount);
-  KeyValueStore::Flush();
-  RefreshGemsCounter();
-}
+// The counters redraw on the wallet's change.
+void InventoryManager::AddMoney(float amount) { Wallet::AddMoney(amount, Flush::Now); }
+void InventoryManager::SpendMoney(float amount) { Wallet::SpendMoney(amount, Flush::Now); }
+void InventoryManager::AddGems(int amount) { Wallet::AddGems(amount, Flush::Now); }
+void InventoryManager::SpendGems(int amount) { Wallet::SpendGems(amount, Flush::Now); }
 
 // --- Items ---
 
@@ -68,9 +34,7 @@ const Item* InventoryManager::GetItem(const std::string& ID) const {
   return nullptr;
 }
 
-int InventoryManager::GetInventoryCount(const Item& item) const {
-  return KeyValueStore::GetInt("Unlocked_" + item.ID, 0);
-}
+int InventoryManager::GetInventoryCount(const Item& item) const { return Wallet::ItemCount(item); }
 
 bool InventoryManager::IsUnlocked(const Item& item) const {
   return item.UnlockedByDefault || GetInventoryCount(item) > 0;
@@ -80,20 +44,16 @@ bool InventoryManager::HasInventory(const Item& item) const {
   return !item.UnlockedByDefault && GetInventoryCount(item) < item.Max;
 }
 
-void InventoryManager::UnlockItem(const Item& item) {
-  KeyValueStore::SetInt("Unlocked_" + item.ID, GetInventoryCount(item) + 1);
-  OnItemPurchased.Raise();
-}
+// The wallet raises OnItemPurchased after the count grew.
+void InventoryManager::UnlockItem(const Item& item) { Wallet::AddItem(item); }
 
 void InventoryManager::SelectItem(const Item& collectible) {
-  KeyValueStore::SetString(std::string("Equiped_") + ItemTypeName(collectible.ItemType),
-                           collectible.ID);
+  Wallet::Equip(collectible);
   OnSkinChanged.Raise();
 }
 
 const Item* InventoryManager::CurrentlySelected(ItemType category) {
-  const std::string id =
-      KeyValueStore::GetString(std::string("Equiped_") + ItemTypeName(category), "Default");
+  const std::string id = Wallet::Equipped(category);
   for (const auto& item : AllItems)
     if (item && item->ID == id && item->ItemType == category) return &*item;
   // A fresh install, or an item no longer in the list: the default of the type.
@@ -163,14 +123,6 @@ const Item* InventoryManager::_GetRandomItem(const ItemList& items) {
     if (item->ItemType == ItemType::Skin) skins.push_back(item);
   if (skins.empty()) return nullptr;
   return skins[static_cast<size_t>(Random::Range(0, static_cast<int>(skins.size())))];
-}
-
-void InventoryManager::RefreshMoneyCounter() {
-  if (Money* counter = Money::Instance()) counter->UpdateValue();
-}
-
-void InventoryManager::RefreshGemsCounter() {
-  if (GemsCounter* counter = GemsCounter::Instance()) counter->UpdateValue();
 }
 
 }  // namespace dh

@@ -1,13 +1,16 @@
 #pragma once
 // The one place that knows which items exist, how many of each the player
-// owns, which skin is equipped, and the money and gem balances. Everything is
-// read from and written to the store at once; nothing is cached.
+// owns, which skin is equipped, and the money and gem balances. Every read
+// and write goes through the Wallet (kernel/wallet.h) to the store at once;
+// nothing is cached. OnItemPurchased is the wallet's: it is raised whenever
+// an owned count grows, so the subsystems below the economy hear it too.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "economy/item.h"
+#include "kernel/item.h"
+#include "kernel/wallet.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 
@@ -19,12 +22,12 @@ class InventoryManager : public Component {
 
   // Every item of the game (set by the content); empty entries are dropped on wake.
   std::vector<std::optional<Item>> AllItems;
-  Event<> OnSkinChanged;
-  Event<> OnItemPurchased;
+  Signal<InventoryManager> OnSkinChanged;
+  Signal<Wallet>& OnItemPurchased = Wallet::OnItemPurchased;
 
   void Awake() override;
 
-  // Balances: every change is written and flushed at once.
+  // Balances: every change is written and committed to storage at once.
   float CurrentBalance() const;
   int CurrentGemsBalance() const;
   void AddMoney(float amount);
@@ -67,8 +70,6 @@ class InventoryManager : public Component {
   static const Item* _GetRandomItem(const ItemList& items);
   template <class Keep>
   ItemList Filter(Keep keep) const;
-  void RefreshMoneyCounter();
-  void RefreshGemsCounter();
 
   static inline Ref<InventoryManager> _instance;
 };

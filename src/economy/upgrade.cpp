@@ -4,15 +4,15 @@
 #include <string>
 
 #include "economy/inventory_manager.h"
-#include "economy/oil.h"
-#include "economy/power_timer.h"
-#include "flow/game_manager.h"
-#include "gameplay/cam.h"
-#include "gameplay/control.h"
-#include "gameplay/head.h"
+#include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/steering/control.h"
+#include "kernel/game_controller.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 
@@ -38,6 +38,13 @@ int Upgrade::DrillPower(int powerLevel, bool max) { return max ? kBoostPower : 2
 void Upgrade::Start() {
   if (InventoryManager* inventory = InventoryManager::Instance())
     _skinChanged = inventory->OnSkinChanged.Connect([this] { UpdateAllStage(); });
+  if (PowerTimer* timer = FindObjectOfType<PowerTimer>())
+    _powerBoost = timer->OnPowerBoost.Connect([this](bool boosting) {
+      if (boosting)
+        MaxPower();
+      else
+        CurrentPower();
+    });
 }
 
 GameObject* Upgrade::CurrentHead() const {
@@ -55,7 +62,7 @@ void Upgrade::UpdateLong() {
   // The old arm goes at the end of the frame; it still answers until then.
   if (GameObject* old = _currentStick.Get()) GameObject::Destroy(old);
   if (!_stickLevels.empty()) {
-    const int stored = KeyValueStore::GetInt("Long", 0);
+    const int stored = keys::kLong.Get();
     const int last = static_cast<int>(_stickLevels.size()) - 1;
     const int level = std::clamp(stored, 0, last);
     if (level != stored)
@@ -76,7 +83,7 @@ void Upgrade::UpdateSize(bool max) {
     control->SetHead(head->GetComponent<Rigidbody>());
   if (Cam* cam = FindObjectOfType<Cam>()) cam->SetHead(head->GetTransform());
   if (PowerTimer* timer = FindObjectOfType<PowerTimer>()) timer->SetHead(head->GetTransform());
-  const float s = HeadScale(KeyValueStore::GetInt("Size", 0), max);
+  const float s = HeadScale(keys::kSize.Get(), max);
   head->GetTransform()->SetLocalScale({s, s, kHeadDepthScale});
   UpdatePower(max);
 }
@@ -86,15 +93,15 @@ void Upgrade::UpdatePower(bool max) {
   if (!head) return;
   Head* drill = head->GetComponent<Head>();
   if (!drill) return;
-  drill->amount = DrillPower(KeyValueStore::GetInt("Power", 0), max);
+  drill->amount = DrillPower(keys::kPower.Get(), max);
   if (CapsuleCollider* capsule = head->GetComponent<CapsuleCollider>())
-    capsule->SetRadius(CapsuleRadius(KeyValueStore::GetInt("Size", 0), max));
+    capsule->SetRadius(CapsuleRadius(keys::kSize.Get(), max));
   drill->UpdateRotationSpeed();
 }
 
 void Upgrade::UpdateOil() {
-  if (GameManager* manager = GameManager::Instance())
-    if (Oil* gauge = manager->currentOilUI.Get()) gauge->UpdateValues();
+  if (GameController* controller = GameController::Current())
+    if (Oil* gauge = controller->currentOilUI.Get()) gauge->UpdateValues();
 }
 
 }  // namespace dh

@@ -3,7 +3,8 @@
 // the arm model mounted for the length level, the drill head's size and
 // digging radius for the size level, and the drill power for the power
 // level (or the maximum during a power boost). Lives on the game
-// controller's object. Levels are read from the store every time.
+// controller's object. Levels are read from the store every time. A power
+// boost (the power timer's) gives the drill its maximum until it ends.
 
 #include <vector>
 
@@ -41,7 +42,9 @@ class Upgrade : public Component {
   GameObject* CurrentHead() const;
 
  private:
-  Connection _skinChanged;  // lives as long as this component
+  // Both live as long as this component.
+  Connection _skinChanged;
+  Connection _powerBoost;
 };
 
 }  // namespace dh

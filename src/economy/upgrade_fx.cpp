@@ -1,33 +1,25 @@
 #include "economy/upgrade_fx.h"
 
-#include "economy/inventory_manager.h"
-#include "flow/game_manager.h"
 #include "gameplay/sound/gameplay_haptic.h"
+#include "kernel/game_controller.h"
+#include "kernel/wallet.h"
 #include "platform/engine/game_object.h"
 
 namespace dh {
 
 void UpgradeFX::Start() {
   RefreshFX();
-  if (GameManager* manager = GameManager::Instance())
-    manager->OnGameStart.Add(this, [this] { DeactivateFX(); });
-  if (InventoryManager* inventory = InventoryManager::Instance())
-    inventory->OnItemPurchased.Add(this, [this] { RefreshFX(); });
-}
-
-void UpgradeFX::OnDestroy() {
-  if (GameManager* manager = GameManager::Instance()) manager->OnGameStart.Remove(this);
-  if (InventoryManager* inventory = InventoryManager::Instance())
-    inventory->OnItemPurchased.Remove(this);
+  if (GameController* controller = GameController::Current())
+    _gameStart = controller->OnGameStart.Connect([this] { DeactivateFX(); });
+  _purchase = Wallet::OnItemPurchased.Connect([this] { RefreshFX(); });
 }
 
 void UpgradeFX::RefreshFX() {
-  InventoryManager* inventory = InventoryManager::Instance();
-  const int owned = inventory && upgradeItem ? inventory->GetInventoryCount(*upgradeItem) : 0;
+  const int owned = upgradeItem ? Wallet::ItemCount(*upgradeItem) : 0;
   GameObject* fx = FX.Get();
   if (lastUpgradeLevel >= 0 && lastUpgradeLevel != owned) {
-    if (GameManager* manager = GameManager::Instance())
-      if (GameplayHaptic* haptic = manager->GameplayHaptic.Get())
+    if (const GameController* controller = GameController::Current())
+      if (GameplayHaptic* haptic = controller->GameplayHaptic.Get())
         haptic->PlayHaptic(HapticType::Small);
     if (fx) {
       fx->SetActive(false);  // hiding first restarts the effect

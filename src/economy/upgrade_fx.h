@@ -4,8 +4,9 @@
 
 #include <optional>
 
-#include "economy/item.h"
+#include "kernel/item.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/object.h"
 
 namespace dh {
@@ -19,10 +20,13 @@ class UpgradeFX : public Component {
   Ref<GameObject> FX;               // the effect, shown and hidden as a whole
 
   void Start() override;
-  void OnDestroy() override;
 
   void RefreshFX();
   void DeactivateFX();
+
+ private:
+  Connection _gameStart;  // hides the effect at every run start
+  Connection _purchase;   // shows it when the item's count grew
 };
 
 }  // namespace dh

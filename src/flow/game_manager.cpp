@@ -4,29 +4,30 @@
 #include <charconv>
 #include <string_view>
 
-#include "economy/oil.h"
-#include "economy/power_timer.h"
-#include "economy/sell.h"
 #include "economy/upgrade.h"
 #include "flow/game_manager_shared.h"
-#include "flow/game_properties.h"
-#include "flow/object_helpers.h"
+#include "flow/lost_fuel_screen.h"
 #include "flow/onboarding_manager.h"
-#include "flow/player_keys.h"
-#include "flow/preloader.h"
-#include "flow/progress.h"
-#include "gameplay/cam.h"
-#include "gameplay/control.h"
-#include "gameplay/head.h"
-#include "gameplay/map.h"
-#include "gameplay/map_creator_editor.h"
-#include "gameplay/sound/gameplay_audio.h"
+#include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/sell/sell.h"
 #include "gameplay/sound/gameplay_haptic.h"
-#include "gameplay/tap_control.h"
+#include "gameplay/steering/control.h"
+#include "gameplay/steering/tap_control.h"
+#include "gameplay/wall/map.h"
+#include "gameplay/wall/map_creator_editor.h"
+#include "gameplay/wall/progress.h"
+#include "kernel/game_properties.h"
+#include "kernel/object_helpers.h"
+#include "kernel/player_keys.h"
+#include "kernel/remote_config.h"
+#include "kernel/run_phases.h"
+#include "kernel/wallet.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/joystick.h"
-#include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/random.h"
@@ -54,9 +55,6 @@ Animator* AnimatorOf(const Ref<GameObject>& object) {
   GameObject* o = object.Get();
   return o ? o->GetComponent<Animator>() : nullptr;
 }
-void AddInt(const char* key, int32_t delta) {
-  KeyValueStore::SetInt(key, KeyValueStore::GetInt(key, 0) + delta);
-}
 
 // The float as its shortest round-trip decimal text.
 std::string FloatText(float value) {
@@ -69,19 +67,17 @@ std::string FloatText(float value) {
 
 // --- Persisted return count ---
 
-int32_t GameManager::ReturnCount() { return KeyValueStore::GetInt(keys::kReturnFromGame, 0); }
-void GameManager::SetReturnCount(int32_t value) {
-  KeyValueStore::SetInt(keys::kReturnFromGame, value);
-}
+int32_t GameManager::ReturnCount() { return keys::kReturnFromGame.Get(); }
+void GameManager::SetReturnCount(int32_t value) { keys::kReturnFromGame.Set(value); }
 
 // --- Controller start ---
 
 void GameManager::Start() {
-  // The ad pacing component is looked up here once interstitial pacing exists.
+  // The ad pacing attaches to the run phases itself; nothing to look up.
   gameProperties = GetComponent<GameProperties>();
   if (Upgrade* upgrade = GetComponent<Upgrade>()) upgrade->UpdateAllStage();
 
-  if (KeyValueStore::GetInt(keys::kFirst, 0) != 0) {
+  if (keys::kFirst.Get() != 0) {
     ApplyShopCanvasDecision();
     SetActive(_menu, true);
   } else {
@@ -90,9 +86,9 @@ void GameManager::Start() {
 
   if (GameObject* sky = _sky.Get())
     sky->GetTransform()->SetLocalPosition({Random::Range(-13.0f, 1.4f), 7.57f, 1.43f});
-  // The no-internet pop-up hears of the level change here once it exists.
-  // With remote boosters on, the booster pick-ups re-spawn here once they exist.
-  if (Preloader::OptimizationConfig.IsEnabled) {
+  RunPhases::Raise(RunPhases::LevelChanged);
+  if (RemoteConfig::ABTestConfig.Boosters) RunPhases::Raise(RunPhases::RespawnBoosters);
+  if (RemoteConfig::OptimizationConfig.IsEnabled) {
     Time::SetMaximumDeltaTime(0.06f);
     Physics::SetDefaultSolverIterations(2);
   }
@@ -100,33 +96,32 @@ void GameManager::Start() {
   Log::Error("Level" + std::to_string(LevelNumber()));
 
   DNQXManager* bridge = Bridge();
-  if (bridge && bridge->GetChannel())
-    KeyValueStore::SetFloat(keys::kMoney, KeyValueStore::GetFloat(keys::kMoney, 0.0f) + 99999.0f);
+  if (bridge && bridge->GetChannel()) Wallet::AddMoney(99999.0f, Flush::Later);
 
   if (Button* button = addMoneyBtn.Get())
     button->OnClick.AddListener([this] { SetActive(addMoney, true); }, this);
   if (Button* button = doubleMoneyBtn.Get())
     button->OnClick.AddListener([this] { SetTime(); }, this);
-  // The red-envelope controller decides here whether to offer an envelope.
+  RunPhases::Raise(RunPhases::RedEnvelopeCheck);
 }
 
 // The shop canvas may show once the player has returned to the menu more
 // than twice with a shop enabled, and never during the onboarding.
 bool GameManager::ShopCanvasMayShow() {
-  const ShopConfig& shop = Preloader::ShopConfig;
+  const ShopConfig& shop = RemoteConfig::ShopConfig;
   if (!(shop.SkinShop || shop.UpgradeShop) || ReturnCount() <= 2) return false;
   OnboardingManager* onboarding = OnboardingManager::Instance();
   return !(onboarding && onboarding->IsOnboardingActive());
 }
 
 void GameManager::ApplyShopCanvasDecision() {
-  // The shop canvas is shown or hidden here (ShopCanvasMayShow) once it exists.
+  RunPhases::Raise(RunPhases::ShopCanvas, ShopCanvasMayShow());
 }
 
 bool GameManager::IsBonusRun() const {
-  // A running bonus level (bonus-level manager) also counts here once it exists.
-  MapCreatorEditor* map = FindObjectOfType<MapCreatorEditor>();
-  return map && map->IsBonusLevel;
+  if (RunPhases::Ask(RunPhases::BonusLevelActive)) return true;
+  const MapCreatorEditor* generator = levelGenerator.Get();
+  return generator && generator->IsBonusLevel;
 }
 
 bool GameManager::IsMenuIdle() const {
@@ -135,8 +130,8 @@ bool GameManager::IsMenuIdle() const {
 }
 
 bool GameManager::SkinTrialDueAtStart(int32_t level, int32_t startTimeCount) {
-  const bool firstOpenTry = KeyValueStore::HasKey(keys::kFirstOpenTry) && level > 2 &&
-                            KeyValueStore::GetInt(keys::kFirstOpenTry, 0) == level % 3;
+  const bool firstOpenTry =
+      keys::kFirstOpenTry.Exists() && level > 2 && keys::kFirstOpenTry.Get() == level % 3;
   return firstOpenTry || startTimeCount == 4;
 }
 
@@ -144,7 +139,7 @@ bool GameManager::SkinTrialDueAtStart(int32_t level, int32_t startTimeCount) {
 
 void GameManager::FirstLaunch() {
   StartGame();
-  KeyValueStore::SetInt(keys::kFirst, 1);
+  keys::kFirst.Set(1);
 }
 
 void GameManager::StartGame() {
@@ -156,14 +151,14 @@ void GameManager::StartGame() {
   ShowRunInterface();
   if (Oil* oil = currentOilUI.Get()) oil->StartSpendingOil();
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", true);
-  if (Head* head = FindObjectOfType<Head>()) head->SetKinematic(false);
+  ReleaseExcavator();
 
   if (dh::Joystick* joystick = Joystick.Get()) joystick->GetGameObject()->SetActive(true);
   if (TapControl* tap = GetComponent<TapControl>()) tap->StartControl();
   SetAnchoredX(_joy, 0.0f);
 
-  OnGameStart.Raise();
-  // The shop canvas is hidden here once it exists.
+  Raise(OnGameStart);
+  RunPhases::Raise(RunPhases::ShopCanvas, false);
 
   if (DNQXManager* bridge = Bridge()) {
     Ref<GameManager> self(this);
@@ -174,10 +169,16 @@ void GameManager::StartGame() {
   StartAddOilOffers();
   ReportRunStart();
 
-  AddInt(keys::kStartTimeCount, 1);
-  if (SkinTrialDueAtStart(LevelNumber(), KeyValueStore::GetInt(keys::kStartTimeCount, 0))) {
-    // The try-a-skin offer is shown here once the side panels exist.
-  }
+  keys::kStartTimeCount.Add(1);
+  if (SkinTrialDueAtStart(LevelNumber(), keys::kStartTimeCount.Get()))
+    RunPhases::Raise(RunPhases::SkinTrialOffer);
+}
+
+// The drill head of the mounted arm goes from held still to physics.
+void GameManager::ReleaseExcavator() {
+  const Upgrade* excavator = GetComponent<Upgrade>();
+  GameObject* head = excavator ? excavator->CurrentHead() : nullptr;
+  if (Head* drill = head ? head->GetComponent<Head>() : nullptr) drill->SetKinematic(false);
 }
 
 // The in-game interface in place of the menu and the end-of-run screens.
@@ -248,13 +249,11 @@ void GameManager::FinishGame() {
   if (Upgrade* upgrade = GetComponent<Upgrade>()) upgrade->UpdateAllStage();
   if (TapControl* tap = GetComponent<TapControl>()) tap->StopControl();
   if (Animator* cam = _camAnim.Get()) cam->SetBool("isGame", false);
-  // The upgrade buttons are refreshed here once the upgrade shop exists.
+  RunPhases::Raise(RunPhases::RefreshUpgradeButtons);
 
   const bool bonusRun = IsBonusRun();
-  if (bonusRun)
-    if (auto* generator = FindObjectOfType<MapCreatorEditor>()) generator->GenerateLevel();
-  if (Map* map = FindObjectOfType<Map>()) map->ResetMap();
-  // With bonus levels enabled the equipped skin is applied again here once skins exist.
+  RestoreWall(bonusRun);
+  if (RemoteConfig::BonusLevelConfig.IsEnabled) RunPhases::Raise(RunPhases::ReapplySkin);
   SetAnchoredX(_joy, -1000.0f);
 
   if (bonusRun)
@@ -263,33 +262,41 @@ void GameManager::FinishGame() {
     ResetProgress();
 
   if (dh::Cam* cam = Cam.Get()) cam->SetZeroPos();
-  if (Sell* sell = FindObjectOfType<Sell>()) sell->ResetMultyplyer();
-  // With remote boosters on, the booster pick-ups re-spawn here once they exist.
-  if (PowerTimer* timer = FindObjectOfType<PowerTimer>()) timer->FinishPower();
+  if (Sell* sell = sellPoint.Get()) sell->ResetMultyplyer();
+  if (RemoteConfig::ABTestConfig.Boosters) RunPhases::Raise(RunPhases::RespawnBoosters);
+  if (PowerTimer* timer = powerTimer.Get()) timer->FinishPower();
 
   const float runSeconds = Time::RealtimeSinceStartup() - passLevelTime;
   Log::Error("通關時間" + FloatText(runSeconds));
   SendInGameStatistics(runSeconds);
-  OnGameEnd.Raise();
+  Raise(OnGameEnd);
+}
+
+// A bonus run's wall is built anew (the level's own again); every run's
+// blocks then stand back in their places.
+void GameManager::RestoreWall(bool bonusRun) {
+  if (bonusRun)
+    if (MapCreatorEditor* generator = levelGenerator.Get()) generator->GenerateLevel();
+  if (Map* map = wallMap.Get()) map->ResetMap();
 }
 
 void GameManager::SendInGameStatistics(float runSeconds) {
   DNQXManager* bridge = Bridge();
   if (!bridge) return;
-  auto level = [](const char* key) { return std::to_string(KeyValueStore::GetInt(key, 0)); };
+  auto level = [](const keys::IntKey& key) { return std::to_string(key.Get()); };
   bridge->OnTjCustom("self_ingame", {{"level", std::to_string(LevelNumber())},
                                      {"time", FloatText(runSeconds)},
                                      {"length", level(keys::kLong)},
                                      {"iol", level(keys::kOil)},
                                      {"power", level(keys::kPower)},
                                      {"size", level(keys::kSize)},
-                                     {"arm", KeyValueStore::GetString(keys::kUnlockedItem)}});
+                                     {"arm", keys::kUnlockedItem.Get()}});
 }
 
 void GameManager::ResetProgress() {
   SetActive(_menu, true);
   if (Progress* progress = Progress::Instance()) progress->ResetCount();
-  SetReturnCount(ReturnCount() + 1);
+  keys::kReturnFromGame.Add(1);
   ApplyShopCanvasDecision();
   gameState = GameState::GameMain;
 }
@@ -298,8 +305,8 @@ void GameManager::EndGame() {
   if (DNQXManager* bridge = Bridge()) bridge->OnHideMSG(kMessageAd);
   gameState = GameState::GameEnd;
   StartCoroutine(EndGameRoutine());
-  // Unless the interstitial was asked for when the fuel ran out, the ad
-  // pacing is asked for one here once it exists.
+  // Unless it was asked for when the fuel ran out.
+  if (!RemoteConfig::FSSoonerConfig.IsEnabled) RunPhases::Pass(RunPhases::TryShowInterstitial, {});
 }
 
 Routine GameManager::EndGameRoutine() {
@@ -323,7 +330,7 @@ void GameManager::BackToMenu() {
   SetActive(_game, false);
   StartCoroutine(BackToMenuRoutine());
   if (Text* earned = _earned.Get()) earned->SetText(EarnedText(RunEarnings()));
-  // A game is counted for the interstitial pacing here once it exists.
+  RunPhases::Ask(RunPhases::CountGame);  // the answer counts on the way out, below
   Oil* oil = currentOilUI.Get();
   if (oil) oil->UpdateValues();
   StopTime();
@@ -338,10 +345,16 @@ Routine GameManager::BackToMenuRoutine() {
   co_await Wait(0.4f);
   FinishGame();
   co_await Wait(0.5f);
-  // The ad pacing counts a game and shows (or forces) an interstitial here
-  // once it exists; its completion lets the summary continue. Without it the
-  // summary may continue at once.
-  SetCanContinue(true);
+  // Enough games: an interstitial now, else one if the pacing allows. Its
+  // completion lets the summary continue; without ad pacing it continues at once.
+  Ref<GameManager> self(this);
+  Continuation letContinue = [self] {
+    if (GameManager* manager = self.Get()) manager->SetCanContinue(true);
+  };
+  if (RunPhases::Ask(RunPhases::CountGame))
+    RunPhases::Pass(RunPhases::ForceInterstitial, std::move(letContinue));
+  else
+    RunPhases::Pass(RunPhases::TryShowInterstitial, std::move(letContinue));
   co_await Wait(0.9f);
   SetCanContinue(false);
   SetActive(_outOf, false);
@@ -353,7 +366,7 @@ void GameManager::SetCanContinue(bool value) {
 }
 
 float GameManager::RunEarnings() const {
-  const Sell* sell = FindObjectOfType<Sell>();
+  const Sell* sell = sellPoint.Get();
   return sell ? sell->deltaMoney : 0.0f;
 }
 
@@ -369,22 +382,25 @@ void GameManager::ReplaceControls(dh::Joystick* joystick, bool tapControl) {
       if (auto* rect = joystick->GetGameObject()->GetComponent<RectTransform>())
         rect->SetAnchoredPosition({-1000.0f, 0.0f});
   }
+  // The steering controller owns the source; the fuel gauge and the machine
+  // hum read it there.
   if (dh::Control* control = Control.Get()) control->ReplaceJoystick(source);
-  if (dh::GameplayAudio* audio = GameplayAudio.Get()) audio->ReplaceJoystick(source);
-  if (GameObject* oilObject = GameObject::Find("Oil"))
-    if (Oil* oil = oilObject->GetComponent<Oil>()) oil->ReplaceJoystick(source);
   GameplayHaptic = GetComponent<dh::GameplayHaptic>();
+}
+
+void GameManager::FuelLost() {
+  if (LostFuelScreen* screen = GetComponent<LostFuelScreen>()) screen->FuelLost();
 }
 
 void GameManager::GetNextLevel() {
   const int32_t level = LevelNumber();
-  if (level <= 14) KeyValueStore::SetInt(keys::kLevel, level + 1);
+  if (level <= 14) keys::kLevel.Set(level + 1);
   SceneManager::LoadScene(kGameScene);
 }
 
 void GameManager::GetLastLevel() {
   const int32_t level = LevelNumber();
-  if (level > 0) KeyValueStore::SetInt(keys::kLevel, level - 1);
+  if (level > 0) keys::kLevel.Set(level - 1);
   SceneManager::LoadScene(kGameScene);
 }
 

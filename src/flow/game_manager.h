@@ -8,15 +8,16 @@
 //
 // The controller lives on the scene object "Manager", which also carries
 // GameProperties, Upgrade, Shop, TapControl, GameplayHaptic, ASMRSwicher,
-// LostFuelScreen and Progress.
+// LostFuelScreen and Progress. Later subsystems attach to its run phases
+// (kernel/run_phases.h) instead of being called from here.
 // Everything runs on the main thread.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "flow/singleton_mb.h"
-#include "platform/engine/event.h"
+#include "kernel/game_controller.h"
+#include "kernel/singleton_mb.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -29,28 +30,21 @@ class Button;
 class UiImage;
 class RectTransform;
 class Text;
-class Joystick;
-// Game components of other subsystems that register themselves here.
-class Cam;
-class Control;
-class Oil;
+// Scene objects of other subsystems the controller works on.
+class MapCreatorEditor;
+class Map;
+class Sell;
+class PowerTimer;
 class GameProperties;
-class GameplayAudio;
-class UIAudio;
-class GameplayHaptic;
 
-class GameManager : public SingletonMB<GameManager> {
+// The game state, the game events, the run's shared values and the
+// registered components are the controller's contract (GameController);
+// the screens, the operations and the run phases' order are here.
+class GameManager : public SingletonMB<GameManager, GameController> {
  public:
-  enum class GameState : int32_t {
-    GameMain = 0,   // menu
-    GameStart = 1,  // a run is in progress
-    GameEnd = 2,    // the run is over and its closing screens are running
-  };
-
   // --- Set by the scene (content builders) ---
   // Screens and objects, in the editor's declaration order. The underscore
   // names are the editor's serialized field names.
-  GameState gameState = GameState::GameMain;
   Ref<GameObject> _menu;
   Ref<GameObject> _game;
   Ref<GameObject> _setting;           // the add-fuel offer waits while it is visible
@@ -74,29 +68,22 @@ class GameManager : public SingletonMB<GameManager> {
   Ref<GameObject> addMoney;
   Ref<GameObject> noThankBtn;  // decline button of the refill screen
   Ref<GameObject> PlayButton;
-  Ref<Oil> currentOilUI;  // the fuel gauge
+  // The wall, the sell point and the power timer the runs reset.
+  Ref<MapCreatorEditor> levelGenerator;
+  Ref<dh::Map> wallMap;
+  Ref<dh::Sell> sellPoint;
+  Ref<dh::PowerTimer> powerTimer;
 
   // --- Set by code ---
-  Ref<dh::Cam> Cam;          // registered by the camera itself
-  bool finised = false;      // the level was completed in this scene: no more runs start or end
-  Ref<dh::Control> Control;  // registered by the steering component
+  bool finised = false;  // the level was completed in this scene: no more runs start or end
   Ref<GameProperties> gameProperties;
-  Ref<dh::Joystick> Joystick;              // the joystick chosen by ReplaceControls
-  Ref<dh::GameplayAudio> GameplayAudio;    // registered by the gameplay sounds
-  Ref<dh::UIAudio> UIAudio;                // registered by the interface sounds
-  Ref<dh::GameplayHaptic> GameplayHaptic;  // taken from this object by ReplaceControls
 
-  Event<> OnGameStart;
-  Event<> OnGameEnd;
-
-  bool BoostLevel = false;  // the run was started with the rewarded start boost
   int32_t addOilTime = 40;  // seconds between add-fuel offers
   float passLevelTime = 0;  // real time since start-up when the current run started
 
   Ref<Button> addMoneyBtn;
   Ref<Button> doubleMoneyBtn;
   Ref<Text> doubleMoneyTxt;
-  int32_t cionNum = 1;  // coin factor: 2 while the double-coin buff runs
 
   // --- Persisted level counter and return count ---
   static int32_t ReturnCount();
@@ -104,7 +91,7 @@ class GameManager : public SingletonMB<GameManager> {
 
   // --- Controller core ---
   void Start() override;
-  void ReplaceControls(dh::Joystick* joystick, bool tapControl);
+  void ReplaceControls(dh::Joystick* joystick, bool tapControl) override;
   void StartGame();
   void FirstLaunch();
   void FinishGame();
@@ -126,11 +113,13 @@ class GameManager : public SingletonMB<GameManager> {
   void ShowAddOil();
   void OnClickAddOil();
   void TryShowSkinUnlock();
-  void FinishLevel();
+  void FinishLevel() override;
   void OnEndGame();
   void SetTime();
   Routine ShowTime();
   void StopTime();
+  // The fuel gauge ran empty: LostFuelScreen.FuelLost on this object.
+  void FuelLost() override;
 
   // True when the menu is idle: the skin-unlock, add-fuel and add-money panels
   // are hidden and the state is GameMain.
@@ -163,12 +152,13 @@ class GameManager : public SingletonMB<GameManager> {
   void StopAddOilOffers();
   void OnServerAddOilPeriod(const std::string& value);
   void SendInGameStatistics(float runSeconds);
+  void ReleaseExcavator();
+  void RestoreWall(bool bonusRun);
   Routine EndGameRoutine();
   Routine BackToMenuRoutine();
   Routine OilLostNoRVRoutine();
   Routine RestartLevelRoutine();
   void SetCanContinue(bool value);
-  void ResetUpgradeLevels();
   // The gauge's fuel is above 0 and below its maximum.
   bool FuelPartlyUsed() const;
 

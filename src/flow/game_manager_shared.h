@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-#include "flow/player_keys.h"
+#include "kernel/player_keys.h"
 #include "monetisation/dnqx_manager.h"
-#include "platform/engine/key_value_store.h"
 
 namespace dh::game_manager_shared {
 
@@ -17,6 +16,6 @@ inline constexpr const char* kMessageAd = "load_msg";
 
 // The channel bridge, or nullptr when this scene runs without one.
 inline DNQXManager* Bridge() { return DNQXManager::instance.Get(); }
-inline int32_t LevelNumber() { return KeyValueStore::GetInt(keys::kLevel, 0); }
+inline int32_t LevelNumber() { return keys::kLevel.Get(); }
 
 }  // namespace dh::game_manager_shared

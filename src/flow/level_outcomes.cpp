@@ -6,18 +6,20 @@
 #include <cstdio>
 
 #include "economy/inventory_manager.h"
-#include "economy/money.h"
-#include "economy/oil.h"
+#include "economy/upgrade_purchase.h"
 #include "flow/game_manager.h"
 #include "flow/game_manager_shared.h"
-#include "flow/object_helpers.h"
-#include "flow/player_keys.h"
+#include "gameplay/fuel/oil.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/sound/ui_audio.h"
-#include "gameplay/tap_control.h"
+#include "gameplay/steering/tap_control.h"
+#include "kernel/mission_progress.h"
+#include "kernel/object_helpers.h"
+#include "kernel/player_keys.h"
+#include "kernel/run_phases.h"
+#include "kernel/wallet.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
-#include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui.h"
@@ -55,7 +57,7 @@ void GameManager::OilLostNoRV() {
   SetActive(_game, false);
   StartCoroutine(OilLostNoRVRoutine());
   if (Text* earned = _earned.Get()) earned->SetText(EarnedText(RunEarnings()));
-  // A game is counted for the interstitial pacing here once it exists.
+  RunPhases::Ask(RunPhases::CountGame);
   PlayOutcome(*this, UISoundType::LostFuel, HapticType::LostFuel);
 }
 
@@ -63,7 +65,7 @@ Routine GameManager::OilLostNoRVRoutine() {
   co_await Wait(0.5f);
   FinishGame();
   co_await Wait(0.9f);
-  // The ad pacing is asked for an interstitial here once it exists.
+  RunPhases::Pass(RunPhases::TryShowInterstitial, {});
   SetActive(_outOf, false);
 }
 
@@ -121,10 +123,9 @@ void GameManager::GetXMoney() {
       "double_mfzs",
       [this] {
         // The run's earnings were credited while digging: twice more makes three.
-        const float bonus = std::ceil(RunEarnings()) * 2.0f;
-        KeyValueStore::SetFloat(keys::kMoney, KeyValueStore::GetFloat(keys::kMoney, 0.0f) + bonus);
+        // The money counter redraws on the wallet's change.
+        Wallet::AddMoney(std::ceil(RunEarnings()) * 2.0f, Flush::Later);
         EndGame();
-        if (Money* wallet = Money::Instance()) wallet->UpdateValue();
       },
       this);
 }
@@ -137,23 +138,17 @@ void GameManager::FinishLevel() {
   StopTime();
   finised = true;
   SetActive(_finish, true);
-  KeyValueStore::SetInt(keys::kLevel, LevelNumber() + 1);
+  keys::kLevel.Add(1);
   PlayOutcome(*this, UISoundType::Win, HapticType::Win);
-  // The level-completion skin missions advance by one here once missions exist.
-  ResetUpgradeLevels();
+  MissionProgress::Report(SkinMissionType::CompleteLevel, 1);
+  UpgradePurchase::ResetAllSells();
   StartCoroutine(RestartLevelRoutine());
-}
-
-void GameManager::ResetUpgradeLevels() {
-  // The upgrade shop's ResetAllSells does this once the shop exists.
-  for (const char* key : {keys::kSize, keys::kPower, keys::kOil, keys::kLong})
-    KeyValueStore::SetInt(key, 0);
 }
 
 Routine GameManager::RestartLevelRoutine() {
   co_await Wait(2.0f);
   if (DNQXManager* bridge = Bridge()) bridge->OnHideMSG(kMessageAd);
-  // The ad pacing is asked for an interstitial here once it exists.
+  RunPhases::Pass(RunPhases::TryShowInterstitial, {});
   SceneManager::LoadSceneAsync(kGameScene);
 }
 
@@ -219,14 +214,14 @@ bool GameManager::FuelPartlyUsed() const {
 
 void GameManager::TryShowSkinUnlock() {
   if (DNQXManager* bridge = Bridge()) bridge->OnTjCustom("app_home_show");
-  const std::string itemId = KeyValueStore::GetString(keys::kUnlockedItem);
+  const std::string itemId = keys::kUnlockedItem.Get();
   if (itemId.empty()) return;
   InventoryManager* inventory = InventoryManager::Instance();
   if (const Item* item = inventory ? inventory->GetItem(itemId) : nullptr) {
-    // The skin-unlock pop-up shows the item here once skin missions exist.
+    RunPhases::Raise(RunPhases::ShowSkinUnlock, *item);
     inventory->SelectItem(*item);
   }
-  KeyValueStore::SetString(keys::kUnlockedItem, "");
+  keys::kUnlockedItem.Set("");
 }
 
 }  // namespace dh

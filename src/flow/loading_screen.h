@@ -2,7 +2,7 @@
 // The loading overlay. The scene invokes Show, Hide and ShowQX from the
 // overlay's animation and buttons; no game code calls them.
 
-#include "flow/singleton_mb.h"
+#include "kernel/singleton_mb.h"
 #include "platform/engine/object.h"
 
 namespace dh {

@@ -1,9 +1,11 @@
 #include "flow/lost_fuel_screen.h"
 
 #include "flow/game_manager.h"
-#include "flow/object_helpers.h"
-#include "flow/progress.h"
+#include "gameplay/wall/progress.h"
 #include "kernel/localization/localization.h"
+#include "kernel/object_helpers.h"
+#include "kernel/remote_config.h"
+#include "kernel/run_phases.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/text.h"
@@ -31,15 +33,14 @@ void LostFuelScreen::FuelLost() {
   ResetAndHide(_getMoreMoneyScreen);
   ResetAndHide(_getMoreFuelScreen);
   SetActive(_GetXButton, false);
-  // With the sooner-interstitial switch on, the ad pacing is asked for an
-  // interstitial here once it exists.
+  if (RemoteConfig::FSSoonerConfig.IsEnabled) RunPhases::Pass(RunPhases::TryShowInterstitial, {});
 
   GameManager* manager = GameManager::Instance();
   if (!RewardedVideoAvailable()) {
     if (manager) manager->OilLostNoRV();
+  } else if (RunPhases::Ask(RunPhases::BonusLevelOffer)) {
+    if (manager) manager->ShowBonusLevelRVScreen();
   } else {
-    // The bonus-level offer (GameManager::ShowBonusLevelRVScreen) is chosen
-    // here when the bonus-level manager may offer its video, once it exists.
     ShowScreen();
   }
   if (DNQXManager* bridge = DNQXManager::instance.Get())

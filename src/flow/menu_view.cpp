@@ -1,8 +1,8 @@
 #include "flow/menu_view.h"
 
 #include "flow/game_manager.h"
-#include "flow/object_helpers.h"
-#include "flow/preloader.h"
+#include "kernel/object_helpers.h"
+#include "kernel/remote_config.h"
 #include "platform/sdk/publishing_sdk.h"
 
 namespace dh {
@@ -20,7 +20,7 @@ bool RewardedVideoAvailable() {
 
 void MenuView::OnEnable() {
   SetActive(BoostRV, false);
-  if (Preloader::ABTestConfig.RVStartBoost) StartCoroutine(FollowVideoAvailability());
+  if (RemoteConfig::ABTestConfig.RVStartBoost) StartCoroutine(FollowVideoAvailability());
 }
 
 Routine MenuView::FollowVideoAvailability() {

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "flow/game_manager.h"
-#include "flow/player_keys.h"
-#include "flow/preloader.h"
-#include "platform/engine/key_value_store.h"
+#include "kernel/player_keys.h"
+#include "kernel/remote_config.h"
 
 namespace dh {
 
@@ -14,7 +13,7 @@ int32_t OnboardingManager::AllIncrementalAccessibleAtGame() const {
 }
 
 bool OnboardingManager::IsOnboardingActive() const {
-  return Preloader::OnboardingConfig.IsEnabled &&
+  return RemoteConfig::OnboardingConfig.IsEnabled &&
          GetNumberGamePlayed() < AllIncrementalAccessibleAtGame();
 }
 
@@ -36,22 +35,15 @@ IncrementalButtonStates OnboardingManager::GetIncrementalStates() const {
 void OnboardingManager::Start() {
   // Every run start counts, whether or not the onboarding is switched on, so
   // that switching it on later starts from the player's real game count.
-  GameManager* manager = GameManager::Instance();
-  if (!manager) return;
-  _countedGames = manager;
-  manager->OnGameStart.Add(this, [] { SetNumberGamePlayed(GetNumberGamePlayed() + 1); });
+  if (GameManager* manager = GameManager::Instance())
+    _runStarts =
+        manager->OnGameStart.Connect([] { SetNumberGamePlayed(GetNumberGamePlayed() + 1); });
 }
 
-void OnboardingManager::OnDestroySpecific() {
-  if (GameManager* manager = _countedGames.Get()) manager->OnGameStart.Remove(this);
-}
-
-int32_t OnboardingManager::GetNumberGamePlayed() {
-  return KeyValueStore::GetInt(keys::kOnboardingGameCount, 0);
-}
+int32_t OnboardingManager::GetNumberGamePlayed() { return keys::kOnboardingGameCount.Get(); }
 
 void OnboardingManager::SetNumberGamePlayed(int32_t count) {
-  KeyValueStore::SetInt(keys::kOnboardingGameCount, count);
+  keys::kOnboardingGameCount.Set(count);
 }
 
 }  // namespace dh

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "flow/singleton_mb.h"
-#include "platform/engine/object.h"
+#include "kernel/singleton_mb.h"
+#include "platform/engine/event.h"
 
 namespace dh {
 
@@ -25,8 +25,6 @@ struct IncrementalButtonStates {
 
   friend bool operator==(const IncrementalButtonStates&, const IncrementalButtonStates&) = default;
 };
-
-class GameManager;
 
 class OnboardingManager : public SingletonMB<OnboardingManager> {
  public:
@@ -44,14 +42,13 @@ class OnboardingManager : public SingletonMB<OnboardingManager> {
   IncrementalButtonStates GetIncrementalStates() const;
 
   void Start() override;
-  void OnDestroySpecific() override;
 
  private:
   // The persisted "onboarding_game_count".
   static int32_t GetNumberGamePlayed();
   static void SetNumberGamePlayed(int32_t count);
 
-  Ref<GameManager> _countedGames;  // the controller whose run starts are counted
+  Connection _runStarts;  // the controller's run starts, counted
 };
 
 }  // namespace dh

@@ -1,24 +1,11 @@
 #include "flow/preloader.h"
 
-#include "flow/remote_config_reader.h"
+#include "kernel/remote_config_reader.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/scene.h"
 #include "platform/sdk/publishing_sdk.h"
 
 namespace dh {
-
-void Preloader::ResetConfiguration() {
-  ABTestConfig = {};
-  ShopConfig = {};
-  CameraConfig = {};
-  HouseLevelConfig = {};
-  OptimizationConfig = {};
-  BonusLevelConfig = {};
-  TapControlConfig = {};
-  WallGemsConfig = {};
-  OnboardingConfig = {};
-  FSSoonerConfig = {};
-}
 
 void Preloader::Start() {
   if (Animator* anim = LoadingAnim.Get()) anim->SetBool("Exit", false);

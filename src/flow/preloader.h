@@ -1,13 +1,16 @@
 #pragma once
 // The start-up scene's component: waits for the publishing SDK (one frame at
-// most), reads the remote configuration into the process-wide slots below and
-// loads the next scene. The slots hold the construction defaults until then,
-// and for good when the game scene is opened without the start-up scene.
+// most), reads the remote configuration into the process-wide slots and
+// loads the next scene. The slots are the kernel's RemoteConfig, which the
+// Preloader derives from so that they read as its own static fields
+// (Preloader::ShopConfig); they hold the construction defaults until the
+// reading, and for good when the game scene is opened without the start-up
+// scene.
 
 #include <string>
 
-#include "flow/remote_config.h"
-#include "flow/singleton_mb.h"
+#include "kernel/remote_config.h"
+#include "kernel/singleton_mb.h"
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
@@ -16,7 +19,7 @@ namespace dh {
 
 class Animator;
 
-class Preloader : public SingletonMB<Preloader> {
+class Preloader : public SingletonMB<Preloader>, public RemoteConfig {
  public:
   // --- Set by the scene ---
   Ref<Animator> LoadingAnim;  // the loading display; its bool "Exit" is cleared at start
@@ -26,23 +29,7 @@ class Preloader : public SingletonMB<Preloader> {
   bool VSInit_OK = false;  // the configuration has been read; the scene change waits for it
 
   // Raised right after the load of NextScene has been requested.
-  static inline Event<> OnComplete;
-
-  // The current remote configuration, one object per class; each is only
-  // ever replaced as a whole.
-  static inline dh::ABTestConfig ABTestConfig{};
-  static inline dh::ShopConfig ShopConfig{};
-  static inline dh::CameraConfig CameraConfig{};
-  static inline dh::HouseLevelConfig HouseLevelConfig{};
-  static inline dh::OptimizationConfig OptimizationConfig{};
-  static inline dh::BonusLevelConfig BonusLevelConfig{};
-  static inline dh::TapControlConfig TapControlConfig{};
-  static inline dh::WallGemsConfig WallGemsConfig{};
-  static inline dh::OnboardingConfig OnboardingConfig{};
-  static inline dh::FSSoonerConfig FSSoonerConfig{};
-
-  // Puts every slot back to its construction defaults (tests, fresh runs).
-  static void ResetConfiguration();
+  static inline Signal<Preloader> OnComplete;
 
   void Start() override;
 

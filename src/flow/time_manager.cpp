@@ -4,20 +4,19 @@
 #include <cstdint>
 #include <string>
 
-#include "flow/player_keys.h"
-#include "platform/engine/key_value_store.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/log.h"
 
 namespace dh {
 
-bool TimeManager::isNewDay() const { return KeyValueStore::GetInt(keys::kIsNewDay, 1) == 1; }
+bool TimeManager::isNewDay() const { return keys::kIsNewDay.Get() == 1; }
 
-void TimeManager::SetIsNewDay(bool value) { KeyValueStore::SetInt(keys::kIsNewDay, value ? 1 : 0); }
+void TimeManager::SetIsNewDay(bool value) { keys::kIsNewDay.Set(value ? 1 : 0); }
 
 LocalDateTime TimeManager::NextDayTime() {
   const LocalDateTime endOfToday = LocalClock::EndOfDay(LocalClock::Now());
   const std::string fallback = LocalClock::FormatInvariant(endOfToday);
-  const std::string stored = KeyValueStore::GetString(keys::kNextDayTime, fallback);
+  const std::string stored = keys::kNextDayTime.Get(fallback);
   LocalDateTime next = endOfToday;
   if (auto parsed = LocalClock::ParseInvariant(stored)) {
     next = *parsed;
@@ -29,7 +28,7 @@ LocalDateTime TimeManager::NextDayTime() {
 }
 
 void TimeManager::SetNextDayTime(LocalDateTime time) {
-  KeyValueStore::SetString(keys::kNextDayTime, LocalClock::FormatInvariant(time));
+  keys::kNextDayTime.Set(LocalClock::FormatInvariant(time));
 }
 
 void TimeManager::Start() {

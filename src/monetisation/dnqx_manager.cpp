@@ -1,8 +1,7 @@
 #include "monetisation/dnqx_manager.h"
 
-#include "flow/player_keys.h"
 #include "kernel/localization/localization.h"
-#include "platform/engine/key_value_store.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
@@ -48,8 +47,8 @@ void DNQXManager::OnEnable() {
   Invoke("StartGetNewUser", 5.0f, [this] { StartGetNewUser(); });
 }
 
-int32_t DNQXManager::isNewUser() { return KeyValueStore::GetInt(keys::kIsNewUser, 1); }
-void DNQXManager::SetIsNewUser(int32_t value) { KeyValueStore::SetInt(keys::kIsNewUser, value); }
+int32_t DNQXManager::isNewUser() { return keys::kIsNewUser.Get(); }
+void DNQXManager::SetIsNewUser(int32_t value) { keys::kIsNewUser.Set(value); }
 
 void DNQXManager::StartGetNewUser() {
   SetIsNewUser(0);

@@ -9,12 +9,12 @@
 
 #include "app/autoplay.h"
 #include "content/content.h"
-#include "economy/oil.h"
-#include "economy/power_timer.h"
 #include "flow/game_manager.h"
-#include "flow/player_keys.h"
-#include "flow/preloader.h"
-#include "gameplay/map.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/wall/map.h"
+#include "kernel/player_keys.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
@@ -28,7 +28,7 @@ class AutoplayTest : public test::SdkTest {
  protected:
   AutoplayTest() {
     UseShippedAssets();
-    Preloader::ResetConfiguration();
+    RemoteConfig::ResetConfiguration();
     KeyValueStore::Install(store.get());
   }
   ~AutoplayTest() override { KeyValueStore::Install(nullptr); }
@@ -48,23 +48,24 @@ class AutoplayTest : public test::SdkTest {
 };
 
 TEST_F(AutoplayTest, PlaysItsRunsAndBuysWhatItCanAfford) {
-  KeyValueStore::SetFloat(keys::kMoney, 100.0f);  // enough for the cheapest levels
+  KeyValueStore::SetFloat(keys::kMoney.Name(), 100.0f);  // enough for the cheapest levels
   ASSERT_EQ(Play(2), 0) << err.str();
   const std::string text = out.str();
   EXPECT_NE(text.find("run 1: level 1, blocks "), std::string::npos) << text;
   EXPECT_NE(text.find("run 2: level 1, blocks "), std::string::npos) << text;
   EXPECT_NE(text.find("total: 2 runs"), std::string::npos) << text;
   int bought = 0;
-  for (const char* key : {keys::kLong, keys::kOil, keys::kPower, keys::kSize})
-    bought += KeyValueStore::GetInt(key, 0);
+  for (const keys::IntKey* key : {&keys::kLong, &keys::kOil, &keys::kPower, &keys::kSize})
+    bought += KeyValueStore::GetInt(key->Name(), 0);
   EXPECT_GT(bought, 0) << "the starting money buys at least one level";
-  EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 0.0f) << "never spends what it lacks";
+  EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 0.0f)
+      << "never spends what it lacks";
 }
 
 TEST_F(AutoplayTest, BreakingAllButTenBlocksOfTheWallInOneRunMovesOnToTheNextLevel) {
   // The longest arm reaches every cell; a standing power boost breaks every
   // block the head touches, and a topped-up tank keeps the run going.
-  KeyValueStore::SetInt(keys::kLong, 8);
+  KeyValueStore::SetInt(keys::kLong.Name(), 8);
   ASSERT_EQ(Play(1,
                  [] {
                    if (GameManager* manager = GameManager::Instance())
@@ -76,7 +77,7 @@ TEST_F(AutoplayTest, BreakingAllButTenBlocksOfTheWallInOneRunMovesOnToTheNextLev
   const std::string text = out.str();
   EXPECT_NE(text.find("run 1: level 1, "), std::string::npos) << text;
   EXPECT_NE(text.find(", level complete"), std::string::npos) << text;
-  EXPECT_EQ(KeyValueStore::GetInt(keys::kLevel, 0), 1);
+  EXPECT_EQ(KeyValueStore::GetInt(keys::kLevel.Name(), 0), 1);
   // The reloaded scene builds the second level's wall.
   engine->Advance(3.0);
   const Map* map = FindObjectOfType<Map>();

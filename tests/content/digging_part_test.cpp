@@ -10,24 +10,24 @@
 #include "content/items_table.h"
 #include "content/level_layout.h"
 #include "economy/inventory_manager.h"
-#include "economy/oil.h"
-#include "economy/power_timer.h"
 #include "economy/upgrade.h"
-#include "economy/upgrade_costs.h"
 #include "economy/upgrade_fx.h"
 #include "flow/game_manager.h"
-#include "flow/preloader.h"
-#include "flow/progress.h"
-#include "gameplay/arm_reach.h"
-#include "gameplay/control.h"
-#include "gameplay/gem_spawner.h"
-#include "gameplay/head.h"
-#include "gameplay/input_switch.h"
-#include "gameplay/lost_blocks.h"
-#include "gameplay/map.h"
-#include "gameplay/map_creator_editor.h"
-#include "gameplay/scripted_direction.h"
-#include "gameplay/tap_control.h"
+#include "gameplay/excavator/arm_reach.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/steering/control.h"
+#include "gameplay/steering/input_switch.h"
+#include "gameplay/steering/scripted_direction.h"
+#include "gameplay/steering/tap_control.h"
+#include "gameplay/wall/gem_spawner.h"
+#include "gameplay/wall/lost_blocks.h"
+#include "gameplay/wall/map.h"
+#include "gameplay/wall/map_creator_editor.h"
+#include "gameplay/wall/progress.h"
+#include "kernel/remote_config.h"
+#include "kernel/upgrade_costs.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
@@ -304,8 +304,8 @@ TEST_F(DiggingContentTest, TheRemoteSettingsChooseTheSteeringStyle) {
       {false, false, "DefaultJoystick", 10},
   };
   for (const Case& c : cases) {
-    Preloader::TapControlConfig.IsEnabled = c.tap;
-    Preloader::ABTestConfig.NewInput = c.newInput;
+    RemoteConfig::TapControlConfig.IsEnabled = c.tap;
+    RemoteConfig::ABTestConfig.NewInput = c.newInput;
     LoadGameScene();
     auto* control = FindObjectOfType<Control>();
     auto* source = dynamic_cast<Component*>(control->Joystick());
@@ -319,7 +319,7 @@ TEST_F(DiggingContentTest, TheRemoteSettingsChooseTheSteeringStyle) {
 }
 
 TEST_F(DiggingContentTest, WithTapSteeringTheHeadGoesWhereTheFingerTouchesTheWall) {
-  Preloader::TapControlConfig.IsEnabled = true;
+  RemoteConfig::TapControlConfig.IsEnabled = true;
   LoadGameScene();
   Seconds(1.0);                              // the first launch starts a run by itself
   const glm::vec3 target{3.0f, 4.0f, 0.0f};  // in view, left of the first picture
@@ -426,11 +426,11 @@ TEST_F(DiggingContentTest, TheSunLightsTheWallFromAboveTheCameraAndItsShadowsFal
   EXPECT_TRUE(light->Shadows());
   // The wall takes shadows unless the optimisation setting switches them off.
   for (bool optimised : {true, false}) {
-    Preloader::OptimizationConfig.IsEnabled = optimised;
+    RemoteConfig::OptimizationConfig.IsEnabled = optimised;
     LoadGameScene();
     EXPECT_EQ(FindObjectOfType<WallMesh>()->ReceiveShadows(), !optimised) << optimised;
   }
-  Preloader::OptimizationConfig = {};
+  RemoteConfig::OptimizationConfig = {};
 }
 
 TEST_F(DiggingContentTest, ABlockKnockedOutOfThePlayfieldIsRetiredUnpaidAndStandsBackAfterTheRun) {

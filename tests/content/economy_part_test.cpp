@@ -7,13 +7,14 @@
 #include "content/content.h"
 #include "content/level_layout.h"
 #include "economy/inventory_manager.h"
-#include "economy/money.h"
-#include "economy/oil.h"
-#include "economy/power_timer.h"
-#include "economy/sell.h"
 #include "flow/game_manager.h"
-#include "flow/player_keys.h"
 #include "flow/preloader.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/sell/money.h"
+#include "gameplay/sell/sell.h"
+#include "kernel/physics_layers.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
@@ -61,7 +62,7 @@ TEST_F(EconomyContentTest, TheSceneHasItsGaugeCountersAndSellPoint) {
 
 TEST_F(EconomyContentTest, ABrokenBlockDroppedIntoThePitIsSold) {
   GameObject* block = GameObject::Create("Loose");
-  block->SetLayer(content::layout::kWallLayer);
+  block->SetLayer(layers::kWall);
   block->SetTag("Player");
   block->GetTransform()->SetPosition(content::layout::kSellPoint + glm::vec3(0.0f, 1.5f, 0.0f));
   block->GetTransform()->SetLocalScale(glm::vec3(content::layout::kBlockSize));
@@ -69,9 +70,9 @@ TEST_F(EconomyContentTest, ABrokenBlockDroppedIntoThePitIsSold) {
   block->AddComponent<Rigidbody>();
   Frames(90);
   EXPECT_FALSE(block->ActiveSelf()) << "sold and hidden";
-  EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 0.25f);
+  EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 0.25f);
   EXPECT_FLOAT_EQ(FindObjectOfType<Sell>()->deltaMoney,
-                  KeyValueStore::GetFloat(keys::kMoney, 0.0f));
+                  KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f));
 }
 
 }  // namespace

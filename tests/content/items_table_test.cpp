@@ -5,8 +5,9 @@
 #include "content/economy_part.h"
 #include "economy/inventory_manager.h"
 #include "platform/engine/key_value_store.h"
-#include "support/economy_objects.h"
+#include "support/inventory.h"
 #include "support/player_test.h"
+#include "support/scene_objects.h"
 
 namespace dh {
 namespace {

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "economy/inventory_manager.h"
-#include "flow/preloader.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/key_value_store.h"
-#include "support/economy_objects.h"
+#include "support/inventory.h"
 #include "support/player_test.h"
+#include "support/scene_objects.h"
 
 namespace dh {
 namespace {
@@ -75,11 +76,11 @@ TEST_F(InventoryTest, FormulaPricesFollowTheOwnedCount) {
   item.GemBasePrice = 5;
   item.GemIncreaseRate = 2;
   EXPECT_EQ(item.GetPrice(2), 200);
-  Preloader::WallGemsConfig.IsEnabled = true;
+  RemoteConfig::WallGemsConfig.IsEnabled = true;
   EXPECT_EQ(item.GetPrice(2), 200) << "gems are worth money unless the multiplier is 0";
-  Preloader::WallGemsConfig.GemsValueMultiplier = 0.0f;
+  RemoteConfig::WallGemsConfig.GemsValueMultiplier = 0.0f;
   EXPECT_EQ(item.GetPrice(2), 9) << "gem mode prices upgrades in gems";
-  Preloader::WallGemsConfig = {};
+  RemoteConfig::WallGemsConfig = {};
   item.UseFormula = false;
   EXPECT_EQ(item.GetPrice(2), 999);
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "economy/upgrade.h"
-#include "gameplay/cam.h"
-#include "gameplay/control.h"
-#include "gameplay/head.h"
+#include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/steering/control.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"

@@ -8,22 +8,22 @@
 
 #include "content/content.h"
 #include "content/flow_part.h"
-#include "economy/oil.h"
-#include "economy/sell.h"
-#include "flow/fake_sdks.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
-#include "flow/player_keys.h"
-#include "flow/preloader.h"
-#include "flow/progress.h"
-#include "gameplay/map_creator_editor.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/sell/sell.h"
+#include "gameplay/wall/map_creator_editor.h"
+#include "gameplay/wall/progress.h"
 #include "kernel/localization/localization.h"
+#include "kernel/player_keys.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
+#include "support/fake_sdks.h"
 #include "support/player_test.h"
 
 namespace dh {
@@ -34,7 +34,7 @@ using test::FakeChannelSdk;
 using test::FakePublishingSdk;
 using State = GameManager::GameState;
 
-int Int(const char* key) { return KeyValueStore::GetInt(key, 0); }
+int Int(const std::string& key) { return KeyValueStore::GetInt(key, 0); }
 
 class GameFlowTest : public test::PlayerTest {
  protected:
@@ -48,7 +48,7 @@ class GameFlowTest : public test::PlayerTest {
 
   // Loads the game scene as a returning player (the first launch is done).
   void LoadGame(bool firstLaunch = false) {
-    if (!firstLaunch) KeyValueStore::SetInt(keys::kFirst, 1);
+    if (!firstLaunch) KeyValueStore::SetInt(keys::kFirst.Name(), 1);
     SceneManager::LoadScene(content::kGameScene);
     Frames(2);
     manager = GameManager::Instance();
@@ -88,11 +88,11 @@ TEST_F(GameFlowTest, FirstLaunchStartsARunAFifthOfASecondAfterTheSceneStarts) {
   EXPECT_EQ(manager->gameState, State::GameMain);
   Seconds(0.15);
   EXPECT_EQ(manager->gameState, State::GameMain);
-  EXPECT_EQ(Int(keys::kFirst), 0);
+  EXPECT_EQ(Int(keys::kFirst.Name()), 0);
   Seconds(0.1);
   EXPECT_EQ(manager->gameState, State::GameStart);
-  EXPECT_EQ(Int(keys::kFirst), 1);
-  EXPECT_EQ(Int(keys::kStartTimeCount), 1);
+  EXPECT_EQ(Int(keys::kFirst.Name()), 1);
+  EXPECT_EQ(Int(keys::kStartTimeCount.Name()), 1);
   EXPECT_TRUE(Shown(paths::kGame));
   EXPECT_FALSE(Shown(paths::kMenu));
   const auto starts = channel.EventsNamed("self_start");
@@ -101,7 +101,7 @@ TEST_F(GameFlowTest, FirstLaunchStartsARunAFifthOfASecondAfterTheSceneStarts) {
 }
 
 TEST_F(GameFlowTest, ReturningPlayerWaitsInTheMenu) {
-  KeyValueStore::SetInt(keys::kLevel, 3);
+  KeyValueStore::SetInt(keys::kLevel.Name(), 3);
   LoadGame();
   Seconds(1.0);
   EXPECT_TRUE(Shown(paths::kMenu));
@@ -117,11 +117,11 @@ TEST_F(GameFlowTest, ReturningPlayerWaitsInTheMenu) {
 TEST_F(GameFlowTest, AdFreeChannelAddsMoneyAtEveryLoadOfTheScene) {
   channel.channel = "sucai";
   LoadGame();
-  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 99999.0f);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 99999.0f);
   manager->GetNextLevel();
   Frames(2);
-  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 199998.0f);
-  EXPECT_EQ(Int(keys::kLevel), 1);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 199998.0f);
+  EXPECT_EQ(Int(keys::kLevel.Name()), 1);
 }
 
 TEST_F(GameFlowTest, LevelStepButtonsKeepTheCounterWithinTheSixteenLevels) {
@@ -132,10 +132,10 @@ TEST_F(GameFlowTest, LevelStepButtonsKeepTheCounterWithinTheSixteenLevels) {
   };
   for (const Case c :
        {Case{14, true, 15}, Case{15, true, 15}, Case{1, false, 0}, Case{0, false, 0}}) {
-    KeyValueStore::SetInt(keys::kLevel, c.level);
+    KeyValueStore::SetInt(keys::kLevel.Name(), c.level);
     LoadGame();
     c.next ? manager->GetNextLevel() : manager->GetLastLevel();
-    EXPECT_EQ(Int(keys::kLevel), c.expected) << c.level << (c.next ? " next" : " last");
+    EXPECT_EQ(Int(keys::kLevel.Name()), c.expected) << c.level << (c.next ? " next" : " last");
   }
 }
 
@@ -217,8 +217,8 @@ TEST_F(GameFlowTest, ShopCanvasMayShowAfterTheThirdReturnOutsideTheOnboarding) {
   for (const Case c : {Case{2, true, false, false}, Case{3, true, false, true},
                        Case{3, false, false, false}, Case{5, true, true, false}}) {
     GameManager::SetReturnCount(c.returns);
-    Preloader::ShopConfig.SkinShop = Preloader::ShopConfig.UpgradeShop = c.shops;
-    Preloader::OnboardingConfig.IsEnabled = c.onboarding;
+    RemoteConfig::ShopConfig.SkinShop = RemoteConfig::ShopConfig.UpgradeShop = c.shops;
+    RemoteConfig::OnboardingConfig.IsEnabled = c.onboarding;
     EXPECT_EQ(GameManager::ShopCanvasMayShow(), c.mayShow)
         << c.returns << " returns, shops " << c.shops << ", onboarding " << c.onboarding;
   }
@@ -228,7 +228,7 @@ TEST_F(GameFlowTest, TrySkinOfferIsDueAtTheFourthStartOrOnTheFirstOpenTryLevels)
   EXPECT_FALSE(GameManager::SkinTrialDueAtStart(5, 3));
   EXPECT_TRUE(GameManager::SkinTrialDueAtStart(5, 4));
   EXPECT_FALSE(GameManager::SkinTrialDueAtStart(5, 5));
-  KeyValueStore::SetInt(keys::kFirstOpenTry, 2);  // levels 5, 8, 11... (level % 3 == 2)
+  KeyValueStore::SetInt(keys::kFirstOpenTry.Name(), 2);  // levels 5, 8, 11... (level % 3 == 2)
   EXPECT_TRUE(GameManager::SkinTrialDueAtStart(5, 9));
   EXPECT_TRUE(GameManager::SkinTrialDueAtStart(8, 9));
   EXPECT_FALSE(GameManager::SkinTrialDueAtStart(6, 9));
@@ -239,12 +239,12 @@ TEST_F(GameFlowTest, TrySkinOfferIsDueAtTheFourthStartOrOnTheFirstOpenTryLevels)
 
 TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
   StartRun();
-  KeyValueStore::SetInt(keys::kLong, 2);
-  KeyValueStore::SetInt(keys::kOil, 1);
-  KeyValueStore::SetInt(keys::kPower, 3);
-  KeyValueStore::SetString(keys::kUnlockedItem, "Skin_7");
+  KeyValueStore::SetInt(keys::kLong.Name(), 2);
+  KeyValueStore::SetInt(keys::kOil.Name(), 1);
+  KeyValueStore::SetInt(keys::kPower.Name(), 3);
+  KeyValueStore::SetString(keys::kUnlockedItem.Name(), "Skin_7");
   int ends = 0;
-  manager->OnGameEnd.Add(this, [&] { ++ends; });
+  const Connection counted = manager->OnGameEnd.Connect([&] { ++ends; });
 
   Lost()->FuelLost();
   EXPECT_TRUE(Shown(paths::kRefill));
@@ -263,7 +263,7 @@ TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(manager->gameState, State::GameMain);
   EXPECT_TRUE(Shown(paths::kMenu));
-  EXPECT_EQ(Int(keys::kReturnFromGame), 1);
+  EXPECT_EQ(Int(keys::kReturnFromGame.Name()), 1);
   EXPECT_EQ(manager->GameCount(), 1);
 
   const auto reports = channel.EventsNamed("self_ingame");
@@ -289,7 +289,7 @@ TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
   EXPECT_FALSE(summary->GetBool("canContinue"));
   EXPECT_EQ(channel.EventsNamed("app_home_show").size(), 1u);
   // "Skin_7" is no item of the table: it is cleared without a pop-up.
-  EXPECT_EQ(KeyValueStore::GetString(keys::kUnlockedItem), "");
+  EXPECT_EQ(KeyValueStore::GetString(keys::kUnlockedItem.Name()), "");
 }
 
 TEST_F(GameFlowTest, WithoutAVideoTheSummaryClosesTheRunByItself) {
@@ -369,7 +369,7 @@ TEST_F(GameFlowTest, RewardOfAVideoWhoseSceneWasReplacedIsDropped) {
 }
 
 TEST_F(GameFlowTest, OppoInterstitialFollowsTheRefillScreenOnOppoOnly) {
-  KeyValueStore::SetInt(keys::kIsNewUser, 0);
+  KeyValueStore::SetInt(keys::kIsNewUser.Name(), 0);
   for (const char* name : {"oppo", "vivo"}) {
     channel.channel = name;
     StartRun();
@@ -407,13 +407,13 @@ TEST_F(GameFlowTest, TripleEarningsRewardPaysTwiceMoreAndClosesTheRunThroughEndG
     Frames(1);
   }
   sell->deltaMoney = 10.2f;  // already credited while digging
-  KeyValueStore::SetFloat(keys::kMoney, 100.0f);
+  KeyValueStore::SetFloat(keys::kMoney.Name(), 100.0f);
   Lost()->FuelLost();
   EXPECT_EQ(TextOf("GameCanvas/OutOfOilRv/Earned"), "+11");
   Tap(paths::kTriple);
-  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 100.0f);  // not before the video
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 100.0f);  // not before the video
   channel.FinishVideos();
-  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney, 0.0f), 122.0f);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 122.0f);
   EXPECT_EQ(manager->gameState, State::GameEnd);
   EXPECT_TRUE(Shown(paths::kRefill));
   Seconds(0.25);
@@ -435,16 +435,16 @@ TEST_F(GameFlowTest, BonusRunStartsWithoutTheMenuRightAfterItsReturnIsCounted) {
   // Stands in for the bonus-level manager, which has the regenerated wall
   // built as the bonus wall.
   wall->IsBonusLevel = true;
-  manager->OnGameEnd.Add(this, [wall] { wall->IsBonusLevel = true; });
+  const Connection rebuilt = manager->OnGameEnd.Connect([wall] { wall->IsBonusLevel = true; });
 
   manager->EndGame();
   Seconds(0.25);
   EXPECT_EQ(manager->gameState, State::GameEnd);  // its ResetProgress waits 0.9 s
-  EXPECT_EQ(Int(keys::kReturnFromGame), 0);
+  EXPECT_EQ(Int(keys::kReturnFromGame.Name()), 0);
   EXPECT_FALSE(Shown(paths::kMenu));
   Seconds(0.9);
   // ResetProgress (scheduled first) ran before the routine's StartGame.
-  EXPECT_EQ(Int(keys::kReturnFromGame), 1);
+  EXPECT_EQ(Int(keys::kReturnFromGame.Name()), 1);
   EXPECT_EQ(manager->gameState, State::GameStart);
   EXPECT_FALSE(Shown(paths::kMenu));
   EXPECT_TRUE(Shown(paths::kGame));
@@ -456,16 +456,16 @@ TEST_F(GameFlowTest, BonusRunStartsWithoutTheMenuRightAfterItsReturnIsCounted) {
 
 TEST_F(GameFlowTest, CompletingALevelAdvancesItAndReloadsTheSceneTwoSecondsLater) {
   StartRun();
-  KeyValueStore::SetInt(keys::kSize, 2);
-  KeyValueStore::SetInt(keys::kLong, 4);
+  KeyValueStore::SetInt(keys::kSize.Name(), 2);
+  KeyValueStore::SetInt(keys::kLong.Name(), 4);
   Bar()->SetMaxCount(11);  // the first broken block completes it
   Bar()->KillBlock();
   EXPECT_TRUE(manager->finised);
   EXPECT_TRUE(Shown(paths::kFinish));
-  EXPECT_EQ(Int(keys::kLevel), 1);
-  EXPECT_EQ(Int(keys::kLevelSecond), 0);
-  for (const char* key : {keys::kSize, keys::kPower, keys::kOil, keys::kLong})
-    EXPECT_EQ(Int(key), 0) << key;
+  EXPECT_EQ(Int(keys::kLevel.Name()), 1);
+  EXPECT_EQ(Int(keys::kLevelSecond.Name()), 0);
+  for (const keys::IntKey* key : {&keys::kSize, &keys::kPower, &keys::kOil, &keys::kLong})
+    EXPECT_EQ(Int(key->Name()), 0) << key->Name();
   EXPECT_EQ(Bar()->Value(), 0.0f);  // the bar never moved
 
   // Further starts and ends of runs are ignored until the scene is replaced.
@@ -473,7 +473,7 @@ TEST_F(GameFlowTest, CompletingALevelAdvancesItAndReloadsTheSceneTwoSecondsLater
   manager->BackToMenu();
   manager->FinishGame();
   manager->StartGame();
-  EXPECT_EQ(Int(keys::kLevel), 1);
+  EXPECT_EQ(Int(keys::kLevel.Name()), 1);
   EXPECT_FALSE(Shown(paths::kSummary));
 
   Ref<GameManager> old(manager);
@@ -487,7 +487,7 @@ TEST_F(GameFlowTest, CompletingALevelAdvancesItAndReloadsTheSceneTwoSecondsLater
   EXPECT_FALSE(fresh->finised);
   EXPECT_TRUE(Shown(paths::kMenu));
   EXPECT_TRUE(channel.EventsNamed("self_ingame").empty());
-  EXPECT_EQ(Int(keys::kReturnFromGame), 0);
+  EXPECT_EQ(Int(keys::kReturnFromGame.Name()), 0);
 }
 
 // --- The double-coin buff ---
@@ -542,7 +542,7 @@ TEST_F(GameFlowTest, RunningOutOfFuelEndsTheBuffButItsCountdownGoesOnHidden) {
 // --- Menu ---
 
 TEST_F(GameFlowTest, StartBoostButtonFollowsVideoAvailabilityAndStartsABoostedRun) {
-  Preloader::ABTestConfig.RVStartBoost = true;
+  RemoteConfig::ABTestConfig.RVStartBoost = true;
   LoadGame();
   EXPECT_FALSE(Shown(paths::kBoost));
   Seconds(0.55);

@@ -7,7 +7,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/onboarding_manager.h"
-#include "flow/preloader.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "support/player_test.h"
@@ -48,7 +48,7 @@ TEST_F(OnboardingTest, ActiveOnlyWhenSwitchedOnAndBeforeAllUpgradesAreIntroduced
   auto* onboarding = GameObject::Create("Onboarding")->AddComponent<OnboardingManager>();
   SetCount(0);
   EXPECT_FALSE(onboarding->IsOnboardingActive());  // off by default
-  Preloader::OnboardingConfig.IsEnabled = true;
+  RemoteConfig::OnboardingConfig.IsEnabled = true;
   EXPECT_TRUE(onboarding->IsOnboardingActive());
   SetCount(3);
   EXPECT_TRUE(onboarding->IsOnboardingActive());
@@ -66,12 +66,12 @@ TEST_F(OnboardingTest, EveryRunStartCountsEvenWithTheOnboardingOffUntilTheManage
   onboardingObject->AddComponent<OnboardingManager>();
   Frames(1);
   const int before = Count();
-  manager->OnGameStart.Raise();
-  manager->OnGameStart.Raise();
+  manager->StartGame();
+  manager->StartGame();
   EXPECT_EQ(Count(), before + 2);
   GameObject::Destroy(onboardingObject);
   Frames(1);
-  manager->OnGameStart.Raise();
+  manager->StartGame();
   EXPECT_EQ(Count(), before + 2);
 }
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "flow/preloader.h"
-#include "gameplay/cam.h"
+#include "gameplay/excavator/cam.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering.h"
 #include "support/test_engine.h"
@@ -15,7 +15,7 @@ namespace {
 class CamTest : public test::EngineTest {
  protected:
   CamTest() {
-    Preloader::CameraConfig = {};
+    RemoteConfig::CameraConfig = {};
     GameObject* go = GameObject::Create("Main Camera");
     camera = go->AddComponent<Camera>();
     camera->SetFieldOfView(60.0f);

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/head.h"
-#include "gameplay/map_creator_editor.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/wall/map_creator_editor.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"

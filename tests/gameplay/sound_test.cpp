@@ -6,13 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "flow/game_properties.h"
-#include "gameplay/head.h"
+#include "gameplay/excavator/head.h"
 #include "gameplay/sound/ambient_audio.h"
 #include "gameplay/sound/asmr_swicher.h"
 #include "gameplay/sound/gameplay_audio.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/sound/ui_audio.h"
+#include "gameplay/steering/control.h"
+#include "kernel/game_properties.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/haptics.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/ui/widgets.h"
 #include "support/player_test.h"
+#include "support/test_controller.h"
 
 namespace dh {
 namespace {
@@ -144,8 +146,10 @@ TEST_F(SoundTest, SoundOffSilencesEverythingAndSoundOnRestartsTheHumAtPitchZero)
   manager->AddComponent<GameProperties>();
   auto* swicher = manager->AddComponent<ASMRSwicher>();
   swicher->soundObjects = {audio->GetGameObject(), ui->GetGameObject(), ambience};
+  // The hum follows the scene's steering controller's source.
+  manager->AddComponent<test::TestController>();
   FullInput input;
-  audio->ReplaceJoystick(&input);
+  manager->AddComponent<Control>()->ReplaceJoystick(&input);
   Frames(2);
 
   AudioSource* machine = audio->_machineAudioSource.Get();

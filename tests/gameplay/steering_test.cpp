@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "flow/preloader.h"
-#include "gameplay/control.h"
-#include "gameplay/tap_control.h"
-#include "gameplay/tap_control_panel.h"
+#include "gameplay/steering/control.h"
+#include "gameplay/steering/tap_control.h"
+#include "gameplay/steering/tap_control_panel.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
@@ -183,7 +183,7 @@ TEST_F(SteeringTest, TheJoystickDirectionAndSpeedMultiplierSetTheHeadVelocity) {
   stick->value = {0.6f, 0.8f};
   control->_speedKf = 2.0f;
   control->ReplaceJoystick(stick);
-  Preloader::ABTestConfig.MovementSpeedMultiplier = 1.5f;
+  RemoteConfig::ABTestConfig.MovementSpeedMultiplier = 1.5f;
   Frames(2);
   EXPECT_NEAR(body->Velocity().x, 1.8f, 1e-3f);
   EXPECT_NEAR(body->Velocity().y, 2.4f, 1e-3f);
@@ -194,7 +194,7 @@ TEST_F(SteeringTest, TheJoystickDirectionAndSpeedMultiplierSetTheHeadVelocity) {
 }
 
 TEST_F(SteeringTest, TheFirstLaunchHintGoesAwayAfterTheFirstSteering) {
-  Preloader::TapControlConfig.IsEnabled = true;
+  RemoteConfig::TapControlConfig.IsEnabled = true;
   GameObject* hint = GameObject::Create("Hint");
   GameObject* go = GameObject::Create("Second tap control");
   go->SetActive(false);

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/preloader.h"
-#include "gameplay/gem_spawner.h"
-#include "gameplay/map.h"
-#include "gameplay/map_creator_editor.h"
+#include "gameplay/wall/gem_spawner.h"
+#include "gameplay/wall/map.h"
+#include "gameplay/wall/map_creator_editor.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
 #include "platform/engine/key_value_store.h"
@@ -44,9 +44,9 @@ std::vector<Cell> Rect(int c0, int r0, int columns, int rows) {
 class WallTest : public test::PlayerTest {
  protected:
   WallTest() {
-    Preloader::WallGemsConfig = {};
-    Preloader::HouseLevelConfig = {};
-    Preloader::OptimizationConfig = {};
+    RemoteConfig::WallGemsConfig = {};
+    RemoteConfig::HouseLevelConfig = {};
+    RemoteConfig::OptimizationConfig = {};
     Prefab::Register("Gem", [](GameObject* parent) { return GameObject::Create("Gem", parent); });
     BuildBatch([this] {
       GameObject* wall = GameObject::Create("Wall");
@@ -74,7 +74,7 @@ class WallTest : public test::PlayerTest {
       generator->_bonusLevelMaterial = Material::Create("Bonus");
     });
   }
-  ~WallTest() override { Preloader::WallGemsConfig = {}; }
+  ~WallTest() override { RemoteConfig::WallGemsConfig = {}; }
 
   // Sets the pictures and lets the generator's start build the first wall.
   void Start(std::vector<LevelPicture> pictures) {
@@ -152,7 +152,7 @@ TEST_F(WallTest, LevelNumbersWrapAroundEachListOnItsOwn) {
   std::vector<LevelPicture> pictures;
   for (int i = 1; i <= 12; ++i) pictures.push_back(Picture(Rect(0, 0, i, 1)));
   generator->_materials = {Material::Create("a"), Material::Create("b"), Material::Create("c")};
-  Preloader::OptimizationConfig.IsEnabled = false;
+  RemoteConfig::OptimizationConfig.IsEnabled = false;
   KeyValueStore::SetInt("Level", 13);
   Start(pictures);
   EXPECT_EQ(generator->_level, 13);
@@ -160,7 +160,7 @@ TEST_F(WallTest, LevelNumbersWrapAroundEachListOnItsOwn) {
   EXPECT_EQ(map->blocks.size(), 2u);
   EXPECT_EQ(mesh->SharedMaterial()->Name(), "b");  // 13 mod 3
 
-  Preloader::HouseLevelConfig.IsEnabled = true;
+  RemoteConfig::HouseLevelConfig.IsEnabled = true;
   generator->_spriteAb = {Picture(Rect(0, 0, 5, 1))};
   generator->GenerateLevel();
   EXPECT_EQ(map->blocks.size(), 5u);
@@ -190,7 +190,7 @@ TEST_F(WallTest, GemsOnePerThreeHundredBlocksFromAPoolAndOnlyWhenSwitchedOn) {
   EXPECT_EQ(CountTagged("Gem"), 0) << "wall gems are off by default";
   EXPECT_TRUE(gems->_bricksPool.empty());
 
-  Preloader::WallGemsConfig.IsEnabled = true;
+  RemoteConfig::WallGemsConfig.IsEnabled = true;
   map->ResetMap();
   const int placed = CountTagged("Gem");
   EXPECT_GE(placed, 15);

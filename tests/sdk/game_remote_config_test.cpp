@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "flow/remote_config.h"
-#include "flow/remote_config_reader.h"
+#include "kernel/remote_config.h"
+#include "kernel/remote_config_reader.h"
 #include "sdk/settings.h"
 #include "sdk_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "flow/preloader.h"
+#include "kernel/remote_config.h"
 #include "platform/engine/key_value_store.h"
 #include "support/test_engine.h"
 
@@ -14,12 +14,12 @@ namespace dh::test {
 class PlayerTest : public EngineTest {
  protected:
   PlayerTest() {
-    Preloader::ResetConfiguration();
+    RemoteConfig::ResetConfiguration();
     KeyValueStore::Install(store.get());
   }
   ~PlayerTest() override {
     KeyValueStore::Install(nullptr);
-    Preloader::ResetConfiguration();
+    RemoteConfig::ResetConfiguration();
   }
 
   std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();

@@ -5,10 +5,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "gameplay/arm_reach.h"
-#include "gameplay/head.h"
-#include "gameplay/map.h"
-#include "gameplay/scripted_direction.h"
+#include "gameplay/excavator/arm_reach.h"
+#include "gameplay/excavator/head.h"
+#include "gameplay/steering/scripted_direction.h"
+#include "gameplay/wall/map.h"
 #include "platform/engine/game_object.h"
 
 namespace dh::test {

@@ -23,7 +23,7 @@
 #include "backends/sdl_gl/screenshot.h"
 #include "content/content.h"
 #include "content/flow_part.h"
-#include "flow/player_keys.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

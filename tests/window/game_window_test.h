@@ -14,7 +14,7 @@
 #include <string>
 
 #include "content/content.h"
-#include "flow/player_keys.h"
+#include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -42,7 +42,7 @@ class GameWindowTest : public WindowTest<> {
 
     store = KeyValueStore::OpenInMemory();
     KeyValueStore::Install(store.get());
-    KeyValueStore::SetInt(keys::kFirst, 1);
+    KeyValueStore::SetInt(keys::kFirst.Name(), 1);
     engine = std::make_unique<Engine>(EngineConfig{.physics = SuitePhysics()});
     standIns = sdk::InstallStandIns(*engine, {});
     renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);

@@ -1,8 +1,8 @@
 #include "gameplay/sound/asmr_swicher.h"
 
-#include "flow/game_properties.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/sound/sound_types.h"
+#include "kernel/game_properties.h"
 #include "platform/engine/input.h"
 
 namespace dh {

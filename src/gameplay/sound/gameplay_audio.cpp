@@ -2,7 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/game_manager.h"
+#include "gameplay/steering/control.h"
+#include "kernel/game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -15,8 +16,8 @@ constexpr float kHumJitter = 0.1f;
 
 void GameplayAudio::OnEnable() {
   if (_registered) return;
-  if (GameManager* manager = GameManager::Instance()) {
-    manager->GameplayAudio = this;
+  if (GameController* controller = GameController::Current()) {
+    controller->GameplayAudio = this;
     _registered = true;
   }
 }
@@ -31,7 +32,8 @@ void GameplayAudio::FixedUpdate() {
   _digSoundTimer -= step;
   // About 0 standing still, about 1 at full input.
   if (AudioSource* machine = _machineAudioSource.Get())
-    machine->SetPitch(glm::length(_joystick.Direction()) + Random::Range(-kHumJitter, kHumJitter));
+    machine->SetPitch(glm::length(Control::SceneDirection()) +
+                      Random::Range(-kHumJitter, kHumJitter));
 }
 
 void GameplayAudio::OnDisable() {

@@ -1,8 +1,8 @@
 #pragma once
 // The sounds of digging: the machine's hum, whose pitch follows the steering
-// input, and short dig and scratch sounds played from a small pool of audio
-// sources. Per-type limits on how many play at once and how often one may
-// start keep a burst of breaks from flooding the mixer.
+// input (the scene's steering controller's source), and short dig and
+// scratch sounds played from a small pool of audio sources. Per-type limits on how many play at
+// once and how often one may start keep a burst of breaks from flooding the mixer.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,7 @@
 #include "gameplay/sound/sound_types.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
-#include "platform/engine/joystick.h"
 #include "platform/engine/object.h"
-#include "platform/engine/ui/rect_transform.h"  // joystick.h reads its rectangles inline
 
 namespace dh {
 
@@ -47,8 +45,6 @@ class GameplayAudio : public Component, public ISwichSound {
   void SoundOff() override;
   void SoundOn() override;
 
-  void ReplaceJoystick(MoveDirection* source) { _joystick = source; }
-
   int CurrentDigSounds() const { return _currentDigSounds; }
   int CurrentScratchSounds() const { return _currentScratchSounds; }
   const std::vector<Ref<AudioSource>>& Pool() const { return _audioSources; }
@@ -66,7 +62,6 @@ class GameplayAudio : public Component, public ISwichSound {
   // Plays started on each pooled source: a release stops its source only if
   // no later sound has taken it (a raised pitch ends a clip early).
   std::vector<uint32_t> _plays;
-  MoveDirectionRef _joystick;
   int _currentDigSounds = 0;
   int _currentScratchSounds = 0;
   float _scratchSoundTimer = 0.0f;

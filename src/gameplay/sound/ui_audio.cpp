@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "flow/game_manager.h"
+#include "kernel/game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/widgets.h"
@@ -13,8 +13,8 @@ void UIAudio::Awake() { audioSource = GetComponent<AudioSource>(); }
 
 void UIAudio::OnEnable() {
   if (_registered) return;
-  if (GameManager* manager = GameManager::Instance()) {
-    manager->UIAudio = this;
+  if (GameController* controller = GameController::Current()) {
+    controller->UIAudio = this;
     _registered = true;
   }
 }

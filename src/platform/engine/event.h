@@ -4,6 +4,10 @@
 // Connection that Connect returns. Handlers may attach and detach while the
 // event is being raised: a handler detached during a raise is not called
 // later in that raise; one attached during a raise is called from the next.
+//
+// Event<Args...> may be raised by whoever holds it. Signal<Owner, Args...> is
+// the same event with the raise kept for its owner class: anyone connects,
+// only Owner (named, never included) raises.
 
 #include <functional>
 #include <memory>
@@ -104,6 +108,23 @@ class Event {
 
   std::vector<std::shared_ptr<Slot>> _slots;
   int _raising = 0;
+};
+
+template <class Owner, class... Args>
+class Signal {
+ public:
+  using Handler = typename Event<Args...>::Handler;
+
+  // Attaches a handler held by the returned connection.
+  [[nodiscard]] Connection Connect(Handler handler) { return _event.Connect(std::move(handler)); }
+  size_t Count() const { return _event.Count(); }
+
+ private:
+  friend Owner;
+  void Raise(Args... args) { _event.Raise(args...); }
+  void Clear() { _event.Clear(); }
+
+  Event<Args...> _event;
 };
 
 }  // namespace dh

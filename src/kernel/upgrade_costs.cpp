@@ -1,0 +1,38 @@
+#include "kernel/upgrade_costs.h"
+
+#include "kernel/remote_config.h"
+
+namespace dh {
+namespace {
+
+void Override(std::vector<int32_t>& costs, const std::optional<std::vector<int32_t>>& remote) {
+  if (remote && !remote->empty()) costs = *remote;
+}
+
+}  // namespace
+
+void UpgradeCosts::Awake() {
+  const auto& shop = RemoteConfig::ShopConfig;
+  Override(longCosts, shop.LengthUpgrades);
+  Override(oilCosts, shop.FuelUpgrades);
+  Override(powerCosts, shop.PowerUpgrades);
+  Override(sizeCosts, shop.SizeUpgrades);
+}
+
+std::vector<int32_t> UpgradeCosts::ShownOilCosts(int tankUnits) const {
+  std::vector<int32_t> shown = oilCosts;
+  if (shown.size() < 2) return shown;  // no step to continue
+  for (int i = 0; i < tankUnits; ++i) {
+    const int32_t last = shown[shown.size() - 1];
+    shown.push_back(last + (last - shown[shown.size() - 2]));
+  }
+  return shown;
+}
+
+int32_t UpgradeCosts::NextPrice(const std::vector<int32_t>& costs, int level) {
+  if (level < 0 || level >= static_cast<int>(costs.size())) return -1;
+  const int32_t price = costs[static_cast<size_t>(level)];
+  return price > 0 ? price : -1;
+}
+
+}  // namespace dh
