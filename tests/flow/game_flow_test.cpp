@@ -1,6 +1,7 @@
 // The game controller, its level outcomes and the menu, in the assembled
 // "GamePlay" scene with scriptable SDKs.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "kernel/localization/localization.h"
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
+#include "kernel/run_phases.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -290,6 +292,68 @@ TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
   EXPECT_EQ(channel.EventsNamed("app_home_show").size(), 1u);
   // "Skin_7" is no item of the table: it is cleared without a pop-up.
   EXPECT_EQ(KeyValueStore::GetString(keys::kUnlockedItem.Name()), "");
+}
+
+// Who runs where: every point of the run phases, in the controller's order,
+// and a forced interstitial that holds the summary until it is done.
+TEST_F(GameFlowTest, TheRunPhasesComeInTheControllersOrder) {
+  RemoteConfig::ABTestConfig.Boosters = true;
+  RemoteConfig::BonusLevelConfig.IsEnabled = true;
+  std::vector<std::string> heard;
+  int games = 0;
+  Continuation interstitialDone;
+  const auto note = [&](const char* what) { return [&heard, what] { heard.push_back(what); }; };
+  const auto ask = [&](const char* what, std::function<bool()> answer) {
+    return [&heard, what, answer] { return heard.push_back(what), answer(); };
+  };
+  const Connection connections[] = {
+      RunPhases::ShopCanvas.Connect(
+          [&](bool shown) { heard.push_back(shown ? "shop+" : "shop-"); }),
+      RunPhases::LevelChanged.Connect(note("level changed")),
+      RunPhases::RespawnBoosters.Connect(note("boosters")),
+      RunPhases::RedEnvelopeCheck.Connect(note("red envelope")),
+      RunPhases::BonusLevelActive.Connect(ask("bonus active?", [] { return false; })),
+      RunPhases::SkinTrialOffer.Connect(note("skin trial")),
+      RunPhases::RefreshUpgradeButtons.Connect(note("upgrade buttons")),
+      RunPhases::ReapplySkin.Connect(note("skin")),
+      RunPhases::CountGame.Connect(ask("count game", [&] { return ++games >= 2; })),
+      RunPhases::TryShowInterstitial.Connect([&](Continuation) { heard.push_back("try"); }),
+      RunPhases::ForceInterstitial.Connect([&](Continuation done) {
+        heard.push_back("force");
+        interstitialDone = std::move(done);
+      }),
+      RunPhases::BonusLevelOffer.Connect(ask("bonus offer?", [] { return false; })),
+  };
+  LoadGame();
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"shop-", "level changed", "boosters", "red envelope"}));
+
+  heard.clear();
+  const Connection starts = manager->OnGameStart.Connect(note("OnGameStart"));
+  const Connection ends = manager->OnGameEnd.Connect(note("OnGameEnd"));
+  Tap(paths::kPlay);
+  EXPECT_EQ(heard, (std::vector<std::string>{"bonus active?", "OnGameStart", "shop-"}));
+
+  heard.clear();
+  Lost()->FuelLost();
+  Seconds(1.55);
+  Tap(paths::kNoThanks);
+  Seconds(0.45);  // the closing routine's FinishGame
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"bonus offer?", "count game", "upgrade buttons",
+                                      "bonus active?", "skin", "shop-", "boosters", "OnGameEnd"}));
+
+  heard.clear();
+  auto* summary = Ui::FindPath(paths::kSummary)->GetComponent<Animator>();
+  Seconds(0.5);
+  EXPECT_EQ(heard, (std::vector<std::string>{"count game", "force"}))
+      << "the second game counted is due a forced interstitial";
+  EXPECT_FALSE(summary->GetBool("canContinue")) << "the summary waits for it";
+  ASSERT_TRUE(interstitialDone);
+  interstitialDone();
+  EXPECT_TRUE(summary->GetBool("canContinue"));
+  Seconds(0.95);
+  EXPECT_FALSE(Shown(paths::kSummary));
 }
 
 TEST_F(GameFlowTest, WithoutAVideoTheSummaryClosesTheRunByItself) {
