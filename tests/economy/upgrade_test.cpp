@@ -2,6 +2,7 @@
 // radius per size level, drill power per power level and during a boost,
 // and the purchase effect.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,8 +58,15 @@ TEST_F(UpgradeTest, HeadScaleAndDiggingRadiusFollowTheSizeLevel) {
     float scale;
     float radius;
   };
-  const std::vector<Case> cases = {
-      {0, 0.35f, 0.7f}, {4, 0.55f, 0.42f}, {5, 0.6f, 0.35f}, {6, 0.65f, 0.3f}, {10, 0.85f, 0.3f}};
+  // A damaged profile's size reads as the nearest sane level: a negative
+  // head hung the physics, a vast one slowed every step.
+  const std::vector<Case> cases = {{0, 0.35f, 0.7f},
+                                   {4, 0.55f, 0.42f},
+                                   {5, 0.6f, 0.35f},
+                                   {6, 0.65f, 0.3f},
+                                   {10, 0.85f, 0.3f},
+                                   {std::numeric_limits<int32_t>::min(), 0.35f, 0.7f},
+                                   {100000, Upgrade::HeadScale(100, false), 0.3f}};
   upgrade->UpdateLong();
   for (const Case& c : cases) {
     KeyValueStore::SetInt("Size", c.size);

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "kernel/localization/localization.h"
+#include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/text.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
+#include "support/test_controller.h"
 #include "support/test_engine.h"
 
 namespace dh {
@@ -48,11 +53,14 @@ TEST_F(ProgressTest, PercentTextRoundsUpWhilePrTruncates) {
 }
 
 TEST_F(ProgressTest, TheLastTenBlocksNeverNeedBreaking) {
+  auto* controller = progress->GetGameObject()->AddComponent<test::TestController>();
   progress->SetMaxCount(14);  // four countable blocks
   Break(3);
   EXPECT_EQ(progress->currentCount, 1);
   EXPECT_EQ(text->GetText(), "75%");
+  EXPECT_EQ(controller->levelsFinished, 0);
   Break(1);  // completes the level: the count and the bar stay
+  EXPECT_EQ(controller->levelsFinished, 1) << "the controller on its object finishes the level";
   EXPECT_EQ(progress->currentCount, 1);
   EXPECT_EQ(progress->Pr(), 75);
 }
@@ -102,6 +110,10 @@ TEST_F(ProgressTest, LevelCaptionShowsTheLevelFromOneInTheLanguageOfTheTable) {
   Localization::forcedLanguage = "EN";
   Localization::TranslateAll();
   EXPECT_EQ(progress->_level->GetText(), "Level 5") << "a change of language reaches it";
+  // A damaged counter reads at the table's end instead of wrapping past it.
+  KeyValueStore::SetInt("Level", std::numeric_limits<int32_t>::max());
+  Localization::TranslateAll();
+  EXPECT_EQ(progress->_level->GetText(), "Level " + std::to_string(keys::kMaxCount + 1));
   KeyValueStore::Install(nullptr);
   Localization::Reset();
 }
