@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/key_value_store.h"
@@ -28,53 +29,61 @@ std::string FloatText(float value) {
   return text;
 }
 
+template <class T>
+std::string NumberText(T value) {
+  if constexpr (std::is_integral_v<T>)
+    return std::to_string(value);
+  else
+    return FloatText(value);
+}
+
 }  // namespace
 
-// --- IntKey ---
+// --- Numbers ---
 
-IntKey::IntKey(std::string name, int32_t defaultValue, int32_t min, int32_t max)
-    : _name(std::move(name)), _default(defaultValue), _min(min), _max(max) {}
-
-int32_t IntKey::Get() const {
-  const int32_t stored = KeyValueStore::GetInt(_name, _default);
-  const int32_t used = std::clamp(stored, _min, _max);
-  if (used != stored) WarnOnce(_name, std::to_string(stored), std::to_string(used));
+template <class T>
+T NumberKey<T>::Get() const {
+  T stored;
+  if constexpr (std::is_integral_v<T>)
+    stored = KeyValueStore::GetInt(_name, _default);
+  else
+    stored = KeyValueStore::GetFloat(_name, _default);
+  bool notANumber = false;  // a float NaN has no order to clamp by
+  if constexpr (!std::is_integral_v<T>) notANumber = std::isnan(stored);
+  const T used = notANumber ? _default : std::clamp(stored, _min, _max);
+  if (notANumber || used != stored) WarnOnce(_name, NumberText(stored), NumberText(used));
   return used;
 }
 
-void IntKey::Set(int32_t value) const { KeyValueStore::SetInt(_name, value); }
-
-void IntKey::Add(int64_t delta) const {
-  // A 32-bit value plus a 32-bit delta cannot wrap in 64 bits; the range then holds it.
-  const int64_t sum = static_cast<int64_t>(Get()) + delta;
-  Set(static_cast<int32_t>(std::clamp<int64_t>(sum, _min, _max)));
+template <class T>
+void NumberKey<T>::Set(T value) const {
+  if constexpr (std::is_integral_v<T>)
+    KeyValueStore::SetInt(_name, value);
+  else
+    KeyValueStore::SetFloat(_name, value);
 }
 
-bool IntKey::Exists() const { return KeyValueStore::HasKey(_name); }
-
-// --- FloatKey ---
-
-FloatKey::FloatKey(std::string name, float defaultValue, float min, float max)
-    : _name(std::move(name)), _default(defaultValue), _min(min), _max(max) {}
-
-float FloatKey::Get() const {
-  const float stored = KeyValueStore::GetFloat(_name, _default);
-  const float used = std::isnan(stored) ? _default : std::clamp(stored, _min, _max);
-  if (used != stored || std::isnan(stored)) WarnOnce(_name, FloatText(stored), FloatText(used));
-  return used;
-}
-
-void FloatKey::Set(float value) const { KeyValueStore::SetFloat(_name, value); }
-
-void FloatKey::Add(float delta) const {
-  if (!std::isfinite(delta)) {
-    Log::Error("Adding " + FloatText(delta) + " to \"" + _name + "\" refused; it keeps its value");
-    return;
+template <class T>
+void NumberKey<T>::Add(std::conditional_t<std::is_integral_v<T>, int64_t, T> delta) const {
+  if constexpr (std::is_integral_v<T>) {
+    Set(static_cast<T>(std::clamp<int64_t>(Get() + delta, _min, _max)));
+  } else {
+    if (!std::isfinite(delta)) {
+      Log::Error("Adding " + FloatText(delta) + " to \"" + _name +
+                 "\" refused; it keeps its value");
+      return;
+    }
+    Set(std::clamp(Get() + delta, _min, _max));
   }
-  Set(std::clamp(Get() + delta, _min, _max));
 }
 
-bool FloatKey::Exists() const { return KeyValueStore::HasKey(_name); }
+template <class T>
+bool NumberKey<T>::Exists() const {
+  return KeyValueStore::HasKey(_name);
+}
+
+template class NumberKey<int32_t>;
+template class NumberKey<float>;
 
 // --- TextKey ---
 

@@ -19,59 +19,45 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace dh::keys {
 
-// A stored 32-bit whole number.
-class IntKey {
+// A stored number: IntKey (32-bit whole number) or FloatKey (32-bit float).
+template <class T>
+class NumberKey {
  public:
-  IntKey(std::string name, int32_t defaultValue, int32_t min, int32_t max);
+  NumberKey(std::string name, T defaultValue, T min, T max)
+      : _name(std::move(name)), _default(defaultValue), _min(min), _max(max) {}
 
   const std::string& Name() const { return _name; }
-  int32_t Default() const { return _default; }
-  int32_t Min() const { return _min; }
-  int32_t Max() const { return _max; }
-
-  // The stored value within the range; the default when the key is absent.
-  int32_t Get() const;
-  void Set(int32_t value) const;
-  // Read, add, write back, staying within the range.
-  void Add(int64_t delta) const;
-  bool Exists() const;
-
- private:
-  std::string _name;
-  int32_t _default;
-  int32_t _min;
-  int32_t _max;
-};
-
-// A stored 32-bit float.
-class FloatKey {
- public:
-  FloatKey(std::string name, float defaultValue, float min, float max);
-
-  const std::string& Name() const { return _name; }
-  float Default() const { return _default; }
-  float Min() const { return _min; }
-  float Max() const { return _max; }
+  T Default() const { return _default; }
+  T Min() const { return _min; }
+  T Max() const { return _max; }
 
   // The stored value within the range; the default when the key is absent
-  // or the stored value is not a number.
-  float Get() const;
-  void Set(float value) const;
-  // Read, add, write back, staying within the range; a delta that is not a
-  // finite number changes nothing (and is logged).
-  void Add(float delta) const;
+  // (or a float that is not a number is stored).
+  T Get() const;
+  void Set(T value) const;
+  // Read, add, write back, staying within the range. A whole-number sum is
+  // taken in 64 bits, so it cannot wrap; a float delta that is not finite
+  // changes nothing (and is logged).
+  void Add(std::conditional_t<std::is_integral_v<T>, int64_t, T> delta) const;
   bool Exists() const;
 
  private:
   std::string _name;
-  float _default;
-  float _min;
-  float _max;
+  T _default;
+  T _min;
+  T _max;
 };
+
+using IntKey = NumberKey<int32_t>;
+using FloatKey = NumberKey<float>;
+extern template class NumberKey<int32_t>;
+extern template class NumberKey<float>;
 
 // A stored text.
 class TextKey {
