@@ -28,6 +28,7 @@
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/ad_areas.h"
 
 namespace dh::content {
 
@@ -513,13 +514,17 @@ void BuildChannelBridge() {
   root->AddComponent<RectTransform>();
   root->AddComponent<Canvas>()->SetSortingOrder(100);
   auto* bridge = root->AddComponent<DNQXManager>();
-  GameObject* main = Rect("MainNative", root);
-  main->GetComponent<RectTransform>()->Place({0.5f, 0.6f}, {640, 360});
-  main->SetActive(false);
+  // The native ads' rectangles, where the table of the ads' places has them.
+  auto adArea = [root](const char* name, const ScreenRect& area) {
+    GameObject* object = Rect(name, root);
+    object->GetComponent<RectTransform>()->Place(
+        {0.0f, 0.0f}, {0.0f, 0.0f}, {area.width, area.height}, {area.x, ad_areas::BottomOf(area)});
+    object->SetActive(false);
+    return object;
+  };
+  GameObject* main = adArea("MainNative", ad_areas::kHomeNativeAd);
   bridge->m_mainHT = main->GetComponent<RectTransform>();
-  GameObject* bottom = Rect("BottomNative", root);
-  bottom->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {720, 200}, {0, 100});
-  bottom->SetActive(false);
+  GameObject* bottom = adArea("BottomNative", ad_areas::kMessageAd);
   bridge->m_bottomHT = bottom->GetComponent<RectTransform>();
   Text* tip = Label("Tip", root, "", {0.5f, 0.5f}, {640, 70});
   tip->GetGameObject()->SetActive(false);

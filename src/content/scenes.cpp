@@ -1,5 +1,6 @@
 // Scene registration: the start-up scene and the game scene.
 
+#include "content/ad_services_part.h"
 #include "content/content.h"
 #include "content/digging_part.h"
 #include "content/economy_part.h"
@@ -15,6 +16,7 @@ namespace dh::content {
 void RegisterContent() {
   // Each subsystem's content adds its parts of the game scene here, in order.
   AddFlowParts();
+  AddAdServiceParts();
   AddEconomyParts();
   AddStartupParts();
   AddDiggingParts();

@@ -1,8 +1,11 @@
-// The start-up scene: the loading display, and the Preloader, which reads
-// the remote configuration and moves on to the game scene.
+// The start-up scene: the process-wide services (analytics, the channel
+// bridge, the ad pacing, the localisation debugger), the loading display, and
+// the Preloader, which reads the remote configuration and moves on to the
+// game scene.
 
 #include <memory>
 
+#include "content/ad_services_part.h"
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "flow/preloader.h"
@@ -26,7 +29,9 @@ std::shared_ptr<const AnimatorController> LoadingDisplayController() {
 }  // namespace
 
 void BuildStartupScene() {
+  BuildAnalytics();  // first, so that it counts the error lines of everything after it
   BuildChannelBridge();
+  BuildAdPacing();
   BuildLocalizationDebugger();
   auto* anim = GameObject::Create("Loading")->AddComponent<Animator>();
   anim->SetController(LoadingDisplayController());

@@ -24,6 +24,7 @@
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "kernel/run_phases.h"
+#include "kernel/text_extension.h"
 #include "kernel/wallet.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
@@ -56,13 +57,6 @@ Animator* AnimatorOf(const Ref<GameObject>& object) {
   return o ? o->GetComponent<Animator>() : nullptr;
 }
 
-// The float as its shortest round-trip decimal text.
-std::string FloatText(float value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : std::to_string(value);
-}
-
 }  // namespace
 
 // --- Persisted return count ---
@@ -73,7 +67,7 @@ void GameManager::SetReturnCount(int32_t value) { keys::kReturnFromGame.Set(valu
 // --- Controller start ---
 
 void GameManager::Start() {
-  // The ad pacing attaches to the run phases itself; nothing to look up.
+  // The ad pacing (Ads) attaches to the run phases itself; nothing to look up.
   gameProperties = GetComponent<GameProperties>();
   if (Upgrade* upgrade = GetComponent<Upgrade>()) upgrade->UpdateAllStage();
 
@@ -267,9 +261,12 @@ void GameManager::FinishGame() {
   if (PowerTimer* timer = powerTimer.Get()) timer->FinishPower();
 
   const float runSeconds = Time::RealtimeSinceStartup() - passLevelTime;
-  Log::Error("通關時間" + FloatText(runSeconds));
+  Log::Error("通關時間" + TextExtension::DecimalText(runSeconds));
   SendInGameStatistics(runSeconds);
   Raise(OnGameEnd);
+  // The end-of-run interstitial of the channels outside the "oppo" family
+  // (theirs follows the refill screen, ShowPlaque).
+  OnEndGame();
 }
 
 // A bonus run's wall is built anew (the level's own again); every run's
@@ -285,7 +282,7 @@ void GameManager::SendInGameStatistics(float runSeconds) {
   if (!bridge) return;
   auto level = [](const keys::IntKey& key) { return std::to_string(key.Get()); };
   bridge->OnTjCustom("self_ingame", {{"level", std::to_string(LevelNumber())},
-                                     {"time", FloatText(runSeconds)},
+                                     {"time", TextExtension::DecimalText(runSeconds)},
                                      {"length", level(keys::kLong)},
                                      {"iol", level(keys::kOil)},
                                      {"power", level(keys::kPower)},

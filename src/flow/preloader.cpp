@@ -10,7 +10,12 @@ namespace dh {
 void Preloader::Start() {
   if (Animator* anim = LoadingAnim.Get()) anim->SetBool("Exit", false);
   if (PublishingSdk* sdk = PublishingSdk::Get())
-    _initialisationFinished = sdk->OnInitialisationFinished([this] { AllowMainSceneToStart(); });
+    _initialisationFinished = sdk->OnInitialisationFinished([self = Ref<Preloader>(this)] {
+      if (Preloader* preloader = self.Get())
+        preloader->AllowMainSceneToStart();
+      else
+        InitializeABTest();  // the start-up scene is gone; only the reading is left to do
+    });
   StartCoroutine(LoadNextScene(NextScene));
   StartCoroutine(EmergencyLoad());
 }

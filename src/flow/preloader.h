@@ -42,10 +42,13 @@ class Preloader : public SingletonMB<Preloader>, public RemoteConfig {
   // twice (fallback and SDK signal); each run replaces every slot.
   void AllowMainSceneToStart();
   // Reads the ten configuration objects into their slots, in slot order.
-  void InitializeABTest();
+  static void InitializeABTest();
 
  private:
-  Connection _initialisationFinished;
+  // The SDK's signal usually comes after this scene is gone (the fallback
+  // has moved on), and it still brings the configuration's second reading,
+  // so the subscription belongs to the process, not to this component.
+  static inline Connection _initialisationFinished;
 };
 
 }  // namespace dh

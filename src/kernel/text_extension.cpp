@@ -52,11 +52,15 @@ std::string Thousands(float value, bool wholeThousands) {
 
 }  // namespace
 
-std::string TextExtension::NumberText(float value) {
-  if (value > 1000.0f) return Thousands(value, !(std::fmod(value, 1000.0f) > 0.0f));
+std::string TextExtension::DecimalText(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-  return Localized(text);
+  return text;
+}
+
+std::string TextExtension::NumberText(float value) {
+  if (value > 1000.0f) return Thousands(value, !(std::fmod(value, 1000.0f) > 0.0f));
+  return Localized(DecimalText(value));
 }
 
 std::string TextExtension::TextNumber(int32_t value) {

@@ -19,6 +19,9 @@ class TextExtension {
   static std::string NumberText(float value);
   // The formatted whole number, likewise.
   static std::string TextNumber(int32_t value);
+  // A float's usual short text: seven significant digits with a point,
+  // never localised ("32.5" for 32.500004), as statistics and the log carry it.
+  static std::string DecimalText(float value);
 
   // Write the formatted number into a text; an absent text is skipped. The
   // dollar flag is kept for the callers and changes nothing.

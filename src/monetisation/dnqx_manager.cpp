@@ -1,7 +1,10 @@
 #include "monetisation/dnqx_manager.h"
 
+#include <optional>
+
 #include "kernel/localization/localization.h"
 #include "kernel/player_keys.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/transform.h"
@@ -58,6 +61,63 @@ void DNQXManager::StartGetNewUser() {
 void DNQXManager::SetNewUser() {
   SetIsNewUser(0);
   Log::Error("已经不是新用户");
+}
+
+// --- The back key ---
+
+void DNQXManager::Update() {
+  if (Input::GetKeyDown(Key::Back)) OnBackKey();
+}
+
+void DNQXManager::OnBackKey() {
+  ChannelSdk* sdk = ChannelSdk::Get();
+  if (sdk && sdk->SupportsExitDialog())
+    sdk->OpenExitDialog();
+  else if (GameObject* panel = m_exitPanel.Get())
+    panel->SetActive(true);
+}
+
+// --- The settings panel's channel buttons ---
+
+namespace {
+
+// The button shows when `shown` and runs only `click` when clicked.
+void Rebind(Button* button, std::optional<bool> shown, std::function<void()> click) {
+  if (!button) return;
+  button->OnClick.RemoveAllListeners();
+  if (shown) button->GetGameObject()->SetActive(*shown);
+  button->OnClick.AddListener(std::move(click));
+}
+
+}  // namespace
+
+void DNQXManager::OnShowBtnByChanel(Button* fkBtn, Button* moreGameBtn, Button* yhBtn,
+                                    Button* ysBtn, GameObject* fkPanel, GameObject* oppoText) {
+  const bool vivo = GetChannel("vivo");
+  const bool oppo = GetChannel("oppo");
+  ChannelSdk* sdk = ChannelSdk::Get();
+  const bool exitDialog = sdk && sdk->SupportsExitDialog();
+  Rebind(fkBtn, vivo, [panel = Ref<GameObject>(fkPanel)] {
+    if (GameObject* p = panel.Get()) p->SetActive(true);
+  });
+  Rebind(moreGameBtn, oppo && exitDialog, [] {
+    if (ChannelSdk* s = ChannelSdk::Get()) s->OpenMoreGames();
+    Log::Error("moreGame");
+  });
+  if (oppoText) {
+    oppoText->SetActive(oppo);
+    Text* text = oppoText->GetComponent<Text>();
+    if (!text) text = oppoText->GetComponentInChildren<Text>(true);
+    if (text && sdk) text->SetText(sdk->ConfigValue("Email"));
+  }
+  Rebind(yhBtn, std::nullopt, [] {
+    if (ChannelSdk* s = ChannelSdk::Get()) s->OpenUserAgreement();
+    Log::Error("YHXY");
+  });
+  Rebind(ysBtn, std::nullopt, [] {
+    if (ChannelSdk* s = ChannelSdk::Get()) s->OpenPrivacyPolicy();
+    Log::Error("YSZC");
+  });
 }
 
 // --- Store channel ---
@@ -211,6 +271,18 @@ void DNQXManager::OnTjCustom(const std::string& eventId, const std::string& key,
 
 void DNQXManager::OnTjCustom(const std::string& eventId, const StatPayload& value) {
   if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->SendCustomEvent(eventId, value);
+}
+
+void DNQXManager::OnTjStartLevel(int32_t level) {
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->SendLevelStarted(std::to_string(level));
+}
+
+void DNQXManager::OnTjStartWin(int32_t level) {
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->SendLevelFinished(std::to_string(level), "");
+}
+
+void DNQXManager::OnTjLevelFail(int32_t level) {
+  if (ChannelSdk* sdk = ChannelSdk::Get()) sdk->SendLevelFailed(std::to_string(level), "");
 }
 
 // --- Server parameters ---

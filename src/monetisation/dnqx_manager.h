@@ -1,9 +1,11 @@
 #pragma once
 // The bridge to the channel SDK: every channel ad (rewarded videos,
 // interstitials, the banner, the message and home-screen native ads), the
-// store-channel rules, statistics events and server parameters go through
-// it. One bridge exists per process; it survives scene loads and is reached
-// through `instance`. Ad failures are told to the player on its tip line.
+// store-channel rules, statistics events, server parameters, the back key and
+// the channel's service buttons go through it. One bridge exists per process;
+// it survives scene loads and is reached through `instance`. Ad failures are
+// told to the player on its tip line. Where its ads sit on the screen is
+// platform/sdk/ad_areas.h.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,7 @@
 
 namespace dh {
 
+class Button;
 class RectTransform;
 class Text;
 
@@ -27,9 +30,13 @@ class DNQXManager : public Component {
   Ref<RectTransform> m_mainHT;    // where the home-screen native ad is drawn
   Ref<RectTransform> m_bottomHT;  // where the message ad is drawn
   Ref<Text> m_tip;                // the tip line
+  // The game's own exit panel, set by each game scene: the back key opens it
+  // where the channel has no exit dialog.
+  Ref<GameObject> m_exitPanel;
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;  // the back key
 
   // "isNewUser" (default 1): interstitials wait until the new-user period ends.
   static int32_t isNewUser();
@@ -74,6 +81,10 @@ class DNQXManager : public Component {
   void OnTjCustom(const std::string& eventId);
   void OnTjCustom(const std::string& eventId, const std::string& key, const std::string& value);
   void OnTjCustom(const std::string& eventId, const StatPayload& value);
+  // Level events of the statistics service, with the level's decimal text.
+  void OnTjStartLevel(int32_t level);
+  void OnTjStartWin(int32_t level);
+  void OnTjLevelFail(int32_t level);
 
   // --- Server parameters ---
   // Asks for the channel's configuration and hands the value of `key` to
@@ -84,6 +95,17 @@ class DNQXManager : public Component {
   // --- The new-user period ---
   void StartGetNewUser();
   void SetNewUser();
+
+  // --- The back key and the channel's service buttons ---
+  // The channel's exit dialog when its pay layer has one, else the game's exit panel.
+  void OnBackKey();
+  // Sets up the settings panel's channel buttons: feedback (shown on "vivo",
+  // opens `fkPanel`), more games (shown on "oppo" with an exit dialog), the
+  // user agreement and the privacy policy (their visibility unchanged), and
+  // the contact text (shown on "oppo", the SDK's "Email"). Each may be
+  // absent; every button loses its run-time click listeners first.
+  void OnShowBtnByChanel(Button* fkBtn, Button* moreGameBtn, Button* yhBtn, Button* ysBtn,
+                         GameObject* fkPanel, GameObject* oppoText);
 
  private:
   bool MayOpenInterstitial(const std::string& title, int32_t level) const;

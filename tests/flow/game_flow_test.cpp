@@ -9,6 +9,7 @@
 
 #include "content/content.h"
 #include "content/flow_part.h"
+#include "content/startup_part.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
@@ -56,8 +57,11 @@ class GameFlowTest : public test::PlayerTest {
     manager = GameManager::Instance();
     ASSERT_NE(manager, nullptr);
   }
+  // A run from the menu, once the loading overlay has cleared (its end
+  // announces the menu and brings the home-screen ads).
   void StartRun() {
     LoadGame();
+    while (Shown(content::paths::kLoadingPanel)) Frames(1);
     Tap(paths::kPlay);
     ASSERT_EQ(manager->gameState, State::GameStart);
   }
@@ -289,7 +293,7 @@ TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
   Seconds(0.9);
   EXPECT_FALSE(Shown(paths::kSummary));
   EXPECT_FALSE(summary->GetBool("canContinue"));
-  EXPECT_EQ(channel.EventsNamed("app_home_show").size(), 1u);
+  EXPECT_EQ(channel.EventsNamed("app_home_show").size(), 2u);  // end of loading, return
   // "Skin_7" is no item of the table: it is cleared without a pop-up.
   EXPECT_EQ(KeyValueStore::GetString(keys::kUnlockedItem.Name()), "");
 }

@@ -18,6 +18,7 @@
 #include "backends/sdl_gl/screenshot.h"
 #include "backends/sdl_gl/text_renderer.h"
 #include "content/flow_part.h"
+#include "content/startup_part.h"
 #include "kernel/localization/localization.h"
 #include "kernel/localization/localization_debugger.h"
 #include "kernel/localization/localization_file.h"
@@ -86,7 +87,10 @@ class LocalizedScreensTest : public test::GameWindowTest {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     data = LoadLocalizationData();
-    for (int frame = 0; frame < 600 && !Shown(paths::kPlay); ++frame) engine->Frame(1.0 / 60.0);
+    // The menu, once the loading overlay has cleared.
+    for (int frame = 0; frame < 600 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
+         ++frame)
+      engine->Frame(1.0 / 60.0);
     ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
   }
   void TearDown() override {
@@ -199,7 +203,10 @@ TEST_F(LocalizedScreensTest, ThePlayButtonShowsItsCaptionInChineseRussianArabicA
   for (const char* code : {"ZH-CN", "RU", "AR", "HE"}) {
     Localization::Start(data, code);  // as at start-up: the menu texts take their face
     SceneManager::LoadScene(content::kGameScene);
-    for (int frame = 0; frame < 120 && !Shown(paths::kPlay); ++frame) Frames(1);
+    Frames(1);  // the new scene is built at the end of this frame
+    for (int frame = 0; frame < 120 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
+         ++frame)
+      Frames(1);
     ASSERT_TRUE(Shown(paths::kPlay)) << code;
     EXPECT_EQ(PlayCaption()->GetText(), Localization::GetTranslation("Generic_Play"));
     inks.push_back(PlayInk(std::string("menu_") + code));

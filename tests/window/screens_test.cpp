@@ -20,6 +20,7 @@
 #include "backends/sdl_gl/sprite_library.h"
 #include "content/content.h"
 #include "content/flow_part.h"
+#include "content/startup_part.h"
 #include "flow/lost_fuel_screen.h"
 #include "gameplay/sell/sell.h"
 #include "gameplay/wall/progress.h"
@@ -47,7 +48,10 @@ class ScreensTest : public test::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (int frame = 0; frame < 600 && !Shown(paths::kPlay); ++frame) engine->Frame(1.0 / 60.0);
+    // The menu, once the loading overlay has cleared.
+    for (int frame = 0; frame < 600 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
+         ++frame)
+      engine->Frame(1.0 / 60.0);
     ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
   }
 

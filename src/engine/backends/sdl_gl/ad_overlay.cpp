@@ -7,13 +7,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "letterbox.h"
+#include "platform/sdk/ad_areas.h"
 
 namespace dh::sdl_gl {
 namespace {
 
 constexpr float kWidth = kReferenceWidth;
 constexpr float kHeight = kReferenceHeight;
-constexpr float kBannerHeight = 112.0f;  // a 320 x 50 banner at the reference width
 
 const glm::vec4 kBackdrop{0.08f, 0.09f, 0.12f, 1.0f};
 const glm::vec4 kBadge{1.0f, 0.8f, 0.1f, 1.0f};
@@ -69,10 +69,9 @@ std::vector<AdOverlay::Button> AdOverlay::ButtonsFor(const ScreenItem& item) {
 }
 
 Rect AdOverlay::AreaOf(const PlacedAd& ad) {
-  if (ad.kind == PlacedAdKind::Banner || ad.rect.width <= 0 || ad.rect.height <= 0)
-    return {{0, 0}, {kWidth, kBannerHeight}};
-  return {{ad.rect.x, kHeight - ad.rect.y - ad.rect.height},
-          {ad.rect.x + ad.rect.width, kHeight - ad.rect.y}};
+  const bool banner = ad.kind == PlacedAdKind::Banner || ad.rect.width <= 0 || ad.rect.height <= 0;
+  const ScreenRect& rect = banner ? ad_areas::kBannerStrip : ad.rect;
+  return {{rect.x, kHeight - rect.y - rect.height}, {rect.x + rect.width, kHeight - rect.y}};
 }
 
 bool AdOverlay::Covered() const {
