@@ -1,7 +1,11 @@
-// Scenario commands on the SDK stand-ins: their settings while running, and
-// the statistics and design events they have received.
+// Scenario commands on the SDK stand-ins: their settings while running, the
+// statistics and design events they have received, what they show now (and
+// the ad pacing behind the publishing interstitials), and the overlay's buttons.
 
 #include "app/scenario_commands.h"
+#include "monetisation/ads.h"
+#include "platform/engine/json.h"
+#include "platform/sdk/sdk_screen.h"
 #include "sdk/standins.h"
 
 namespace dh::app::scenario {
@@ -38,11 +42,94 @@ int RunDumpEvents(Context& context, const ScenarioStep&) {
   return kScenarioPassed;
 }
 
+// --- dump ads ---
+
+const char* KindName(ScreenItemKind kind) {
+  switch (kind) {
+    case ScreenItemKind::Interstitial: return "interstitial";
+    case ScreenItemKind::RewardedVideo: return "rewarded_video";
+    case ScreenItemKind::Page: return "page";
+    case ScreenItemKind::ExitDialog: return "exit_dialog";
+  }
+  return "";
+}
+
+const char* OutcomeName(AdOutcome outcome) {
+  switch (outcome) {
+    case AdOutcome::Completes: return "completes";
+    case AdOutcome::Fails: return "fails";
+    case AdOutcome::ClosedEarly: return "closed_early";
+  }
+  return "";
+}
+
+Json RectJson(const ScreenRect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
+
+std::string CheckNoArguments(const ScenarioStep& step) {
+  return step.words.empty() ? "" : "takes no arguments";
+}
+
+// One line for what covers the screen (if anything), one per banner or native
+// ad in view, and one for the interstitial pacing.
+int RunDumpAds(Context& context, const ScenarioStep&) {
+  const SdkScreen* screen = SdkScreen::Get();
+  if (!screen) return context.Fail(kScenarioMalformed, "dump ads: no SDK stand-ins are running");
+  if (const std::optional<ScreenItem> item = screen->Current())
+    context.out << Json{{"covering",
+                         {{"kind", KindName(item->kind)},
+                          {"source", item->source},
+                          {"name", item->name},
+                          {"remaining", item->remaining},
+                          {"planned", OutcomeName(item->planned)}}}}
+                       .dump()
+                << "\n";
+  for (const PlacedAd& ad : screen->Placed())
+    context.out << Json{{"placed",
+                         {{"kind", ad.kind == PlacedAdKind::Banner ? "banner" : "native"},
+                          {"source", ad.source},
+                          {"name", ad.name},
+                          {"rect", RectJson(ad.rect)}}}}
+                       .dump()
+                << "\n";
+  if (const Ads* ads = Ads::instance.Get())
+    context.out << Json{{"pacing",
+                         {{"timer", ads->CurrentTimer()},
+                          {"games", ads->GamesCount()},
+                          {"significantActionOpen", ads->CanShowInterByGameAction()},
+                          {"firstProcessed", ads->FirstInterProcessed()},
+                          {"bannerShown", ads->BannerShown()}}}}
+                       .dump()
+                << "\n";
+  return kScenarioPassed;
+}
+
+// --- ads close, ads confirm: the overlay's buttons ---
+
+std::string CheckAdsButton(const ScenarioStep& step) {
+  return step.words.size() == 1 && (step.words[0] == "close" || step.words[0] == "confirm")
+             ? ""
+             : "usage: ads close|confirm (the overlay's close button, the exit dialog's quit)";
+}
+
+int RunAdsButton(Context& context, const ScenarioStep& step) {
+  SdkScreen* screen = SdkScreen::Get();
+  if (!screen || !screen->IsCovered())
+    return context.Fail(kScenarioUiUnavailable,
+                        "ads " + step.words[0] + ": nothing covers the screen");
+  if (step.words[0] == "close")
+    screen->Close();
+  else
+    screen->Confirm();
+  return kScenarioPassed;
+}
+
 }  // namespace
 
 void AddSdkCommands(std::vector<Command>& commands) {
   commands.push_back({"sdk", CheckSdk, RunSdk});
   commands.push_back({"dump events", CheckDumpEvents, RunDumpEvents});
+  commands.push_back({"dump ads", CheckNoArguments, RunDumpAds});
+  commands.push_back({"ads", CheckAdsButton, RunAdsButton});
 }
 
 }  // namespace dh::app::scenario

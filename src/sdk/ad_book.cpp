@@ -27,6 +27,31 @@ std::string Describe(const FullScreenRequest& r, AdId id) {
   return r.source + " " + r.name + " (#" + std::to_string(id) + ")";
 }
 
+const char* KindName(ScreenItemKind kind) {
+  switch (kind) {
+    case ScreenItemKind::Interstitial: return "interstitial";
+    case ScreenItemKind::RewardedVideo: return "rewarded_video";
+    case ScreenItemKind::Page: return "page";
+    case ScreenItemKind::ExitDialog: return "exit_dialog";
+  }
+  return "";
+}
+
+const char* RefusalName(AdEndReason reason) {
+  switch (reason) {
+    case AdEndReason::NotReady: return "not_ready";
+    case AdEndReason::Busy: return "busy";
+    case AdEndReason::Unknown: return "unknown";
+    case AdEndReason::Paced: return "paced";
+    default: return "refused";
+  }
+}
+
+std::string RectText(const ScreenRect& r) {
+  auto n = [](float v) { return std::to_string(static_cast<int>(v)); };
+  return n(r.x) + "," + n(r.y) + " " + n(r.width) + "x" + n(r.height);
+}
+
 }  // namespace
 
 AdBook::~AdBook() { Shutdown(); }
@@ -40,8 +65,22 @@ AdId AdBook::Request(FullScreenRequest request) {
   const AdEndReason reason = request.refused.value_or(AdEndReason::Shown);
   session.request = std::move(request);
   if (refused) End(session, AdOutcome::Fails, reason);
+  Record(session);
   _sessions.push_back(std::move(session));
   return _sessions.back().id;
+}
+
+// {"source":"channel","kind":"interstitial","name":"level_win","result":"opens","time":12.5}
+void AdBook::Record(const Session& s) {
+  if (!_journal) return;
+  const FullScreenRequest& r = s.request;
+  const char* result = s.phase == AdPhase::Loading ? "opens" : RefusalName(s.end.reason);
+  _journal->Add({{"source", r.source},
+                 {"kind", KindName(r.kind)},
+                 {"name", r.name},
+                 {"result", result},
+                 {"time", RealNow()}},
+                _noFile);
 }
 
 bool AdBook::HasOpenSession() const {
@@ -202,8 +241,15 @@ void AdBook::Place(const std::string& source, const std::string& name, PlacedAdK
     }
     p.visible = true;
     p.appeared = _nextAppearance++;
+    LogPlacement(p, "placed");
   }
   _placements.push_back(std::move(p));
+}
+
+void AdBook::LogPlacement(const Placement& p, const char* what) {
+  const char* kind = p.kind == PlacedAdKind::Banner ? "banner" : "native ad";
+  Log::Info(p.source + " " + kind + " " + p.name + " " + what +
+            (p.kind == PlacedAdKind::Native ? " at " + RectText(p.rect) : std::string()));
 }
 
 void AdBook::AdvancePlacements(double now) {
@@ -217,13 +263,17 @@ void AdBook::AdvancePlacements(double now) {
     if (now >= p.visibleAt) {
       p.visible = true;
       p.appeared = _nextAppearance++;
+      LogPlacement(p, "placed");
     }
   }
 }
 
 void AdBook::Unplace(const std::string& source, const std::string& name) {
-  std::erase_if(_placements,
-                [&](const Placement& p) { return p.source == source && p.name == name; });
+  std::erase_if(_placements, [&](const Placement& p) {
+    if (p.source != source || p.name != name) return false;
+    if (p.visible) LogPlacement(p, "removed");
+    return true;
+  });
 }
 
 std::vector<PlacedAd> AdBook::Placed() const {

@@ -23,6 +23,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/object.h"
 #include "platform/sdk/sdk_screen.h"
+#include "sdk/json_lines.h"
 #include "sdk/settings.h"
 
 namespace dh::sdk {
@@ -84,6 +85,9 @@ class AdBook final : public SdkScreen {
   std::optional<AdPhase> PhaseOf(AdId id) const;
   // Ends every open session (the stand-ins are going away): results dropped.
   void Shutdown();
+  // Where each request is recorded, in the run's order beside the statistics
+  // (memory only: the statistics files keep only what the game sent).
+  void RecordRequestsIn(EventJournal* journal) { _journal = journal; }
 
   // Placements. With `whenReady` the ad appears once its settings say ready and
   // its latency has passed; without, it appears at once if ready, else never.
@@ -127,11 +131,15 @@ class AdBook final : public SdkScreen {
   bool HasOpenSession() const;
   void RaiseIfCoverChanged();
   void AdvancePlacements(double now);
+  void Record(const Session& session);
+  static void LogPlacement(const Placement& placement, const char* what);
 
   std::vector<Session> _sessions;     // Loading, Showing or Closed (not yet delivered)
   std::map<AdId, AdPhase> _finished;  // Delivered or Dropped
   std::vector<Placement> _placements;
   Event<bool> _coverChanged;
+  EventJournal* _journal = nullptr;
+  JsonLinesFile _noFile{""};
   AdId _nextId = 1;
   uint64_t _nextAppearance = 1;
   bool _covered = false;

@@ -15,6 +15,7 @@ struct StandIns::Core {
         channel(settings, book, options.profileDirectory, journal),
         analytics(options.profileDirectory, journal) {
     if (options.pauseGameWhileCovered) pause.emplace(book, options.pauseSound);
+    book.RecordRequestsIn(&journal);
   }
 
   // Called by the engine every frame, after the game's updates.

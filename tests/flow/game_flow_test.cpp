@@ -1,6 +1,7 @@
 // The game controller, its level outcomes and the menu, in the assembled
 // "GamePlay" scene with scriptable SDKs.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "kernel/run_phases.h"
+#include "kernel/text_extension.h"
+#include "monetisation/ads.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -38,6 +41,9 @@ using test::FakePublishingSdk;
 using State = GameManager::GameState;
 
 int Int(const std::string& key) { return KeyValueStore::GetInt(key, 0); }
+int Count(const std::vector<std::string>& words, const std::string& word) {
+  return static_cast<int>(std::count(words.begin(), words.end(), word));
+}
 
 class GameFlowTest : public test::PlayerTest {
  protected:
@@ -436,19 +442,112 @@ TEST_F(GameFlowTest, RewardOfAVideoWhoseSceneWasReplacedIsDropped) {
   EXPECT_FALSE(Shown(paths::kGame));
 }
 
-TEST_F(GameFlowTest, OppoInterstitialFollowsTheRefillScreenOnOppoOnly) {
+// The end-of-run interstitial "level_win": on the "oppo" family 1.25 s after
+// the refill screen, elsewhere when the run closes.
+TEST_F(GameFlowTest, TheEndOfRunInterstitialComesWhereTheChannelWantsIt) {
   KeyValueStore::SetInt(keys::kIsNewUser.Name(), 0);
-  for (const char* name : {"oppo", "vivo"}) {
-    channel.channel = name;
+  struct Row {
+    const char* channel;
+    bool afterRefillScreen, atRunEnd;
+  };
+  for (const Row& row : {Row{"oppo", true, false}, Row{"opposd", true, false},
+                         Row{"vivo", false, true}, Row{"huawei", false, true}}) {
+    SCOPED_TRACE(row.channel);
+    channel.channel = row.channel;
     StartRun();
     channel.opened.clear();
     Lost()->FuelLost();
     Seconds(1.2);
-    EXPECT_TRUE(channel.opened.empty() || channel.opened.back() != "level_win") << name;
-    Seconds(0.1);
-    const bool opened = !channel.opened.empty() && channel.opened.back() == "level_win";
-    EXPECT_EQ(opened, std::string(name) == "oppo") << name;
+    EXPECT_EQ(Count(channel.opened, "level_win"), 0);
+    Seconds(0.35);
+    EXPECT_EQ(Count(channel.opened, "level_win"), row.afterRefillScreen ? 1 : 0);
+    warnings.clear();
+    Tap(paths::kNoThanks);
+    Seconds(0.45);  // the run closes
+    EXPECT_EQ(Count(channel.opened, "level_win"), 1);
+    const bool noticed = std::count(warnings.begin(), warnings.end(), "oppo插屏页面打开主动弹出");
+    EXPECT_EQ(noticed, row.afterRefillScreen) << "the other form is refused with a notice";
   }
+}
+
+// The end of the loading overlay announces the menu and brings the banner and,
+// in the idle menu, the home-screen native ad.
+TEST_F(GameFlowTest, TheLoadingOverlayEndBringsTheHomeScreenAds) {
+  for (const bool firstLaunch : {false, true}) {
+    SCOPED_TRACE(firstLaunch ? "first launch" : "returning player");
+    store = KeyValueStore::OpenInMemory();  // a fresh profile each time
+    KeyValueStore::Install(store.get());
+    channel.Reset("vivo");
+    LoadGame(firstLaunch);
+    EXPECT_TRUE(Shown(content::paths::kLoadingPanel));
+    EXPECT_EQ(Count(channel.opened, "banner"), 0);
+    EXPECT_TRUE(channel.EventsNamed("app_home_show").empty());
+    Seconds(0.5);
+    EXPECT_FALSE(Shown(content::paths::kLoadingPanel));
+    EXPECT_EQ(Count(channel.opened, "banner"), 1);
+    // The first launch's run has started by then: no home-screen ad over it.
+    EXPECT_EQ(Count(channel.opened, "mini_video"), firstLaunch ? 0 : 1);
+    EXPECT_EQ(channel.EventsNamed("app_home_show").size(), 1u);
+  }
+}
+
+// Every statistics event the game sends in a run, with its payload's keys in
+// the order sent and its values as decimal texts.
+TEST_F(GameFlowTest, EveryStatisticsEventCarriesItsPayloadInOrder) {
+  KeyValueStore::SetInt(keys::kLevel.Name(), 3);
+  KeyValueStore::SetInt(keys::kSize.Name(), 2);
+  channel.ready = {"dj_mfzs"};
+  StartRun();
+  Lost()->FuelLost();
+  Tap(paths::kFillTank);
+  channel.videoResult = kAdFailed;
+  channel.FinishVideos();
+  Seconds(1.55);
+  Tap(paths::kNoThanks);
+  Seconds(2.0);
+  using Keys = std::vector<std::string>;
+  const std::vector<std::pair<std::string, Keys>> expected = {
+      {"app_loading_show", {}},
+      {"app_home_show", {}},
+      {"self_start", {"level", "start"}},
+      {"ad_video_ready", {"ad_pos"}},
+      {"self_ingame", {"level", "time", "length", "iol", "power", "size", "arm"}},
+      {"app_home_show", {}},
+  };
+  ASSERT_EQ(channel.events.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(channel.events[i].id, expected[i].first);
+    Keys keys;
+    for (const auto& [key, value] : channel.events[i].payload) keys.push_back(key);
+    EXPECT_EQ(keys, expected[i].second) << expected[i].first;
+  }
+  EXPECT_EQ(channel.events[2].payload, (StatPayload{{"level", "3"}, {"start", "1"}}));
+  EXPECT_EQ(channel.events[3].payload, (StatPayload{{"ad_pos", "dj_mfzs"}}));
+  const StatPayload& ingame = channel.events[4].payload;
+  EXPECT_EQ(ingame[0].second, "3");
+  EXPECT_EQ(ingame[1].second, TextExtension::DecimalText(std::stof(ingame[1].second)));
+  EXPECT_NEAR(std::stof(ingame[1].second), 1.95f, 0.05f);  // refill screen 1.55 s, closing 0.4 s
+  EXPECT_EQ(ingame[5].second, "2");
+}
+
+// With enough games the way back to the menu forces an interstitial, and the
+// summary may continue only once it has closed.
+TEST_F(GameFlowTest, TheSummaryContinuesWhenTheForcedInterstitialCloses) {
+  KeyValueStore::SetInt(keys::kRateUsShown.Name(), 1);
+  StartRun();
+  ASSERT_NE(Ads::instance.Get(), nullptr);
+  Ads::instance->AddGameBetween();  // two games counted earlier
+  Ads::instance->AddGameBetween();
+  Lost()->FuelLost();
+  Seconds(1.55);
+  Tap(paths::kNoThanks);
+  Seconds(0.95);
+  auto* summary = Ui::FindPath(paths::kSummary)->GetComponent<Animator>();
+  EXPECT_EQ(publishing.interstitials, (std::vector<std::string>{"ForcedInter"}));
+  EXPECT_FALSE(summary->GetBool("canContinue"));
+  publishing.FinishInterstitials();
+  EXPECT_TRUE(summary->GetBool("canContinue"));
+  EXPECT_EQ(Ads::instance->GamesCount(), 0);
 }
 
 TEST_F(GameFlowTest, TripleEarningsAreOfferedOnlyBelowSixtyPercent) {

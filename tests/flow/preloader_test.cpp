@@ -74,5 +74,20 @@ TEST_F(PreloaderTest, AnEarlySignalAndTheFallbackBothReadWithoutASecondSceneLoad
   EXPECT_EQ(Preloader::WallGemsConfig.GemsValueMultiplier, 0.0f);
 }
 
+// The SDK's signal usually comes after the fallback has moved on: the start-up
+// scene is gone, and the configuration is read a second time all the same.
+TEST_F(PreloaderTest, ALateSignalReadsTheConfigurationAgainAfterTheSceneChange) {
+  Install({{"publishing", {{"initDelay", 0.5}, {"remoteConfigBeforeInit", false}}},
+           {"remoteConfig", {{"BonusLevelConfig", {{"IsEnabled", true}}}}}});
+  Boot();
+  Frames(2);
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "TestNext");
+  EXPECT_FALSE(Preloader::BonusLevelConfig.IsEnabled)
+      << "the SDK had nothing before it initialised";
+  Seconds(0.6);
+  EXPECT_TRUE(Preloader::BonusLevelConfig.IsEnabled);
+  EXPECT_EQ(completions, 1) << "no second scene load";
+}
+
 }  // namespace
 }  // namespace dh

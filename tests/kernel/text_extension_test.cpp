@@ -42,6 +42,18 @@ TEST(TextExtension, FloatsBelowTheThresholdKeepTheirDefaultText) {
   EXPECT_EQ(TextExtension::NumberText(2000.5f), "2.0k");
 }
 
+// Statistics and the log carry floats in this text, in every language.
+TEST_F(EngineTest, DecimalTextIsSevenSignificantDigitsWithAPoint) {
+  const LocalizationSheet sheet{"Test", {"RU"}, {}};
+  Localization::Start(LocalizationData{0, {sheet}}, "RU");
+  const std::pair<float, const char*> cases[] = {
+      {32.500004f, "32.5"}, {40.516666f, "40.51667"}, {18.5f, "18.5"},
+      {3.0f, "3"},          {0.1f + 0.2f, "0.3"},     {1234567.9f, "1234568"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(TextExtension::DecimalText(value), text);
+  Localization::Reset();
+}
+
 TEST_F(EngineTest, DecimalsAreSeparatedAsThePlayersLanguageDoes) {
   const LocalizationSheet sheet{"Test", {"EN", "RU"}, {}};
   for (auto [code, thousands, plain] :

@@ -34,9 +34,25 @@ class FakeChannelSdk final : public ChannelSdk {
   bool playAgain = false;
 
   std::vector<Event> events;
-  std::vector<std::string> opened;  // every OpenAd / OpenNativeAd position, in order
+  std::vector<std::string> levelEvents;  // "started 3", "finished 3 ''", "failed 3 ''"
+  std::vector<std::string> opened;       // every OpenAd / OpenNativeAd position, in order
   std::vector<std::string> closed;
   int configRequests = 0;
+
+  // Back to a fresh back end on `name`: nothing ready, nothing recorded.
+  void Reset(std::string name) {
+    channel = std::move(name);
+    ready.clear();
+    params.clear();
+    switches.clear();
+    videoResult = kAdCompleted;
+    playAgain = false;
+    events.clear();
+    levelEvents.clear();
+    opened.clear();
+    closed.clear();
+    _videos.clear();
+  }
 
   // Answers every open video with videoResult.
   void FinishVideos() {
@@ -104,9 +120,15 @@ class FakeChannelSdk final : public ChannelSdk {
   void SendCustomEvent(const std::string& eventId, const StatPayload& payload) override {
     events.push_back({eventId, payload});
   }
-  void SendLevelStarted(const std::string&) override {}
-  void SendLevelFinished(const std::string&, const std::string&) override {}
-  void SendLevelFailed(const std::string&, const std::string&) override {}
+  void SendLevelStarted(const std::string& level) override {
+    levelEvents.push_back("started " + level);
+  }
+  void SendLevelFinished(const std::string& level, const std::string& extra) override {
+    levelEvents.push_back("finished " + level + " '" + extra + "'");
+  }
+  void SendLevelFailed(const std::string& level, const std::string& extra) override {
+    levelEvents.push_back("failed " + level + " '" + extra + "'");
+  }
   void OpenFeedbackPage() override {}
   void OpenUserAgreement() override {}
   void OpenPrivacyPolicy() override {}
@@ -138,9 +160,9 @@ class FakePublishingSdk final : public PublishingSdk {
   ~FakePublishingSdk() override { Install(nullptr); }
 
   bool rewardedAvailable = true;
-  bool rewardedResult = true;           // result of the next answered video
-  std::vector<std::string> placements;  // every rewarded video asked for, in order
-  int interstitials = 0;
+  bool rewardedResult = true;              // result of the next answered video
+  std::vector<std::string> placements;     // every rewarded video asked for, in order
+  std::vector<std::string> interstitials;  // every interstitial asked for, in order
 
   // Answers every open rewarded video with rewardedResult.
   void FinishVideos() {
@@ -158,8 +180,19 @@ class FakePublishingSdk final : public PublishingSdk {
   }
   void ShowBanner() override {}
   void HideBanner() override {}
-  AdId ShowInterstitial(Completion, bool, const std::string&, Ref<Component>) override {
-    return ++interstitials;
+  // Closes every interstitial on screen: their completions run.
+  void FinishInterstitials() {
+    auto pending = std::move(_shown);
+    _shown.clear();
+    for (auto& [completion, owner, hasOwner] : pending)
+      if (completion && (!hasOwner || owner)) completion();
+  }
+
+  AdId ShowInterstitial(Completion onComplete, bool, const std::string& placement,
+                        Ref<Component> owner) override {
+    interstitials.push_back(placement);
+    _shown.push_back({std::move(onComplete), owner, !owner.IsNull()});
+    return interstitials.size();
   }
   bool IsRewardedVideoAvailable() const override { return rewardedAvailable; }
   AdId ShowRewardedVideo(RewardCompletion onComplete, const std::string& placement,
@@ -176,6 +209,12 @@ class FakePublishingSdk final : public PublishingSdk {
     bool hasOwner;
   };
   std::vector<Video> _videos;
+  struct Shown {
+    Completion completion;
+    Ref<Component> owner;
+    bool hasOwner;
+  };
+  std::vector<Shown> _shown;
 };
 
 }  // namespace dh::test
