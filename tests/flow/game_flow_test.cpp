@@ -11,6 +11,7 @@
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "content/startup_part.h"
+#include "flow/exit_panel_script.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
@@ -24,10 +25,13 @@
 #include "kernel/run_phases.h"
 #include "kernel/text_extension.h"
 #include "monetisation/ads.h"
+#include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 #include "support/fake_sdks.h"
 #include "support/player_test.h"
@@ -736,6 +740,54 @@ TEST_F(GameFlowTest, WithoutTheSwitchTheStartBoostNeverShows) {
   LoadGame();
   Seconds(2.0);
   EXPECT_FALSE(Shown(paths::kBoost));
+}
+
+// --- The back key ---
+
+// The exit panel as a scene makes it: its two buttons under "bg".
+GameObject* MakeExitPanel() {
+  GameObject* panel = GameObject::Create("ExitPanel", Ui::FindPath(paths::kCanvas));
+  panel->AddComponent<RectTransform>()->Stretch();
+  panel->SetActive(false);
+  GameObject* bg = GameObject::Create("bg", panel);
+  bg->AddComponent<RectTransform>();
+  for (const char* name : {"sure", "cancel"}) {
+    GameObject* button = GameObject::Create(name, bg);
+    button->AddComponent<RectTransform>();
+    button->AddComponent<Button>();
+  }
+  panel->AddComponent<ExitPanelScript>();
+  return panel;
+}
+
+// Where the channel has no exit dialog the back key opens the game's exit
+// panel: the game stands still under the message ad until it is answered.
+TEST_F(GameFlowTest, TheExitPanelPausesTheGameUntilItIsAnswered) {
+  KeyValueStore::SetInt(keys::kIsNewUser.Name(), 0);
+  LoadGame();
+  while (Shown(content::paths::kLoadingPanel)) Frames(1);
+  GameObject* panel = MakeExitPanel();
+  DNQXManager::instance->m_exitPanel = panel;
+  channel.opened.clear();
+  InputFeed::KeyPress(Key::Back);
+  Frames(2);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_EQ(Time::TimeScale(), 0.0f);
+  EXPECT_EQ(channel.opened, (std::vector<std::string>{"exit_game", "load_msg"}));
+  EXPECT_EQ(Count(channel.closed, "mini_video"), 1);
+
+  // Cancelling resumes the game and brings the idle menu's native ad back.
+  channel.opened.clear();
+  panel->FindChild("bg/cancel")->GetComponent<Button>()->Press();
+  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Count(channel.closed, "load_msg"), 1);
+  EXPECT_EQ(Count(channel.opened, "mini_video"), 1);
+
+  InputFeed::KeyPress(Key::Back);
+  Frames(2);
+  panel->FindChild("bg/sure")->GetComponent<Button>()->Press();
+  EXPECT_EQ(channel.exits, 1);
 }
 
 // --- A controller alone: no screens, no SDKs, no other subsystems ---

@@ -32,6 +32,9 @@ class FakeChannelSdk final : public ChannelSdk {
   std::map<std::string, std::string> switches;  // custom switches
   int videoResult = kAdCompleted;               // result of the next answered video
   bool playAgain = false;
+  bool exitDialog = false;  // the pay layer has an exit dialog
+  int exitDialogsOpened = 0;
+  int exits = 0;  // ExitApplication calls
 
   std::vector<Event> events;
   std::vector<std::string> levelEvents;  // "started 3", "finished 3 ''", "failed 3 ''"
@@ -134,9 +137,9 @@ class FakeChannelSdk final : public ChannelSdk {
   void OpenPrivacyPolicy() override {}
   void OpenWebPage(const std::string&, const std::string&) override {}
   void OpenMoreGames() override {}
-  bool SupportsExitDialog() const override { return false; }
-  void OpenExitDialog() override {}
-  void ExitApplication() override {}
+  bool SupportsExitDialog() const override { return exitDialog; }
+  void OpenExitDialog() override { ++exitDialogsOpened; }
+  void ExitApplication() override { ++exits; }
 
  private:
   struct Video {
