@@ -534,6 +534,24 @@ TEST_F(GameFlowTest, EveryStatisticsEventCarriesItsPayloadInOrder) {
   EXPECT_EQ(ingame[5].second, "2");
 }
 
+// The pacing lives for the whole process: a new level's scene finds it, counts
+// and all, and makes no second one.
+TEST_F(GameFlowTest, ThePacingKeepsItsCountsThroughSceneLoads) {
+  LoadGame();
+  Ref<Ads> pacing = Ads::instance;
+  ASSERT_TRUE(pacing);
+  pacing->AddGameBetween();
+  manager->GetNextLevel();
+  Frames(2);
+  EXPECT_EQ(Ads::instance.Get(), pacing.Get());
+  EXPECT_EQ(pacing->GamesCount(), 1);
+  EXPECT_EQ(FindObjectsOfType<Ads>().size(), 1u);
+  GameObject::Create(Ads::kObjectName)->AddComponent<Ads>();  // a stray second one goes
+  Frames(1);
+  EXPECT_EQ(FindObjectsOfType<Ads>().size(), 1u);
+  EXPECT_EQ(Ads::instance.Get(), pacing.Get());
+}
+
 // With enough games the way back to the menu forces an interstitial, and the
 // summary may continue only once it has closed.
 TEST_F(GameFlowTest, TheSummaryContinuesWhenTheForcedInterstitialCloses) {

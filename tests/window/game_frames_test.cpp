@@ -28,11 +28,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
+#include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/ad_areas.h"
 #include "platform/sdk/publishing_sdk.h"
 #include "platform/sdk/sdk_screen.h"
 #include "sdk/standins.h"
@@ -238,6 +240,42 @@ TEST_F(GameFramesTest, RewardedVideoOverlayShowsOverTheMenuAndClosesFromItsButto
   renderer.Overlay().Release(close.Center());
   ASSERT_TRUE(RunUntil([&] { return rewarded.has_value(); }, 2.0)) << "the ad never ended";
   EXPECT_FALSE(*rewarded) << "closed before its end: no reward";
+  EXPECT_FALSE(SdkScreen::Get()->IsCovered());
+}
+
+// The menu's banner and home-screen native ad draw in their places of the
+// ads' table; the back key brings the channel's exit dialog over everything.
+TEST_F(GameFramesTest, PlacedAdsDrawInTheirPlacesAndTheBackKeyBringsTheExitDialog) {
+  const auto placed = [](const char* name) {
+    for (const PlacedAd& ad : SdkScreen::Get()->Placed())
+      if (ad.name == name) return true;
+    return false;
+  };
+  ASSERT_TRUE(RunUntil([&] { return placed("banner") && placed("mini_video"); }, 10.0))
+      << "the menu's ads never came";
+  RunUntil([] { return false; }, 0.1);
+  const sdl_gl::Image menu = Shot("menu_ads");
+  // In screen pixels, from the table's reference units (from the top left).
+  const auto onScreen = [](const ScreenRect& r) {
+    return Rect{Ui::ReferenceToScreen({r.x, ad_areas::BottomOf(r)}),
+                Ui::ReferenceToScreen({r.x + r.width, ad_areas::BottomOf(r) + r.height})};
+  };
+  const glm::vec4 placeholder{0.86f, 0.86f, 0.8f, 1.0f};
+  EXPECT_GT(ShareNear(menu, onScreen(ad_areas::kHomeNativeAd), placeholder, 24), 0.6f);
+  EXPECT_GT(ShareNear(menu, onScreen(ad_areas::kBannerStrip), placeholder, 24), 0.6f);
+
+  InputFeed::KeyPress(Key::Back);
+  ASSERT_TRUE(RunUntil([] { return SdkScreen::Get()->IsCovered(); }, 2.0)) << "no exit dialog";
+  EXPECT_EQ(SdkScreen::Get()->Current()->kind, ScreenItemKind::ExitDialog);
+  RunUntil([] { return false; }, 0.1);
+  const sdl_gl::Image dialog = Shot("exit_dialog");
+  const std::vector<sdl_gl::AdOverlay::Button> buttons =
+      sdl_gl::AdOverlay::ButtonsFor(*SdkScreen::Get()->Current());
+  ASSERT_EQ(buttons.size(), 2u);
+  for (const auto& button : buttons)
+    EXPECT_GT(ShareNear(dialog, button.area, {0.25f, 0.45f, 0.85f, 1.0f}, 24), 0.5f)
+        << button.label << " is drawn";
+  SdkScreen::Get()->Close();
   EXPECT_FALSE(SdkScreen::Get()->IsCovered());
 }
 
