@@ -44,16 +44,6 @@ int RunDumpEvents(Context& context, const ScenarioStep&) {
 
 // --- dump ads ---
 
-const char* KindName(ScreenItemKind kind) {
-  switch (kind) {
-    case ScreenItemKind::Interstitial: return "interstitial";
-    case ScreenItemKind::RewardedVideo: return "rewarded_video";
-    case ScreenItemKind::Page: return "page";
-    case ScreenItemKind::ExitDialog: return "exit_dialog";
-  }
-  return "";
-}
-
 const char* OutcomeName(AdOutcome outcome) {
   switch (outcome) {
     case AdOutcome::Completes: return "completes";
@@ -76,7 +66,7 @@ int RunDumpAds(Context& context, const ScenarioStep&) {
   if (!screen) return context.Fail(kScenarioMalformed, "dump ads: no SDK stand-ins are running");
   if (const std::optional<ScreenItem> item = screen->Current())
     context.out << Json{{"covering",
-                         {{"kind", KindName(item->kind)},
+                         {{"kind", ScreenItemKindName(item->kind)},
                           {"source", item->source},
                           {"name", item->name},
                           {"remaining", item->remaining},

@@ -27,16 +27,6 @@ std::string Describe(const FullScreenRequest& r, AdId id) {
   return r.source + " " + r.name + " (#" + std::to_string(id) + ")";
 }
 
-const char* KindName(ScreenItemKind kind) {
-  switch (kind) {
-    case ScreenItemKind::Interstitial: return "interstitial";
-    case ScreenItemKind::RewardedVideo: return "rewarded_video";
-    case ScreenItemKind::Page: return "page";
-    case ScreenItemKind::ExitDialog: return "exit_dialog";
-  }
-  return "";
-}
-
 const char* RefusalName(AdEndReason reason) {
   switch (reason) {
     case AdEndReason::NotReady: return "not_ready";
@@ -76,7 +66,7 @@ void AdBook::Record(const Session& s) {
   const FullScreenRequest& r = s.request;
   const char* result = s.phase == AdPhase::Loading ? "opens" : RefusalName(s.end.reason);
   _journal->Add({{"source", r.source},
-                 {"kind", KindName(r.kind)},
+                 {"kind", ScreenItemKindName(r.kind)},
                  {"name", r.name},
                  {"result", result},
                  {"time", RealNow()}},

@@ -30,6 +30,17 @@ struct ScreenRect {
 
 enum class ScreenItemKind { Interstitial, RewardedVideo, Page, ExitDialog };
 
+// The kind's name in records and dumps.
+inline const char* ScreenItemKindName(ScreenItemKind kind) {
+  switch (kind) {
+    case ScreenItemKind::Interstitial: return "interstitial";
+    case ScreenItemKind::RewardedVideo: return "rewarded_video";
+    case ScreenItemKind::Page: return "page";
+    case ScreenItemKind::ExitDialog: return "exit_dialog";
+  }
+  return "";
+}
+
 // How an ad ends: watched to the end, failed to play, or closed by the
 // viewer before its end.
 enum class AdOutcome { Completes, Fails, ClosedEarly };
