@@ -85,7 +85,6 @@ constexpr const char* kHudPill = "ui/hud_pill.png";
 constexpr const char* kFlag = "ui/flag.png";
 constexpr const char* kStar = "ui/star.png";
 constexpr const char* kCoin = "ui/icon_coin.png";
-constexpr const char* kGem = "ui/icon_gem.png";
 constexpr const char* kFuel = "ui/icon_fuel.png";
 constexpr const char* kLightning = "ui/icon_lightning.png";
 // Drawn again at twice the size, for the large pictures on the cards.

@@ -137,7 +137,8 @@ TEST_F(KeyValueStoreTest, ValuesAndTypesSurviveReopen) {
   {
     auto store = OpenStore();
     ASSERT_TRUE(store);
-    for (const auto& [key, value] : written) {
+    for (const auto& entry : written) {
+      const std::string& key = entry.first;
       std::visit(
           [&](const auto& held) {
             using T = std::decay_t<decltype(held)>;
@@ -145,7 +146,7 @@ TEST_F(KeyValueStoreTest, ValuesAndTypesSurviveReopen) {
             if constexpr (std::is_same_v<T, float>) store->WriteFloat(key, held);
             if constexpr (std::is_same_v<T, std::string>) store->WriteString(key, held);
           },
-          value);
+          entry.second);
     }
     EXPECT_TRUE(store->HasPendingWrites());
     ASSERT_TRUE(store->Commit());

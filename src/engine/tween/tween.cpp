@@ -140,7 +140,7 @@ void Start(TweenRecord& record) {
 }  // namespace
 
 // Sets the values of `record` at `local` seconds into a loop.
-void TweenSystem::Render(TweenRecord& record, float local, bool forward) {
+void TweenSystem::RenderAt(TweenRecord& record, float local, bool forward) {
   if (record.isSequence) return RenderSequence(record, local, forward);
   float t = record.duration > 0.0f ? std::clamp(local / record.duration, 0.0f, 1.0f) : 1.0f;
   if (!forward) t = 1.0f - t;
@@ -170,7 +170,7 @@ void TweenSystem::RenderSequence(TweenRecord& sequence, float local, bool forwar
     for (auto it = sequence.items.rbegin(); it != sequence.items.rend(); ++it) {
       if (!it->tween || !it->tween->started) continue;
       const LoopPoint point = PointAt(*it->tween, local - it->start);
-      Render(*it->tween, point.local, point.forward);
+      RenderAt(*it->tween, point.local, point.forward);
     }
     return;
   }
@@ -188,7 +188,7 @@ void TweenSystem::RenderSequence(TweenRecord& sequence, float local, bool forwar
     if (item.done) continue;
     const float time = local - item.start;
     const LoopPoint point = PointAt(child, time);
-    Render(child, point.local, point.forward);
+    RenderAt(child, point.local, point.forward);
     Call(child, child.onUpdate);
     if (time >= child.TotalLength()) {
       item.done = true;
@@ -203,7 +203,7 @@ void TweenSystem::Rewind(TweenRecord& sequence) {
     it->done = false;
     if (it->tween && it->tween->started && sequence.loopType == LoopType::Restart) {
       const LoopPoint point = PointAt(*it->tween, 0.0f);
-      Render(*it->tween, point.local, point.forward);
+      RenderAt(*it->tween, point.local, point.forward);
     }
   }
 }
@@ -226,10 +226,10 @@ void TweenSystem::Advance(TweenRecord& record, float dt) {
   while (!record.killed) {
     const bool forward = !(record.loopType == LoopType::Yoyo && record.completedLoops % 2 == 1);
     if (record.position < record.duration) {
-      Render(record, record.position, forward);
+      RenderAt(record, record.position, forward);
       break;
     }
-    Render(record, record.duration, forward);
+    RenderAt(record, record.duration, forward);
     if (record.killed) return;
     ++record.completedLoops;
     if (record.loops >= 0 && record.completedLoops >= record.loops) {
@@ -255,7 +255,7 @@ void TweenSystem::Kill(TweenRecord& record, bool complete) {
   root->delayLeft = 0.0f;
   const int lastLoop = std::max(1, root->loops) - 1;
   const bool forward = !(root->loopType == LoopType::Yoyo && lastLoop % 2 == 1);
-  Render(*root, root->duration, forward);
+  RenderAt(*root, root->duration, forward);
   if (!root->killed) Finish(*root);
 }
 

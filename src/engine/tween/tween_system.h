@@ -78,7 +78,7 @@ class TweenSystem final : public EngineSystem {
  private:
   bool Alive(const TweenRecord& record) const;
   void Advance(TweenRecord& record, float dt);
-  void Render(TweenRecord& record, float local, bool forward);
+  void RenderAt(TweenRecord& record, float local, bool forward);
   void RenderSequence(TweenRecord& sequence, float local, bool forward);
   void Rewind(TweenRecord& sequence);
   void Finish(TweenRecord& record);

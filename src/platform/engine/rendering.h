@@ -252,7 +252,6 @@ class ParticleSystem : public Component {
   double _playStart = 0.0;
   double _stopAt = -1.0;  // play time at which Stop was called; < 0: not stopped
   bool _playing = false;
-  bool _cleared = false;
   uint32_t _seed = 0;
 };
 
