@@ -12,10 +12,12 @@ namespace dh::app {
 std::string DefaultProfileDirectory();
 bool EnsureDirectory(const std::string& path, std::string& error);
 // Opens the player's store, "player.db" in the profile directory. A file that
-// is there but is not a usable store is renamed aside (with its write-ahead
-// log), kept for recovery, and a fresh store is opened in its place, so that a
-// damaged save costs the progress but never the game. Other failures (another
-// running copy, a read-only file, a newer schema) are returned as they are.
+// SQLite judges not a database, or corrupt, is renamed aside (with its
+// write-ahead log), kept for recovery, and a fresh store is opened in its
+// place, so that a damaged save costs the progress but never the game. Every
+// other failure (another running copy, a lock another program holds, a full
+// disk, an I/O error, a read-only file, a newer schema) says nothing about the
+// file's content: it is returned as it is and the file is left untouched.
 KeyValueStore::OpenResult OpenPlayerStore(const std::string& directory);
 // --assets, else $DRILLHEAD_ASSETS, else the source tree's assets, else
 // "assets" beside the binary's directory.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -34,6 +35,9 @@ enum TypeCode : int64_t { kIntType = 0, kFloatType = 1, kTextType = 2 };
 // Game code calls the store from one frame to the next; never stall a frame
 // for long on a lock held by an outside tool reading the file.
 constexpr int kBusyTimeoutMilliseconds = 250;
+// At open nothing else is waiting: a backup tool or a sqlite3 shell gets a
+// while to let go before the game refuses to start.
+constexpr int kOpenBusyTimeoutMilliseconds = 2000;
 
 struct StatementFinalizer {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -98,6 +102,34 @@ std::optional<StoredValue> DecodeValue(sqlite3_stmt* row, int typeColumn, int va
   }
 }
 
+// Only SQLite's verdict that the file is not a database, or is corrupt, says
+// anything about the player's file. A full disk, an I/O error, a lock held by
+// another program or a lack of memory are about the moment, the disk or the
+// other program: the file may be perfectly healthy.
+bool IsVerdictOfDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Why an open failed, in words that say what to do about it. A full disk
+// often reaches SQLite as an I/O error on the shared-memory file, so the
+// system's own error decides that case.
+std::string ExplainOpenFailure(int code, int systemError, const std::string& message) {
+  if (systemError == ENOSPC || systemError == EDQUOT) code = SQLITE_FULL;
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return "it is not a readable database (" + message + ")";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program holds a lock on it (" + message + ", waited " +
+             std::to_string(kOpenBusyTimeoutMilliseconds / 1000) +
+             " s); close the program that has it open and start again";
+    case SQLITE_FULL: return "the disk is full (" + message + "); free some space and start again";
+    case SQLITE_IOERR: return "the disk could not be read or written (" + message + ")";
+    default: return message;
+  }
+}
+
 // Runs a statement that returns no rows and readies it for its next use.
 bool RunOnce(sqlite3* connection, sqlite3_stmt* statement, std::string* error) {
   const bool done = sqlite3_step(statement) == SQLITE_DONE;
@@ -142,27 +174,29 @@ std::unique_ptr<KvDatabase> KvDatabase::Open(const std::string& path, std::strin
     *error = "the file is read-only";
     return nullptr;
   }
-  if (!database->CheckIntegrity(error)) {
-    if (damaged) *damaged = true;
-    return nullptr;
-  }
+  if (!database->CheckIntegrity(error, damaged)) return nullptr;
   if (!database->Configure(error) || !database->CreateSchema(error) ||
       !database->PrepareStatements(error)) {
     return nullptr;
   }
+  sqlite3_busy_timeout(connection, kBusyTimeoutMilliseconds);
   return database;
 }
 
 // Runs before anything that could write: a file that is not a database, or a
 // damaged one, must be refused while it is still exactly as the player had it.
-bool KvDatabase::CheckIntegrity(std::string* error) {
-  sqlite3_busy_timeout(_connection, kBusyTimeoutMilliseconds);
+bool KvDatabase::CheckIntegrity(std::string* error, bool* damaged) {
+  sqlite3_busy_timeout(_connection, kOpenBusyTimeoutMilliseconds);
   std::string verdict;
-  if (!QueryFirst("PRAGMA quick_check(1)", &verdict, error)) {
-    *error = "it is not a readable database (" + *error + ")";
+  if (const int result = QueryFirst("PRAGMA quick_check(1)", &verdict, error);
+      result != SQLITE_ROW) {
+    const int code = sqlite3_extended_errcode(_connection);
+    if (damaged) *damaged = IsVerdictOfDamage(code);
+    *error = ExplainOpenFailure(code, sqlite3_system_errno(_connection), *error);
     return false;
   }
   if (verdict != "ok") {
+    if (damaged) *damaged = true;
     *error = "the database is damaged (" + verdict + ")";
     return false;
   }
@@ -175,7 +209,7 @@ bool KvDatabase::Configure(std::string* error) {
   sqlite3_db_config(_connection, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(_connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   std::string journalMode;
-  if (!QueryFirst("PRAGMA journal_mode = WAL", &journalMode, error)) return false;
+  if (QueryFirst("PRAGMA journal_mode = WAL", &journalMode, error) != SQLITE_ROW) return false;
   if (journalMode != "wal") {
     // Some file systems cannot hold a write-ahead log; the rollback journal is
     // slower per commit but just as safe, so carry on with it.
@@ -188,7 +222,7 @@ bool KvDatabase::Configure(std::string* error) {
 
 bool KvDatabase::CreateSchema(std::string* error) {
   std::string versionText;
-  if (!QueryFirst("PRAGMA user_version", &versionText, error)) return false;
+  if (QueryFirst("PRAGMA user_version", &versionText, error) != SQLITE_ROW) return false;
   int version = 0;
   std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
   if (version > kSchemaVersion) {
@@ -278,20 +312,21 @@ bool KvDatabase::Execute(const char* sql, std::string* error) {
   return false;
 }
 
-bool KvDatabase::QueryFirst(const char* sql, std::string* text, std::string* error) {
+int KvDatabase::QueryFirst(const char* sql, std::string* text, std::string* error) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(_connection, sql, -1, &raw, nullptr) != SQLITE_OK) {
+  if (const int prepared = sqlite3_prepare_v2(_connection, sql, -1, &raw, nullptr);
+      prepared != SQLITE_OK) {
     *error = sqlite3_errmsg(_connection);
-    return false;
+    return prepared;
   }
   Statement statement(raw);
   const int result = sqlite3_step(raw);
   if (result == SQLITE_ROW) {
     *text = ColumnText(raw, 0);
-    return true;
+    return result;
   }
   *error = result == SQLITE_DONE ? "no result" : sqlite3_errmsg(_connection);
-  return false;
+  return result;
 }
 
 }  // namespace dh

@@ -25,9 +25,11 @@ struct KvChange {
 class KvDatabase {
  public:
   // Opens or creates the database, refusing (with a reason in `error`) a file
-  // that is not a database, is damaged, is read-only or was written by a newer
-  // schema. A refused file is left exactly as it was; `damaged` tells whether
-  // it was refused for its content (not a database, or damaged).
+  // that is not a database, is damaged, is read-only, was written by a newer
+  // schema, is locked by another program beyond a wait, or cannot be read
+  // (full disk, I/O error). A refused file is left exactly as it was;
+  // `damaged` is set only when SQLite judged its content (not a database, or
+  // corrupt), never for the state of the disk or of another program.
   static std::unique_ptr<KvDatabase> Open(const std::string& path, std::string* error,
                                           bool* damaged = nullptr);
 
@@ -46,12 +48,13 @@ class KvDatabase {
  private:
   struct Statements;
   explicit KvDatabase(sqlite3* connection);
-  bool CheckIntegrity(std::string* error);
+  bool CheckIntegrity(std::string* error, bool* damaged);
   bool Configure(std::string* error);
   bool CreateSchema(std::string* error);
   bool PrepareStatements(std::string* error);
   bool Execute(const char* sql, std::string* error);
-  bool QueryFirst(const char* sql, std::string* text, std::string* error);
+  // The first column of the first row; returns SQLITE_ROW when there is one.
+  int QueryFirst(const char* sql, std::string* text, std::string* error);
   bool ApplyInTransaction(bool clearAll, const std::vector<KvChange>& changes, std::string* error);
 
   sqlite3* _connection;
