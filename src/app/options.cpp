@@ -39,7 +39,8 @@ const char* UsageText() {
          "  --reloads N           then press the level step button N times, printing\n"
          "                        each reload's time to the new scene's first frame\n"
          "  --physics NAME        the physics library: box2d (the default) or chipmunk\n"
-         "  --help                this text\n";
+         "  --help                this text\n"
+         "Every option with a value also takes it as --option=VALUE.\n";
 }
 
 namespace {
@@ -122,6 +123,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // "--flag=value" is "--flag value"; the value may hold "=" itself.
+    if (const size_t equals = a.find('='); a.starts_with("--") && equals != std::string::npos) {
+      const std::string flag = a.substr(0, equals);
+      if (!TakesValue(flag)) {
+        error = "unknown option or one without a value: " + a;
+        return std::nullopt;
+      }
+      if (!ApplyValue(flag, a.substr(equals + 1), o, error)) return std::nullopt;
+      continue;
+    }
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {

@@ -1,10 +1,11 @@
 #include "app/scenario.h"
 
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/scenario_commands.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/files.h"
 
 namespace dh::app {
 namespace scenario {
@@ -98,6 +99,8 @@ std::string ReadStep(const std::string& line, ScenarioStep& step) {
 
 ParsedScenario ParseScenario(std::string_view text) {
   ParsedScenario parsed;
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::istringstream in{std::string(text)};
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {
@@ -130,14 +133,13 @@ int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ost
 }
 
 int RunScenarioFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
-  std::ifstream file(path);
-  if (!file) {
-    err << "scenario: cannot read " << path << "\n";
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(path, file_limits::kScript, error);
+  if (!text) {
+    err << "scenario: cannot read " << path << ": " << error << "\n";
     return kScenarioMalformed;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  const ParsedScenario parsed = ParseScenario(text.str());
+  const ParsedScenario parsed = ParseScenario(*text);
   if (!parsed.error.empty()) {
     err << parsed.error << "\n";
     return kScenarioMalformed;

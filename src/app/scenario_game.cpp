@@ -12,10 +12,16 @@ namespace {
 
 // --- wait, frames ---
 
+// One day of game: longer than any scenario needs, and far inside what a
+// frame count holds, so a typo such as "wait 1e300" is refused, not run as 0.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+constexpr long long kMaxFrames = static_cast<long long>(kMaxWaitSeconds * 60);
+
 std::string CheckWait(const ScenarioStep& step) {
   double seconds = 0;
-  if (step.words.size() != 1 || !ParseNumber(step.words[0], seconds) || seconds < 0)
-    return "usage: wait SECONDS (a number of seconds, 0 or more)";
+  if (step.words.size() != 1 || !ParseNumber(step.words[0], seconds) || seconds < 0 ||
+      seconds > kMaxWaitSeconds)
+    return "usage: wait SECONDS (a number of seconds from 0 to 86400)";
   return {};
 }
 
@@ -30,8 +36,9 @@ int RunWait(Context& context, const ScenarioStep& step) {
 
 std::string CheckFrames(const ScenarioStep& step) {
   long long frames = 0;
-  if (step.words.size() != 1 || !ParseNumber(step.words[0], frames) || frames < 0)
-    return "usage: frames N (a whole number, 0 or more)";
+  if (step.words.size() != 1 || !ParseNumber(step.words[0], frames) || frames < 0 ||
+      frames > kMaxFrames)
+    return "usage: frames N (a whole number from 0 to 5184000)";
   return {};
 }
 

@@ -1,11 +1,11 @@
 #include "sdk/settings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
 
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace dh::sdk {
@@ -341,15 +341,15 @@ const Json& BuiltInDocument() {
 LoadedSettings LoadSettings(const std::string& path) {
   LoadedSettings loaded{BuiltInDocument(), {}};
   if (!path.empty()) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
+    std::string error;
+    const std::optional<std::string> text = ReadWholeFile(path, file_limits::kDataTable, error);
     std::optional<Json> file;
-    if (!in) {
-      Log::Error("SDK settings " + path + " could not be read; using the built-in defaults");
+    if (!text) {
+      Log::Error("SDK settings " + path + " could not be read (" + error +
+                 "); using the built-in defaults");
     } else {
       try {
-        file = Json::parse(text.str());
+        file = Json::parse(*text);
       } catch (const std::exception& e) {
         Log::Error("SDK settings " + path + " are not valid JSON (" + e.what() +
                    "); using the built-in defaults");

@@ -41,6 +41,8 @@ TEST(ScenarioParseTest, AFaultyLineIsReportedWithItsNumberAndNothingRuns) {
       {"stick 1 1\n", 1},                             // longer than one
       {"key fly\n", 1},                               // unknown key
       {"tap\n", 1},                                   // no path
+      {"wait 1e300\n", 1},                            // beyond any run's length
+      {"frames 9223372036854775807\n", 1},            // likewise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -107,9 +109,29 @@ TEST_F(ScenarioRunTest, ExpectStoreComparesTypedValuesAndStopsAtTheFirstMismatch
   EXPECT_EQ(Run("expect store Level <absent>\n"), kScenarioExpectationFailed);
 }
 
-TEST_F(ScenarioRunTest, AnUnreadableScriptFileIsMalformed) {
-  EXPECT_EQ(RunScenarioFile(*engine, "/nonexistent/script.txt", out, err), kScenarioMalformed);
-  EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+TEST(ScenarioParseTest, AByteOrderMarkBeforeTheFirstLineIsNoCommand) {
+  const ParsedScenario parsed = ParseScenario("\xEF\xBB\xBFwait 1\n");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  ASSERT_EQ(parsed.steps.size(), 1u);
+  EXPECT_EQ(parsed.steps[0].command, "wait");
+}
+
+TEST_F(ScenarioRunTest, AScriptThatCannotBeReadIsMalformedWithTheReason) {
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"/nonexistent/script.txt", "No such file"},
+      {"/tmp", "directory"},
+      {"/dev/zero", "larger than"},  // never ends: refused at the limit
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(RunScenarioFile(*engine, c.path, out, err), kScenarioMalformed) << c.path;
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(Time::FrameCount(), 0u);
 }
 
 // A menu with a play button and a hidden panel, and a fixed joystick.

@@ -22,6 +22,20 @@ TEST(SdkFlags, BecomeSettingsInTheirOrder) {
                                             {"serverParams.cp", "a=b"}}));
 }
 
+TEST(SdkFlags, TheOneArgumentFormTakesEverythingAfterTheFirstEquals) {
+  std::string error;
+  const auto options = app::ParseOptions(
+      {"--sdk-set=serverParams.cp=a=b", "--sdk=my.json", "--ads=fails", "--profile=p"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->sdkFile, "my.json");
+  EXPECT_EQ(options->profileDir, "p");
+  EXPECT_EQ(options->sdkSettings, (Settings{{"serverParams.cp", "a=b"},
+                                            {"rewarded.default", "fails"},
+                                            {"interstitial.default", "fails"}}));
+  for (const char* bad : {"--headless=yes", "--sdk-set=cp", "--fast=1"})
+    EXPECT_FALSE(app::ParseOptions({bad}, error)) << bad;
+}
+
 TEST(SdkFlags, MalformedSettingIsAnError) {
   for (const char* bad : {"cp", "=30"}) {
     std::string error;

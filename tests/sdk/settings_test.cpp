@@ -57,6 +57,14 @@ TEST_F(SdkTest, MissingFileFallsBackToTheBuiltInDefaults) {
   EXPECT_TRUE(ChannelSdk::Get()->IsAdReady("dj_mfzs"));
 }
 
+TEST_F(SdkTest, AFileThatNeverEndsIsRefusedAtTheLimit) {
+  sdk::StandInOptions options = Options();
+  options.settingsFile = "/dev/zero";
+  sdks = sdk::InstallStandIns(*engine, options);
+  EXPECT_TRUE(AnyWarningContains(warnings, "larger than"));
+  EXPECT_EQ(ChannelSdk::Get()->Channel(), sdk::BuiltInDocument()["channel"]);
+}
+
 TEST_F(SdkTest, WrongValuesAreLoggedAndKeepTheirBuiltInValues) {
   Install({{"channel", "vivo"},
            {"rewarded", {{"dj_mfzs", {{"latency", "soon"}, {"ready", false}}}}},

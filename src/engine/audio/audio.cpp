@@ -7,6 +7,7 @@
 #include "audio/audio_system.h"
 #include "audio/null_audio.h"
 #include "platform/engine/assets.h"
+#include "platform/engine/files.h"
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
@@ -85,8 +86,8 @@ AudioClipPtr AudioClip::Decode(std::string_view bytes, const std::string& name) 
 AudioClipPtr AudioClip::Load(const std::string& relativePath) {
   static std::unordered_map<std::string, AudioClipPtr> cache;
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  std::optional<std::string> bytes = Assets::ReadText(relativePath);
-  if (!bytes) return Refuse(relativePath, "file missing or unreadable");
+  std::optional<std::string> bytes = Assets::Read(relativePath, file_limits::kSound);
+  if (!bytes) return Refuse(relativePath, "file missing, unreadable or too large");
   AudioClipPtr clip = Decode(*bytes, relativePath);
   if (clip) cache.emplace(relativePath, clip);
   return clip;

@@ -1,9 +1,8 @@
 #include "platform/engine/assets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace dh {
@@ -21,20 +20,33 @@ std::string Assets::Path(const std::string& relative) {
   return (std::filesystem::path(RootDirectory()) / relative).string();
 }
 
+// Judged on the name alone: the assets folder is the game's own, so what
+// matters is that a name written in a data file cannot point elsewhere.
+bool Assets::IsInside(const std::string& relative) {
+  const std::filesystem::path path = std::filesystem::path(relative).lexically_normal();
+  if (relative.empty() || path.has_root_path()) return false;
+  const auto first = path.begin();
+  return first == path.end() || *first != "..";
+}
+
 bool Assets::Exists(const std::string& relative) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(Path(relative), ec);
+  return IsInside(relative) && std::filesystem::is_regular_file(Path(relative), ec);
+}
+
+std::optional<std::string> Assets::Read(const std::string& relative, size_t maxBytes) {
+  if (!IsInside(relative)) {
+    Log::Error("Asset \"" + relative + "\" is outside the assets folder; it is not read");
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<std::string> bytes = ReadWholeFile(Path(relative), maxBytes, error);
+  if (!bytes) Log::Error("Asset could not be read: " + Path(relative) + ": " + error);
+  return bytes;
 }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
-  std::ifstream in(Path(relative), std::ios::binary);
-  if (!in) {
-    Log::Error("Asset could not be read: " + Path(relative));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return Read(relative, file_limits::kDataTable);
 }
 
 }  // namespace dh

@@ -2,25 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <stb_image.h>
 
 #include "platform/engine/assets.h"
+#include "platform/engine/files.h"
 #include "platform/engine/log.h"
 
 namespace dh {
 namespace {
-
-std::optional<std::string> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 uint64_t decodedCount = 0;
 
@@ -60,9 +51,8 @@ Image Image::Fallback(std::string name, int width, int height, glm::u8vec4 fill)
 uint64_t Image::DecodedCount() { return decodedCount; }
 
 Image Image::Load(const std::string& relativePath) {
-  std::optional<std::string> bytes = ReadBytes(Assets::Path(relativePath));
-  if (!bytes)
-    return Failed(relativePath, "file missing or unreadable at " + Assets::Path(relativePath));
+  std::optional<std::string> bytes = Assets::Read(relativePath, file_limits::kPicture);
+  if (!bytes) return Failed(relativePath, "file missing, unreadable or too large");
   return Decode(*bytes, relativePath);
 }
 
