@@ -66,7 +66,7 @@ Json StoredJson(const StoredValue& value) {
 
 std::string StoredText(const StoredValue& value) {
   if (auto* f = std::get_if<float>(&value)) return FloatText(*f);
-  return StoredJson(value).dump();
+  return DumpJson(StoredJson(value));
 }
 
 std::string CheckNoArguments(const ScenarioStep& step) {
@@ -77,7 +77,7 @@ int RunDumpStore(Context& context, const ScenarioStep&) {
   Json all = Json::object();
   if (const KeyValueStore* store = KeyValueStore::Current())
     for (const auto& [key, value] : store->Snapshot()) all[key] = StoredJson(value);
-  context.out << all.dump() << "\n";
+  context.out << DumpJson(all) << "\n";
   return kScenarioPassed;
 }
 

@@ -136,7 +136,7 @@ void DumpObject(std::ostream& out, const GameObject& object) {
   if (const TextBody* text = object.GetComponent<TextBody>()) line["text"] = text->GetText();
   if (const Selectable* widget = object.GetComponent<Selectable>())
     line["interactable"] = widget->IsInteractable();
-  out << line.dump() << "\n";
+  out << DumpJson(line) << "\n";
   for (const Transform* child : object.GetTransform()->Children())
     DumpObject(out, *child->GetGameObject());
 }

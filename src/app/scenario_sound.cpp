@@ -27,9 +27,9 @@ int RunDumpSound(Context& context, const ScenarioStep&) {
     line["loop"] = source->Loop();
     line["pitch"] = source->Pitch();
     line["volume"] = source->Volume();
-    context.out << line.dump() << '\n';
+    context.out << DumpJson(line) << '\n';
   }
-  context.out << Json{{"backend", AudioDevice::BackendName()}}.dump() << '\n';
+  context.out << DumpJson(Json{{"backend", AudioDevice::BackendName()}}) << '\n';
   return kScenarioPassed;
 }
 

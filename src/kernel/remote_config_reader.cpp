@@ -20,7 +20,7 @@ using Problem = std::string;
 
 void Refuse(const char* className, const char* field, const Json& remote, const Problem& why) {
   Log::Warning(std::string("Remote configuration ") + className + "." + field + " = " +
-               remote.dump() + " " + why + "; the default stays");
+               JsonUtility::Describe(remote) + " " + why + "; the default stays");
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -114,7 +114,8 @@ bool Read(const char* className, const char* field, const Json& remote,
   std::vector<int32_t> numbers(remote.size());
   for (size_t i = 0; i < remote.size(); ++i) {
     if (Problem why = ToInt(remote[i], lowerBound, numbers[i]); !why.empty()) {
-      Refuse(className, field, remote, "has an element " + remote[i].dump() + " that " + why);
+      Refuse(className, field, remote,
+             "has an element " + JsonUtility::Describe(remote[i]) + " that " + why);
       return false;
     }
   }

@@ -49,7 +49,7 @@ class Fields {
       if (auto text = AsText(*v))
         out = *text;
       else
-        Problem(key, "expected text, got " + v->dump());
+        Problem(key, "expected text, got " + JsonUtility::Describe(*v));
     }
   }
   void Flag(const std::string& key, bool& out) {
@@ -57,7 +57,7 @@ class Fields {
       if (v->is_boolean())
         out = v->get<bool>();
       else
-        Problem(key, "expected true or false, got " + v->dump());
+        Problem(key, "expected true or false, got " + JsonUtility::Describe(*v));
     }
   }
   void Seconds(const std::string& key, float& out) {
@@ -65,7 +65,7 @@ class Fields {
       if (auto seconds = AsSeconds(*v))
         out = *seconds;
       else
-        Problem(key, "expected seconds (a number, 0 or more), got " + v->dump());
+        Problem(key, "expected seconds (a number, 0 or more), got " + JsonUtility::Describe(*v));
     }
   }
   // Seconds, or null for "never".
@@ -76,7 +76,7 @@ class Fields {
       else if (auto seconds = AsSeconds(*v))
         out = *seconds;
       else
-        Problem(key, "expected seconds or null, got " + v->dump());
+        Problem(key, "expected seconds or null, got " + JsonUtility::Describe(*v));
     }
   }
   void Whole(const std::string& key, int& out, int minimum) {
@@ -85,23 +85,24 @@ class Fields {
           v->get<long long>() <= 1'000'000)
         out = v->get<int>();
       else
-        Problem(key,
-                "expected a whole number from " + std::to_string(minimum) + ", got " + v->dump());
+        Problem(key, "expected a whole number from " + std::to_string(minimum) + ", got " +
+                         JsonUtility::Describe(*v));
     }
   }
   // An object of text values; a null value counts as absent.
   void TextMap(const std::string& key, std::map<std::string, std::string>& out) {
     const Json* v = Take(key);
     if (!v) return;
-    if (!v->is_object()) return Problem(key, "expected an object, got " + v->dump());
+    if (!v->is_object())
+      return Problem(key, "expected an object, got " + JsonUtility::Describe(*v));
     out.clear();
     for (const auto& [name, value] : v->items()) {
       if (value.is_null()) continue;
       if (auto text = AsText(value))
         out[name] = *text;
       else
-        _problems.push_back(
-            {PathOf(key) + PointerStep(name), "expected text, got " + value.dump()});
+        _problems.push_back({PathOf(key) + PointerStep(name),
+                             "expected text, got " + JsonUtility::Describe(value)});
     }
   }
   template <class Enum>
@@ -115,14 +116,15 @@ class Fields {
       }
     std::string allowed;
     for (const auto& [name, value] : names) allowed += (allowed.empty() ? "" : ", ") + name;
-    Problem(key, "expected one of " + allowed + ", got " + v->dump());
+    Problem(key, "expected one of " + allowed + ", got " + JsonUtility::Describe(*v));
   }
   // A nested object read by `read`.
   template <class Read>
   void Object(const std::string& key, Read read) {
     const Json* v = Take(key);
     if (!v) return;
-    if (!v->is_object()) return Problem(key, "expected an object, got " + v->dump());
+    if (!v->is_object())
+      return Problem(key, "expected an object, got " + JsonUtility::Describe(*v));
     Fields inner(*v, PathOf(key), _problems);
     read(inner);
   }
@@ -138,7 +140,7 @@ class Fields {
   // Text, or a number or flag written as its text.
   static std::optional<std::string> AsText(const Json& v) {
     if (v.is_string()) return v.get<std::string>();
-    if (v.is_number() || v.is_boolean()) return v.dump();
+    if (v.is_number() || v.is_boolean()) return DumpJson(v);
     return std::nullopt;
   }
 
@@ -179,7 +181,8 @@ void ReadAd(Fields& f, AdSettings& ad) {
 void ReadAdTable(Fields& f, const std::string& key, AdTable& table) {
   const Json* v = f.Take(key);
   if (!v) return;
-  if (!v->is_object()) return f.Problem(key, "expected an object, got " + v->dump());
+  if (!v->is_object())
+    return f.Problem(key, "expected an object, got " + JsonUtility::Describe(*v));
   table.entries.clear();
   if (auto it = v->find("default"); it != v->end()) {
     if (it->is_object()) {
@@ -205,7 +208,8 @@ void ReadAdTable(Fields& f, const std::string& key, AdTable& table) {
 void ReadRemoteConfig(Fields& f, Json& out) {
   const Json* v = f.Take("remoteConfig");
   if (!v) return;
-  if (!v->is_object()) return f.Problem("remoteConfig", "expected an object, got " + v->dump());
+  if (!v->is_object())
+    return f.Problem("remoteConfig", "expected an object, got " + JsonUtility::Describe(*v));
   Json classes = Json::object();
   for (const auto& [name, fields] : v->items()) {
     if (fields.is_object())

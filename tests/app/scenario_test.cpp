@@ -94,6 +94,13 @@ TEST_F(ScenarioRunTest, DumpStorePrintsEveryKeyWithItsTypedValue) {
   EXPECT_EQ(out.str(), "{\"Equiped_Skin\":\"Default\",\"Level\":2,\"Money\":12.5}\n");
 }
 
+TEST_F(ScenarioRunTest, DumpStoreShowsATextThatIsNotUtf8WithReplacementCharacters) {
+  KeyValueStore::SetString("Name", "ab\xff");
+  EXPECT_EQ(Run("dump store\nexpect store Name zz\n"), kScenarioExpectationFailed);
+  EXPECT_EQ(out.str(), "{\"Name\":\"ab\xEF\xBF\xBD\"}\n");
+  EXPECT_NE(err.str().find("is \"ab\xEF\xBF\xBD\""), std::string::npos) << err.str();
+}
+
 TEST_F(ScenarioRunTest, ExpectStoreComparesTypedValuesAndStopsAtTheFirstMismatch) {
   KeyValueStore::SetInt("Level", 2);
   KeyValueStore::SetFloat("Money", 0.1f);

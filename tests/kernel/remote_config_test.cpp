@@ -129,6 +129,15 @@ TEST_F(RemoteConfigTest, AValueThatDoesNotFitKeepsTheDefaultAndIsLogged) {
   }
 }
 
+TEST_F(RemoteConfigTest, TextThatIsNotUtf8IsRefusedLikeAnyOtherBadValue) {
+  const auto ab = Read<ABTestConfig>("NewInput", std::string("\xff\xfe"));
+  EXPECT_TRUE(ab.NewInput);
+  const auto shop = Read<ShopConfig>("FuelUpgrades", Json::array({10, std::string("x\xff")}));
+  EXPECT_FALSE(shop.FuelUpgrades.has_value());
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("\"\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos) << warnings[0];
+}
+
 TEST_F(RemoteConfigTest, ABadFieldLeavesTheOtherFieldsOfItsClassRead) {
   const auto camera = ReadRemoteConfig<CameraConfig>(
       ValuesFrom({{"CameraConfig", {{"x", 1}, {"y", "high"}, {"z", -30}}}}));

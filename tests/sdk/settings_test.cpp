@@ -160,5 +160,13 @@ TEST_F(SdkTest, RejectedChangeLeavesTheSettingsAsTheyWere) {
   EXPECT_EQ(sdks->SettingsDocument(), before);
 }
 
+TEST_F(SdkTest, ASettingThatIsNotUtf8IsRefusedOrKeptButNeverFatal) {
+  Install();
+  EXPECT_NE(sdks->Set("gameConfig.success", "\xff"), "");
+  EXPECT_EQ(sdks->Set("userId", "id\xff"), "");
+  EXPECT_EQ(sdks->Set("remoteConfig.ABTestConfig.NewInput", "\xff"), "");
+  EXPECT_NE(DumpJson(sdks->SettingsDocument()).find("id\xEF\xBF\xBD"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dh::test

@@ -5,7 +5,6 @@
 
 #include "engine_internals.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/json.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 
@@ -125,17 +124,6 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   for (auto name : names)
     if (int layer = NameToLayer(name); layer >= 0) mask |= 1u << layer;
   return mask;
-}
-
-// --- JSON ---
-
-std::optional<Json> JsonUtility::Parse(const std::string& text, const std::string& what) {
-  try {
-    return Json::parse(text);
-  } catch (const std::exception& e) {
-    Log::Warning("Malformed JSON in " + what + ": " + e.what());
-    return std::nullopt;
-  }
 }
 
 // --- Destruction ---

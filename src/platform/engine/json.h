@@ -14,11 +14,19 @@ namespace dh {
 
 using Json = nlohmann::json;
 
+// Text from outside (files, servers, the store, the command line) need not be
+// valid UTF-8, and nlohmann's plain dump() throws on such text. Every dump
+// goes through this, which writes U+FFFD for each invalid byte instead.
+template <class AnyJson>
+std::string DumpJson(const AnyJson& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 class JsonUtility {
  public:
   template <class T>
   static std::string ToJson(const T& record) {
-    return Json(record).dump();
+    return DumpJson(Json(record));
   }
   // Reads `text` into `record`; on malformed text logs a warning, leaves
   // `record` unchanged and returns false.
@@ -36,6 +44,10 @@ class JsonUtility {
   }
   // Parses text; std::nullopt (and a warning) when malformed.
   static std::optional<Json> Parse(const std::string& text, const std::string& what);
+  // A value as a log line shows it: its JSON, cut short after about 80
+  // characters; a deeply nested list or object is only named, since writing
+  // it out would recurse as deep as it goes.
+  static std::string Describe(const Json& value);
 };
 
 }  // namespace dh

@@ -133,8 +133,8 @@ bool PublishingSdk::ReadRemoteConfig(const std::string& className, const std::st
   const std::optional<Json> remote = RemoteConfigValue(className, field);
   if (!remote) return false;
   if (!detail::JsonFits<T>(*remote)) {
-    Log::Warning("Remote configuration " + className + "." + field + " = " + remote->dump() +
-                 " has the wrong type; the default stays");
+    Log::Warning("Remote configuration " + className + "." + field + " = " +
+                 JsonUtility::Describe(*remote) + " has the wrong type; the default stays");
     return false;
   }
   if constexpr (detail::IsOptional<T>::value) {
