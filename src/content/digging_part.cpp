@@ -27,12 +27,12 @@
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/joystick.h"
-#include "platform/engine/json.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/table_reader.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 
@@ -68,26 +68,46 @@ std::shared_ptr<const AnimatorController> DrillController() {
 
 // --- Pictures and materials ---
 
-LevelPicture ListedPicture(const std::string& folder, const Json& entry) {
-  const std::string file = entry.is_object() ? entry.value("file", std::string()) : "";
-  if (file.empty()) {
-    Log::Error("levels.json: an entry without a picture file; that level gets a full wall");
-    return nullptr;
+// One entry of levels.json. Only the picture is read; the name and block
+// count are notes for whoever edits the list.
+struct LevelEntry {
+  std::string file;
+  std::string name;
+  int32_t blocks = 0;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("file", file, table::Required, table::Length{1});
+    field("name", name);
+    field("blocks", blocks, table::Range{0, 6400});
   }
-  return MapCreatorEditor::PictureFile(folder + "/" + file);
+};
+
+struct LevelsFile {
+  std::vector<LevelEntry> levels;
+  std::vector<LevelEntry> houseLevels;
+  std::optional<LevelEntry> bonus;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("levels", levels, table::Required, table::Length{1});
+    field("houseLevels", houseLevels, table::Required, table::Length{1});
+    field("bonus", bonus, table::Required);
+  }
+};
+
+// An entry whose file the reader refused has no picture: a full wall.
+LevelPicture ListedPicture(const std::string& folder, const LevelEntry& entry) {
+  if (entry.file.empty()) return nullptr;
+  return MapCreatorEditor::PictureFile(folder + "/" + entry.file);
 }
 
-std::vector<LevelPicture> ListedPictures(const std::string& folder, const Json& table,
-                                         const char* key) {
+// A list the file lacks still gives one level, with a full wall.
+std::vector<LevelPicture> ListedPictures(const std::string& folder,
+                                         const std::vector<LevelEntry>& entries) {
   std::vector<LevelPicture> pictures;
-  const auto it = table.find(key);
-  if (it == table.end() || !it->is_array() || it->empty()) {
-    Log::Error(std::string("levels.json: the list \"") + key +
-               "\" is missing or empty; those levels get a full wall");
-    pictures.push_back(nullptr);
-    return pictures;
-  }
-  for (const Json& entry : *it) pictures.push_back(ListedPicture(folder, entry));
+  for (const LevelEntry& entry : entries) pictures.push_back(ListedPicture(folder, entry));
+  if (pictures.empty()) pictures.push_back(nullptr);
   return pictures;
 }
 
@@ -534,15 +554,12 @@ void RegisterGemTemplate() {
 std::string ArmTemplateName(int lengthLevel) { return "Arm_" + std::to_string(lengthLevel); }
 
 LevelPictures ReadLevelPictures(const std::string& text, const std::string& folder) {
-  const auto json = JsonUtility::Parse(text, "levels.json");
-  const Json table = json && json->is_object() ? *json : Json::object();
-  if (!json || !json->is_object()) Log::Error("levels.json could not be read; every wall is full");
+  const LevelsFile file =
+      table::ReadTableText<LevelsFile>(text, std::string(kLevelsFolder) + "/levels.json");
   LevelPictures pictures;
-  pictures.Levels = ListedPictures(folder, table, "levels");
-  pictures.Houses = ListedPictures(folder, table, "houseLevels");
-  const auto bonus = table.find("bonus");
-  pictures.Bonus = bonus == table.end() ? nullptr : ListedPicture(folder, *bonus);
-  if (!pictures.Bonus) Log::Error("levels.json: no bonus picture; the bonus wall is full");
+  pictures.Levels = ListedPictures(folder, file.levels);
+  pictures.Houses = ListedPictures(folder, file.houseLevels);
+  if (file.bonus) pictures.Bonus = ListedPicture(folder, *file.bonus);
   return pictures;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 
 #include "content/game_scene.h"
 #include "content/items_table.h"
@@ -18,11 +17,10 @@
 #include "kernel/physics_layers.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/json.h"
-#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/physics2d.h"
 #include "platform/engine/rendering.h"
+#include "platform/engine/table_reader.h"
 #include "platform/engine/ui.h"
 
 namespace dh::content {
@@ -279,37 +277,31 @@ void BuildEconomy() {
   BuildTankModel();
 }
 
-void ReadList(const Json& json, const char* name, std::vector<int32_t>& out) {
-  out.clear();
-  const auto it = json.find(name);
-  if (it == json.end() || !it->is_array()) {
-    Log::Error(std::string("Shop price list \"") + name + "\" is missing");
-    return;
+// The four price lists as the file holds them; a list that is missing or
+// holds anything but 32-bit whole numbers sells nothing.
+struct ShopFile {
+  std::vector<int32_t> Long;
+  std::vector<int32_t> Oil;
+  std::vector<int32_t> Power;
+  std::vector<int32_t> Size;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("Long", Long, table::Required);
+    field("Oil", Oil, table::Required);
+    field("Power", Power, table::Required);
+    field("Size", Size, table::Required);
   }
-  for (const Json& price : *it) {
-    // A price past the 32-bit range would wrap round to a wrong one; read as
-    // a double, every 64-bit value compares truly with the range's ends.
-    using Limits = std::numeric_limits<int32_t>;
-    if (!price.is_number_integer() || price.get<double>() < Limits::min() ||
-        price.get<double>() > Limits::max()) {
-      Log::Error(std::string("Shop price list \"") + name +
-                 "\" holds a price that is no 32-bit integer");
-      out.clear();
-      return;
-    }
-    out.push_back(price.get<int32_t>());
-  }
-}
+};
 
 }  // namespace
 
 void ReadUpgradeCosts(const std::string& text, UpgradeCosts& costs) {
-  const auto json = JsonUtility::Parse(text, "shop price lists");
-  const Json table = json && json->is_object() ? *json : Json::object();
-  ReadList(table, "Long", costs.longCosts);
-  ReadList(table, "Oil", costs.oilCosts);
-  ReadList(table, "Power", costs.powerCosts);
-  ReadList(table, "Size", costs.sizeCosts);
+  ShopFile file = table::ReadTableText<ShopFile>(text, kShopFile);
+  costs.longCosts = std::move(file.Long);
+  costs.oilCosts = std::move(file.Oil);
+  costs.powerCosts = std::move(file.Power);
+  costs.sizeCosts = std::move(file.Size);
 }
 
 void AddEconomyParts() {

@@ -37,29 +37,7 @@ namespace dh::content {
 // What the file lacks or has in the wrong form keeps the built-in value,
 // with one error line each.
 ScreensLook ReadScreensLook(const std::string& text) {
-  ScreensLook look;
-  const std::optional<Json> json = JsonUtility::Parse(text, "flow screens");
-  if (!json || !json->is_object()) {
-    Log::Error("Flow screens: the file holds no object; the built-in colours are used");
-    return look;
-  }
-  const auto colors = json->find("colors");
-  if (colors == json->end()) return look;
-  if (!colors->is_object()) {
-    Log::Error("Flow screens: \"colors\" is not an object; the built-in colours are used");
-    return look;
-  }
-  for (auto& [key, value] : look.colors) {
-    const auto it = colors->find(key);
-    if (it == colors->end()) continue;
-    if (it->is_array() && it->size() == 4 &&
-        std::all_of(it->begin(), it->end(), [](const Json& c) { return c.is_number(); }))
-      value = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-               (*it)[3].get<float>()};
-    else
-      Log::Error("Flow screens: colour \"" + key + "\" is not four numbers");
-  }
-  return look;
+  return table::ReadTableText<ScreensLook>(text, kFlowScreensFile);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "platform/engine/table_reader.h"
+
 namespace dh::content {
 
 // Adds the parts. "Manager" comes first so that every other part can put
@@ -43,6 +45,13 @@ struct ScreensLook {
   };
 
   glm::vec4 Color(const std::string& key) const { return colors.at(key); }
+
+  // The colours sit under "colors"; keys the built-in look does not know are
+  // left alone.
+  template <class F>
+  void Fields(F&& field) {
+    field("colors", table::KnownKeys{colors});
+  }
 };
 
 // Reads the look from the file's text; see the .cpp for the fallbacks.

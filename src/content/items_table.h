@@ -16,6 +16,14 @@ struct ItemRoles {
   std::string Multiplier;
   std::string Treadmill;
   std::vector<std::string> Effects;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("tank", Tank);
+    field("multiplier", Multiplier);
+    field("treadmill", Treadmill);
+    field("effects", Effects);
+  }
 };
 
 struct ItemsTable {
@@ -27,8 +35,8 @@ struct ItemsTable {
 };
 
 // Reads the table from JSON text. Entries without an ID, with an unknown
-// type or with an ID seen before are left out with an error line; text that
-// is not a table gives the fallback table.
+// type, with any field of the wrong kind or with an ID seen before are left
+// out with an error line; text that is not a table gives the fallback table.
 ItemsTable ParseItemsTable(const std::string& text);
 // The game's table from the assets; the fallback table when it is missing or
 // unreadable, so the scene always has its default skin.

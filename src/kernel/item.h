@@ -6,10 +6,13 @@
 #include <string>
 
 #include "platform/engine/scene.h"
+#include "platform/engine/table_reader.h"
 
 namespace dh {
 
 enum class ItemType : int32_t { Skin = 0, Upgrade = 1 };
+inline constexpr std::pair<const char*, ItemType> kItemTypeNames[] = {
+    {"Skin", ItemType::Skin}, {"Upgrade", ItemType::Upgrade}};
 
 // The enumerator's name, part of the "Equiped_" key.
 const char* ItemTypeName(ItemType type);
@@ -37,6 +40,30 @@ struct Item {
 
   // The price at an owned count: fixed, or by formula (in gems in gem mode).
   int GetPrice(int level) const;
+
+  // As the item table lists them; the templates are read by name.
+  template <class F>
+  void Fields(F&& field) {
+    field("ID", ID, table::Required, table::Length{1});
+    field("ItemType", ItemType, table::Required, table::Names{kItemTypeNames});
+    field("UnlockedByDefault", UnlockedByDefault);
+    field("Name", Name);
+    field("Order", Order);
+    field("Price", Price);
+    field("Max", Max);
+    field("Icon", Icon);
+    field("IconBonus", IconBonus);
+    field("UseFormula", UseFormula);
+    field("BasePrice", BasePrice);
+    field("IncreaseRate", IncreaseRate);
+    field("GemBasePrice", GemBasePrice);
+    field("GemIncreaseRate", GemIncreaseRate);
+    field("HeadObject", HeadObject);
+    field("HeadBonusObject", HeadBonusObject);
+    field("CylindarMaterial", CylindarMaterial);
+    field("JointCenter", JointCenter);
+    field("JointOuter", JointOuter);
+  }
 };
 
 // Gem mode: gems are a currency of their own and upgrades are priced in gems.

@@ -2,19 +2,28 @@
 // The remote configuration objects: plain data with their construction
 // defaults, which hold whenever the publishing SDK has no value for a field.
 // Each class lists its fields once (Fields) so that the remote reader can
-// fill and check them by name. RemoteConfig (below) holds the process-wide
-// slots every subsystem reads.
+// fill and check them by name. Every number has the range in which the game
+// stays playable; a server value outside it keeps the default. RemoteConfig
+// (below) holds the process-wide slots every subsystem reads.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/table_reader.h"
+
 namespace dh {
 
-// A field's lower bound where a value below it is plainly wrong (a negative
-// count of games, a negative delay).
-inline constexpr double kNonNegative = 0.0;
+namespace remote_ranges {
+// A count of games or levels between two events.
+inline constexpr table::Range kGames{0, 1000};
+// A delay or gap between interstitials, in seconds: up to an hour.
+inline constexpr table::Range kSeconds{0, 3600};
+// An upgrade price list: up to 100 levels of prices the shop can show.
+inline constexpr table::Range kPrice{0, 1'000'000'000};
+inline constexpr table::Length kPriceLevels{0, 100};
+}  // namespace remote_ranges
 
 struct ABTestConfig {
   static constexpr const char* kClassName = "ABTestConfig";
@@ -31,7 +40,8 @@ struct ABTestConfig {
     field("NewInput", NewInput);
     field("RVStartBoost", RVStartBoost);
     field("Boosters", Boosters);
-    field("MovementSpeedMultiplier", MovementSpeedMultiplier, kNonNegative);
+    // The head's speed: beyond tenfold it flies through blocks without breaking them.
+    field("MovementSpeedMultiplier", MovementSpeedMultiplier, table::Range{0.1, 10});
     field("MultiplierButton", MultiplierButton);
     field("RVBoosters", RVBoosters);
     field("UpgradeRV", UpgradeRV);
@@ -54,10 +64,11 @@ struct ShopConfig {
     field("SkinShop", SkinShop);
     field("UpgradeShop", UpgradeShop);
     field("ShopMissions", ShopMissions);
-    field("LengthUpgrades", LengthUpgrades, kNonNegative);
-    field("FuelUpgrades", FuelUpgrades, kNonNegative);
-    field("PowerUpgrades", PowerUpgrades, kNonNegative);
-    field("SizeUpgrades", SizeUpgrades, kNonNegative);
+    using namespace remote_ranges;
+    field("LengthUpgrades", LengthUpgrades, kPrice, kPriceLevels);
+    field("FuelUpgrades", FuelUpgrades, kPrice, kPriceLevels);
+    field("PowerUpgrades", PowerUpgrades, kPrice, kPriceLevels);
+    field("SizeUpgrades", SizeUpgrades, kPrice, kPriceLevels);
   }
 };
 
@@ -69,9 +80,11 @@ struct CameraConfig {
 
   template <class F>
   void Fields(F&& field) {
-    field("x", x);
-    field("y", y);
-    field("z", z);
+    // The camera's resting place: in front of the wall (z < 0) and near
+    // enough to frame the excavator and the first rows of the picture.
+    field("x", x, table::Range{-20, 20});
+    field("y", y, table::Range{-20, 20});
+    field("z", z, table::Range{-60, -1});
   }
 };
 
@@ -103,7 +116,7 @@ struct BonusLevelConfig {
   template <class F>
   void Fields(F&& field) {
     field("IsEnabled", IsEnabled);
-    field("GamesBetweenBonusLevels", GamesBetweenBonusLevels, kNonNegative);
+    field("GamesBetweenBonusLevels", GamesBetweenBonusLevels, remote_ranges::kGames);
   }
 };
 
@@ -125,7 +138,7 @@ struct WallGemsConfig {
   template <class F>
   void Fields(F&& field) {
     field("IsEnabled", IsEnabled);
-    field("GemsValueMultiplier", GemsValueMultiplier, kNonNegative);
+    field("GemsValueMultiplier", GemsValueMultiplier, table::Range{0, 1000});
   }
 };
 
@@ -160,11 +173,12 @@ struct CustomAdsConfig {
 
   template <class F>
   void Fields(F&& field) {
-    field("Interstitial_StaticGap", Interstitial_StaticGap, kNonNegative);
-    field("Interstitial_DynamicGap", Interstitial_DynamicGap, kNonNegative);
-    field("Interstitial_FirstLevelStartDelay", Interstitial_FirstLevelStartDelay, kNonNegative);
-    field("Interstitial_DefStartDelay", Interstitial_DefStartDelay, kNonNegative);
-    field("Interstitial_GamesBetween", Interstitial_GamesBetween, kNonNegative);
+    using namespace remote_ranges;
+    field("Interstitial_StaticGap", Interstitial_StaticGap, kSeconds);
+    field("Interstitial_DynamicGap", Interstitial_DynamicGap, kSeconds);
+    field("Interstitial_FirstLevelStartDelay", Interstitial_FirstLevelStartDelay, kSeconds);
+    field("Interstitial_DefStartDelay", Interstitial_DefStartDelay, kSeconds);
+    field("Interstitial_GamesBetween", Interstitial_GamesBetween, kGames);
   }
 };
 

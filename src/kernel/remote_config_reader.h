@@ -1,15 +1,19 @@
 #pragma once
-// Reads a remote configuration object field by field. A remote value that is
-// of the wrong type, unparsable text or below a field's obvious lower bound
-// keeps the field's construction default and is logged as a warning naming
-// class, field and value: a broken server entry must never reach the game.
+// Reads a remote configuration object field by field through the table
+// reader. A remote value that is of the wrong type, unparsable text or
+// outside its field's range keeps the field's construction default and is
+// logged as a warning naming class, field and value: a broken server entry
+// must never reach the game. Numbers and flags written as text are read, as
+// configuration back ends often deliver every value as text.
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "kernel/remote_config.h"
 #include "platform/engine/json.h"
+#include "platform/engine/table_reader.h"
 
 namespace dh {
 
@@ -18,15 +22,10 @@ using RemoteValueSource =
     std::function<std::optional<Json>(const std::string& className, const std::string& field)>;
 
 namespace remote {
-// Each returns false (and logs why) when `remote` does not fit; `value` is
-// then left as it was.
-bool Read(const char* className, const char* field, const Json& remote, bool& value);
-bool Read(const char* className, const char* field, const Json& remote, int32_t& value,
-          std::optional<double> lowerBound);
-bool Read(const char* className, const char* field, const Json& remote, float& value,
-          std::optional<double> lowerBound);
-bool Read(const char* className, const char* field, const Json& remote,
-          std::optional<std::vector<int32_t>>& value, std::optional<double> lowerBound);
+// One warning per problem of `value`:
+// "Remote configuration Class.field = value: what is wrong; the default stays".
+void LogProblems(const char* className, const char* field, const Json& value,
+                 std::span<const table::Problem> problems);
 }  // namespace remote
 
 // A newly constructed `Config` with every remote value that fits.
@@ -34,17 +33,13 @@ template <class Config>
 Config ReadRemoteConfig(const RemoteValueSource& source) {
   Config config{};
   if (!source) return config;
-  auto field = [&](const char* name, auto& value, std::optional<double> lowerBound = {}) {
+  config.Fields([&](const char* name, auto& value, const auto&... rules) {
     const std::optional<Json> remote = source(Config::kClassName, name);
     if (!remote || remote->is_null()) return;  // no remote value: the default stays
-    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>) {
-      (void)lowerBound;
-      remote::Read(Config::kClassName, name, *remote, value);
-    } else {
-      remote::Read(Config::kClassName, name, *remote, value, lowerBound);
-    }
-  };
-  config.Fields(field);
+    table::Reader reader({.looseScalars = true});
+    reader.Read(*remote, "", value, rules...);
+    remote::LogProblems(Config::kClassName, name, *remote, reader.Problems());
+  });
   return config;
 }
 

@@ -11,9 +11,27 @@
 #include <vector>
 
 #include "platform/engine/json.h"
+#include "platform/engine/table_reader.h"
 #include "platform/sdk/sdk_screen.h"
 
 namespace dh::sdk {
+
+// The words an ad's outcome is written with.
+inline constexpr std::pair<const char*, AdOutcome> kAdOutcomeNames[] = {
+    {"completes", AdOutcome::Completes},
+    {"complete", AdOutcome::Completes},
+    {"ok", AdOutcome::Completes},
+    {"fails", AdOutcome::Fails},
+    {"fail", AdOutcome::Fails},
+    {"failed", AdOutcome::Fails},
+    {"closed_early", AdOutcome::ClosedEarly},
+    {"closed", AdOutcome::ClosedEarly},
+    {"close", AdOutcome::ClosedEarly},
+    {"early", AdOutcome::ClosedEarly},
+};
+
+// Seconds: 0 or more (and what a float holds).
+inline constexpr table::Range kSeconds = table::AtLeast(0);
 
 // How an ad at one position or placement behaves.
 struct AdSettings {
@@ -25,10 +43,23 @@ struct AdSettings {
   float closeAfter = 1.5f;                   // closed early: seconds until the viewer closes it
   int minLevel = 0;                          // channel rule: the first level it may open at...
   int levelStep = 1;                         // ...and then every levelStep levels
+
+  template <class F>
+  void Fields(F&& field) {
+    field("ready", ready);
+    field("outcome", outcome, table::Names{kAdOutcomeNames});
+    field("playAgain", playAgain);
+    field("latency", latency, kSeconds);
+    field("duration", duration, kSeconds);
+    field("closeAfter", closeAfter, kSeconds);
+    field("minLevel", minLevel, table::Range{0, 1'000'000});
+    field("levelStep", levelStep, table::Range{1, 1'000'000});
+  }
 };
 
 // The positions or placements of one kind of ad, with the "default" entry
-// that unnamed placements use and that named entries start from.
+// that unnamed placements use and that named entries start from (read in
+// settings.cpp).
 struct AdTable {
   AdSettings fallback;
   std::map<std::string, AdSettings> entries;
@@ -38,6 +69,10 @@ struct AdTable {
 };
 
 enum class ExitDialogAnswer { Wait, Stay, Exit };
+inline constexpr std::pair<const char*, ExitDialogAnswer> kExitDialogAnswerNames[] = {
+    {"wait", ExitDialogAnswer::Wait},
+    {"stay", ExitDialogAnswer::Stay},
+    {"exit", ExitDialogAnswer::Exit}};
 
 struct StandInSettings {
   std::string channel = "opposd";
@@ -50,11 +85,22 @@ struct StandInSettings {
   struct GameConfig {
     bool success = true;
     float delay = 0.5f;
+    template <class F>
+    void Fields(F&& field) {
+      field("success", success);
+      field("delay", delay, kSeconds);
+    }
   } gameConfig;
   struct ExitDialog {
     bool supported = true;
     ExitDialogAnswer answer = ExitDialogAnswer::Wait;
     float latency = 1.0f;
+    template <class F>
+    void Fields(F&& field) {
+      field("supported", supported);
+      field("answer", answer, table::Names{kExitDialogAnswerNames});
+      field("latency", latency, kSeconds);
+    }
   } exitDialog;
   struct Pages {
     std::optional<float> closeAfter;  // none: a page stays until closed
@@ -62,25 +108,59 @@ struct StandInSettings {
     std::string userAgreement;
     std::string privacyPolicy;
     std::string moreGames;
+    template <class F>
+    void Fields(F&& field) {
+      field("closeAfter", closeAfter, kSeconds);
+      field("feedback", feedback);
+      field("userAgreement", userAgreement);
+      field("privacyPolicy", privacyPolicy);
+      field("moreGames", moreGames);
+    }
   } pages;
   struct Publishing {
     float initDelay = 0.3f;
     std::optional<float> privacyClosedDelay = 1.0f;  // after initialisation; none: never
     bool remoteConfigBeforeInit = true;
     float interstitialMinGap = 0.0f;
+    template <class F>
+    void Fields(F&& field) {
+      field("initDelay", initDelay, kSeconds);
+      field("privacyClosedDelay", privacyClosedDelay, kSeconds);
+      field("remoteConfigBeforeInit", remoteConfigBeforeInit);
+      field("interstitialMinGap", interstitialMinGap, kSeconds);
+    }
   } publishing;
   Json remoteConfig = Json::object();  // class name -> field -> value
   AdTable rewarded;
   AdTable interstitial;
   AdTable banner;
   AdTable native;
+  Json comment;  // free text for the file's readers
+
+  template <class F>
+  void Fields(F&& field) {
+    field("channel", channel);
+    field("userId", userId);
+    field("appId", appId);
+    field("boughtUserId", boughtUserId);
+    field("switches", switches);
+    field("config", config);
+    field("serverParams", serverParams);
+    field("gameConfig", gameConfig);
+    field("exitDialog", exitDialog);
+    field("pages", pages);
+    field("publishing", publishing);
+    field("remoteConfig", remoteConfig);
+    field("rewarded", rewarded);
+    field("interstitial", interstitial);
+    field("banner", banner);
+    field("native", native);
+    field("comment", comment);
+  }
 };
 
 // One value that could not be read: its JSON pointer and what was wrong.
-struct SettingsProblem {
-  std::string path;
-  std::string message;
-};
+using SettingsProblem = table::Problem;
 
 // Reads a settings document. Each value that cannot be read is reported in
 // `problems` and keeps its default.

@@ -215,6 +215,23 @@ TEST_F(DiggingContentTest, APictureThatDoesNotLoadIsAnErrorLineAndAFullWall) {
   EXPECT_FALSE(MapCreatorEditor::IsUsablePicture(&pictures.Levels[1]->Get()));
 }
 
+TEST_F(DiggingContentTest, AnEntryOfTheWrongKindIsOneLineAndTheRestOfTheListLoads) {
+  const auto pictures = content::ReadLevelPictures(
+      R"({"levels": [{"file": 7}, {"file": "../../../../etc/passwd"}, {"file": "level_01.png"}],
+          "houseLevels": [{"file": "house_01.png"}], "bonus": {"file": "bonus.png"}})",
+      content::kLevelsFolder);
+  ASSERT_EQ(pictures.Levels.size(), 3u);
+  EXPECT_EQ(pictures.Levels[0], nullptr);
+  EXPECT_TRUE(pictures.Levels[1]->IsFallback()) << "a name that leaves the assets is not opened";
+  EXPECT_FALSE(pictures.Levels[2]->IsFallback());
+  EXPECT_FALSE(pictures.Houses[0]->IsFallback());
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("levels/levels.json: /levels/0/file: expected text"),
+            std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[1].find("leaves the assets folder"), std::string::npos) << warnings[1];
+}
+
 TEST_F(DiggingContentTest, EveryLengthLevelTheShopSellsHasAnArmWithTheHeadSecond) {
   LoadGameScene();
   GameObject* manager = GameObject::Find("Manager");

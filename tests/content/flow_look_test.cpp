@@ -35,11 +35,12 @@ TEST_F(FlowLookTest, BadFilesAndEntriesKeepTheBuiltInLookWithAnErrorLine) {
     const char* error;
   };
   const std::vector<Case> cases = {
-      {"{not json", "Malformed JSON in flow screens"},
-      {R"(["colors"])", "holds no object"},
-      {R"({"colors": [1, 1, 1, 1]})", "\"colors\" is not an object"},
-      {R"({"colors": {"button": [1, 1, 1]}})", "colour \"button\" is not four numbers"},
-      {R"({"colors": {"button": [1, 1, "white", 1]}})", "colour \"button\" is not four numbers"},
+      {"{not json", "Malformed JSON in data/flow_screens.json"},
+      {R"(["colors"])", "data/flow_screens.json: expected an object"},
+      {R"({"colors": [1, 1, 1, 1]})", "/colors: expected an object"},
+      {R"({"colors": {"button": [1, 1, 1]}})",
+       "/colors/button: expected a list of numbers of exactly 4"},
+      {R"({"colors": {"button": [1, 1, "white", 1]}})", "/colors/button/2: expected a number"},
   };
   const content::ScreensLook builtIn;
   for (const Case& c : cases) {

@@ -71,7 +71,10 @@ TEST_F(FilesTest, AssetNamesThatLeaveTheAssetsFolderAreRefused) {
     warnings.clear();
     EXPECT_EQ(Assets::IsInside(c.name), c.inside) << c.name;
     EXPECT_EQ(Assets::ReadText(c.name).has_value(), c.inside) << c.name;
-    EXPECT_EQ(warnings.size(), c.inside ? 0u : 1u) << c.name;
+    ASSERT_EQ(warnings.size(), c.inside ? 0u : 1u) << c.name;
+    if (!c.inside) {
+      EXPECT_NE(warnings[0].find("leaves the assets folder"), std::string::npos) << warnings[0];
+    }
   }
   EXPECT_FALSE(Assets::Exists("../secret.txt"));
 }

@@ -85,7 +85,12 @@ bool KeepsDefault(const BadValue& bad) {
     return f == "NewInput" ? read.NewInput : read.MovementSpeedMultiplier == 1.0f;
   }
   if (c == "ShopConfig") return !ReadRemoteConfig<ShopConfig>(source).LengthUpgrades.has_value();
-  if (c == "CameraConfig") return ReadRemoteConfig<CameraConfig>(source).y == 2.5f;
+  if (c == "CameraConfig") {
+    const auto read = ReadRemoteConfig<CameraConfig>(source);
+    return read.x == 0.0f && read.y == 2.5f && read.z == -12.0f;
+  }
+  if (c == "WallGemsConfig")
+    return ReadRemoteConfig<WallGemsConfig>(source).GemsValueMultiplier == 1.0f;
   if (c == "BonusLevelConfig")
     return ReadRemoteConfig<BonusLevelConfig>(source).GamesBetweenBonusLevels == 0;
   if (c == "OptimizationConfig") return ReadRemoteConfig<OptimizationConfig>(source).IsEnabled;
@@ -117,6 +122,15 @@ TEST_F(RemoteConfigTest, AValueThatDoesNotFitKeepsTheDefaultAndIsLogged) {
       {"ShopConfig", "LengthUpgrades", 100},                   // not a list
       {"ShopConfig", "LengthUpgrades", {10, "x", 30}},         // an unreadable element
       {"ShopConfig", "LengthUpgrades", {10, -20}},             // a negative cost
+      // Values of the right type that would make the game unplayable:
+      {"ABTestConfig", "MovementSpeedMultiplier", 1e30},   // the head flies through blocks
+      {"ABTestConfig", "MovementSpeedMultiplier", 0},      // the head never moves
+      {"CameraConfig", "z", 1e38},                         // behind the wall, far away
+      {"CameraConfig", "x", -500},                         // far beside the level
+      {"WallGemsConfig", "GemsValueMultiplier", 1e9},      // a gem worth a fortune
+      {"CustomAdsConfig", "Interstitial_StaticGap", 1e7},  // months between ads
+      {"BonusLevelConfig", "GamesBetweenBonusLevels", 100000},
+      {"ShopConfig", "LengthUpgrades", Json(std::vector<int>(101, 10))},  // 101 arm models
   };
   for (const BadValue& bad : cases) {
     warnings.clear();
@@ -125,7 +139,8 @@ TEST_F(RemoteConfigTest, AValueThatDoesNotFitKeepsTheDefaultAndIsLogged) {
     ASSERT_EQ(warnings.size(), 1u);
     const std::string& line = warnings.front();
     EXPECT_NE(line.find(std::string(bad.className) + "." + bad.field), std::string::npos) << line;
-    EXPECT_NE(line.find(bad.value.dump()), std::string::npos) << line;
+    EXPECT_NE(line.find(bad.value.dump().substr(0, 40)), std::string::npos)
+        << line;  // shown cut short
   }
 }
 

@@ -8,8 +8,8 @@
 #include "audio/null_audio.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/files.h"
-#include "platform/engine/json.h"
 #include "platform/engine/log.h"
+#include "platform/engine/table_reader.h"
 #include "platform/engine/time.h"
 
 namespace dh {
@@ -86,8 +86,9 @@ AudioClipPtr AudioClip::Decode(std::string_view bytes, const std::string& name) 
 AudioClipPtr AudioClip::Load(const std::string& relativePath) {
   static std::unordered_map<std::string, AudioClipPtr> cache;
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
-  std::optional<std::string> bytes = Assets::Read(relativePath, file_limits::kSound);
-  if (!bytes) return Refuse(relativePath, "file missing, unreadable or too large");
+  std::string error;
+  std::optional<std::string> bytes = Assets::Read(relativePath, file_limits::kSound, error);
+  if (!bytes) return Refuse(relativePath, error);
   AudioClipPtr clip = Decode(*bytes, relativePath);
   if (clip) cache.emplace(relativePath, clip);
   return clip;
@@ -95,34 +96,38 @@ AudioClipPtr AudioClip::Load(const std::string& relativePath) {
 
 namespace {
 
-// One entry of a sound table; a field of the wrong type is logged and keeps
-// its default, so one typo silences nothing else.
-SoundEntry ReadSoundEntry(const Json& entry, const std::string& name, const std::string& table,
-                          const std::string& folder) {
-  SoundEntry sound;
-  auto wrong = [&](const char* field, const char* expected) {
-    Log::Error("Sound table \"" + table + "\": \"" + name + "\"." + field + " is not " + expected +
-               "; the default stands");
-  };
-  if (auto loop = entry.find("loop"); loop != entry.end()) {
-    if (loop->is_boolean())
-      sound.loop = loop->get<bool>();
-    else
-      wrong("loop", "true or false");
-  }
-  if (auto volume = entry.find("volume"); volume != entry.end()) {
-    if (volume->is_number())
-      sound.volume = static_cast<float>(std::clamp(volume->get<double>(), 0.0, 1.0));
-    else
-      wrong("volume", "a number");
-  }
+// One entry of a sound table as the file writes it: "files", or else one
+// "file", named from the table's own folder.
+struct SoundRecord {
+  std::string file;
   std::vector<std::string> files;
-  if (auto list = entry.find("files"); list != entry.end() && list->is_array()) {
-    for (const Json& file : *list)
-      if (file.is_string()) files.push_back(file.get<std::string>());
-  } else if (auto file = entry.find("file"); file != entry.end() && file->is_string()) {
-    files.push_back(file->get<std::string>());
+  bool loop = false;
+  float volume = 1.0f;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("file", file);
+    field("files", files);
+    field("loop", loop);
+    field("volume", volume, table::Range{0, 1});
   }
+};
+
+struct SoundTableFile {
+  std::map<std::string, SoundRecord> clips;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("clips", clips, table::Required);
+  }
+};
+
+SoundEntry LoadEntry(const SoundRecord& record, const std::string& folder) {
+  SoundEntry sound;
+  sound.loop = record.loop;
+  sound.volume = record.volume;
+  std::vector<std::string> files = record.files;
+  if (files.empty() && !record.file.empty()) files.push_back(record.file);
   for (const std::string& file : files)
     if (AudioClipPtr clip = AudioClip::Load(folder + file)) sound.clips.push_back(clip);
   return sound;
@@ -130,24 +135,16 @@ SoundEntry ReadSoundEntry(const Json& entry, const std::string& name, const std:
 
 }  // namespace
 
+// A field of the wrong type is one error line and keeps its default, so one
+// typo silences nothing else; a table without clips runs the game silent.
 std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath) {
   std::map<std::string, SoundEntry> table;
   std::optional<std::string> text = Assets::ReadText(relativePath);
   if (!text) return table;
-  std::optional<Json> json = JsonUtility::Parse(*text, relativePath);
-  if (!json || !json->is_object() || !json->contains("clips") || !(*json)["clips"].is_object()) {
-    Log::Error("Sound table \"" + relativePath +
-               "\" has no \"clips\" object; the game runs silent");
-    return table;
-  }
+  const SoundTableFile file = table::ReadTableText<SoundTableFile>(*text, relativePath);
   const size_t slash = relativePath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : relativePath.substr(0, slash + 1);
-  for (const auto& [name, entry] : (*json)["clips"].items()) {
-    if (entry.is_object())
-      table.emplace(name, ReadSoundEntry(entry, name, relativePath, folder));
-    else
-      Log::Error("Sound table \"" + relativePath + "\": entry \"" + name + "\" is not an object");
-  }
+  for (const auto& [name, record] : file.clips) table.emplace(name, LoadEntry(record, folder));
   return table;
 }
 

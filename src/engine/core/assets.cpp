@@ -34,19 +34,22 @@ bool Assets::Exists(const std::string& relative) {
   return IsInside(relative) && std::filesystem::is_regular_file(Path(relative), ec);
 }
 
-std::optional<std::string> Assets::Read(const std::string& relative, size_t maxBytes) {
+std::optional<std::string> Assets::Read(const std::string& relative, size_t maxBytes,
+                                        std::string& error) {
   if (!IsInside(relative)) {
-    Log::Error("Asset \"" + relative + "\" is outside the assets folder; it is not read");
+    error = "the name \"" + relative + "\" leaves the assets folder";
     return std::nullopt;
   }
-  std::string error;
   std::optional<std::string> bytes = ReadWholeFile(Path(relative), maxBytes, error);
-  if (!bytes) Log::Error("Asset could not be read: " + Path(relative) + ": " + error);
+  if (!bytes) error = Path(relative) + ": " + error;
   return bytes;
 }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
-  return Read(relative, file_limits::kDataTable);
+  std::string error;
+  std::optional<std::string> text = Read(relative, file_limits::kDataTable, error);
+  if (!text) Log::Error("Asset could not be read: " + error);
+  return text;
 }
 
 }  // namespace dh

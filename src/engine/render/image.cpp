@@ -51,8 +51,9 @@ Image Image::Fallback(std::string name, int width, int height, glm::u8vec4 fill)
 uint64_t Image::DecodedCount() { return decodedCount; }
 
 Image Image::Load(const std::string& relativePath) {
-  std::optional<std::string> bytes = Assets::Read(relativePath, file_limits::kPicture);
-  if (!bytes) return Failed(relativePath, "file missing, unreadable or too large");
+  std::string error;
+  std::optional<std::string> bytes = Assets::Read(relativePath, file_limits::kPicture, error);
+  if (!bytes) return Failed(relativePath, error);
   return Decode(*bytes, relativePath);
 }
 

@@ -21,10 +21,12 @@ class Assets {
   static bool IsInside(const std::string& relative);
   static bool Exists(const std::string& relative);  // false outside the root
   // The whole file, of at most `maxBytes` (see platform/engine/files.h);
-  // std::nullopt and an error line when it is outside the root, missing,
-  // unreadable or too large.
-  static std::optional<std::string> Read(const std::string& relative, size_t maxBytes);
-  // A data table: Read with the data-table limit.
+  // std::nullopt with the reason in `error` when it is outside the root,
+  // missing, unreadable or too large.
+  static std::optional<std::string> Read(const std::string& relative, size_t maxBytes,
+                                         std::string& error);
+  // A data table: Read with the data-table limit, and an error line saying
+  // why when it cannot be read.
   static std::optional<std::string> ReadText(const std::string& relative);
 };
 

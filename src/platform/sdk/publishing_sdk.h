@@ -9,12 +9,9 @@
 // change, a closed panel), the callback is dropped. Without an owner the
 // callback always runs, so capture only what outlives the ad.
 
-#include <cmath>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -22,6 +19,7 @@
 #include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/table_reader.h"
 #include "platform/sdk/sdk_screen.h"
 
 namespace dh {
@@ -82,71 +80,19 @@ class PublishingSdk {
   }
 };
 
-namespace detail {
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-// Whether a JSON value may be read as T without changing its meaning: no
-// text as a number, no fraction as a whole number, no number as a flag.
-// Arrays follow their element rule; an optional also takes null.
-template <class T>
-bool JsonFits(const Json& value) {
-  if constexpr (IsOptional<T>::value) {
-    return value.is_null() || JsonFits<typename T::value_type>(value);
-  } else if constexpr (IsVector<T>::value) {
-    if (!value.is_array()) return false;
-    for (const Json& element : value)
-      if (!JsonFits<typename T::value_type>(element)) return false;
-    return true;
-  } else if constexpr (std::is_same_v<T, bool>) {
-    return value.is_boolean();
-  } else if constexpr (std::is_integral_v<T>) {
-    if (!value.is_number()) return false;
-    const double d = value.get<double>();
-    return d == std::floor(d) && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-           d <= static_cast<double>(std::numeric_limits<T>::max());
-  } else if constexpr (std::is_floating_point_v<T>) {
-    return value.is_number() &&
-           std::abs(value.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max());
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    return value.is_string();
-  } else {
-    try {
-      (void)value.get<T>();
-      return true;
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
-}
-}  // namespace detail
-
+// Read through the one table reader, strictly: no text as a number, no
+// fraction as a whole number, no number as a flag, nothing beyond its type.
 template <class T>
 bool PublishingSdk::ReadRemoteConfig(const std::string& className, const std::string& field,
                                      T& value) const {
   const std::optional<Json> remote = RemoteConfigValue(className, field);
   if (!remote) return false;
-  if (!detail::JsonFits<T>(*remote)) {
-    Log::Warning("Remote configuration " + className + "." + field + " = " +
-                 JsonUtility::Describe(*remote) + " has the wrong type; the default stays");
-    return false;
-  }
-  if constexpr (detail::IsOptional<T>::value) {
-    if (remote->is_null()) {
-      value.reset();
-      return true;
-    }
-    value = remote->get<typename T::value_type>();
-  } else {
-    value = remote->get<T>();
-  }
-  return true;
+  table::Reader reader;
+  if (reader.Read(*remote, "", value)) return true;
+  Log::Warning("Remote configuration " + className + "." + field + " = " +
+               JsonUtility::Describe(*remote) + ": " + table::Describe(reader.Problems().front()) +
+               "; the default stays");
+  return false;
 }
 
 }  // namespace dh
