@@ -14,18 +14,14 @@ std::string LineText(const OrderedJson& line) {
 
 }  // namespace
 
-JsonLinesFile::JsonLinesFile(std::string path) : _path(std::move(path)) {
-  if (!_path.empty()) _out.open(_path, std::ios::app | std::ios::binary);
+JsonLinesFile::JsonLinesFile(std::string path, size_t maxBytes) : _path(std::move(path)) {
+  if (!_path.empty()) _out.Open(_path, maxBytes);
 }
 
 void JsonLinesFile::Append(const OrderedJson& line) {
   if (_path.empty()) return;
-  if (_out) {
-    _out << LineText(line) << '\n';
-    _out.flush();
-  }
   // A warning, not an error: error lines are themselves counted as events.
-  if (!_out && !_warned) {
+  if (!_out.WriteLine(LineText(line)) && !_warned) {
     _warned = true;
     Log::Warning("Events cannot be written to " + _path + "; they are kept in memory only");
   }
@@ -36,6 +32,7 @@ void EventJournal::Add(const OrderedJson& line, JsonLinesFile& file) {
   for (const auto& [key, value] : line.items()) stamped[key] = value;
   file.Append(stamped);
   _lines.push_back(line);
+  if (_lines.size() > _maxLines) _lines.pop_front();
 }
 
 std::string EventJournal::Dump() const {

@@ -1,13 +1,15 @@
 #pragma once
 // Event lines: one JSON object per line, kept in memory in the order they were
 // sent and appended to a file in the profile directory. Each line is flushed
-// as it is written, so a crash loses nothing written before.
+// as it is written, so a crash loses nothing written before. Both are
+// bounded: the file rotates past 1 MiB and the memory keeps the latest lines.
 
-#include <fstream>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/files.h"
 
 namespace dh::sdk {
 
@@ -17,13 +19,13 @@ using OrderedJson = nlohmann::ordered_json;
 class JsonLinesFile {
  public:
   // An empty path keeps nothing on disk.
-  explicit JsonLinesFile(std::string path);
+  explicit JsonLinesFile(std::string path, size_t maxBytes = RotatingFile::kDefaultMaxBytes);
   void Append(const OrderedJson& line);
   const std::string& Path() const { return _path; }
 
  private:
   std::string _path;
-  std::ofstream _out;
+  RotatingFile _out;
   bool _warned = false;
 };
 
@@ -33,13 +35,19 @@ class JsonLinesFile {
 // same scenario dump the same lines.
 class EventJournal {
  public:
+  // Hundreds of runs' worth: a session never holds more, however long.
+  static constexpr size_t kDefaultMaxLines = 10000;
+
+  explicit EventJournal(size_t maxLines = kDefaultMaxLines) : _maxLines(maxLines) {}
   void Add(const OrderedJson& line, JsonLinesFile& file);
-  const std::vector<OrderedJson>& Lines() const { return _lines; }
+  // The latest lines, oldest first; older ones are only in the files.
+  const std::deque<OrderedJson>& Lines() const { return _lines; }
   // The lines as text, one JSON object per line.
   std::string Dump() const;
 
  private:
-  std::vector<OrderedJson> _lines;
+  size_t _maxLines;
+  std::deque<OrderedJson> _lines;
 };
 
 // "2024-05-01T12:00:00Z".

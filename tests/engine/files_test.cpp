@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/engine/assets.h"
 #include "platform/engine/files.h"
+#include "platform/engine/log.h"
 #include "support/test_engine.h"
 
 namespace dh {
@@ -77,6 +79,27 @@ TEST_F(FilesTest, AssetNamesThatLeaveTheAssetsFolderAreRefused) {
     }
   }
   EXPECT_FALSE(Assets::Exists("../secret.txt"));
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(FilesTest, TheLogFileKeepsWithinItsLimitAcrossSessions) {
+  const fs::path log = directory / "drillhead.log";
+  const size_t limit = 400;
+  for (int session = 0; session < 3; ++session) {
+    ASSERT_TRUE(Log::OpenFile(log.string(), limit));
+    for (int i = 0; i < 40; ++i)
+      Log::Info("session " + std::to_string(session) + " line " + std::to_string(i));
+    Log::OpenFile("");
+    EXPECT_LE(fs::file_size(log), limit);
+    EXPECT_LE(fs::file_size(log.string() + ".1"), limit);
+  }
+  EXPECT_NE(Contents(log).find("[info] session 2 line 39\n"), std::string::npos)
+      << "the latest line is always kept";
+  EXPECT_FALSE(fs::exists(log.string() + ".2"));
 }
 
 }  // namespace

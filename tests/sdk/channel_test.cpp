@@ -6,6 +6,7 @@
 #include "platform/sdk/analytics_sdk.h"
 #include "platform/sdk/channel_sdk.h"
 #include "platform/sdk/sdk_screen.h"
+#include "sdk/json_lines.h"
 #include "sdk_fixture.h"
 
 namespace dh::test {
@@ -100,6 +101,20 @@ TEST_F(SdkTest, EventsAreKeptInOrderAndAppendedAsJsonLines) {
   Install();
   ChannelSdk::Get()->SendCustomEvent("self_start", {{"level", "0"}, {"start", "1"}});
   EXPECT_EQ(ReadLines("statistics.jsonl").size(), 4u);
+}
+
+TEST_F(SdkTest, TheEventJournalAndItsFileStayWithinTheirLimits) {
+  const auto path = profile / "events.jsonl";
+  sdk::JsonLinesFile file(path.string(), 300);
+  sdk::EventJournal journal(5);
+  for (int i = 0; i < 50; ++i)
+    journal.Add({{"event", std::string("e").append(std::to_string(i))}}, file);
+  ASSERT_EQ(journal.Lines().size(), 5u);
+  EXPECT_EQ(journal.Lines().front()["event"], "e45");
+  EXPECT_EQ(journal.Lines().back()["event"], "e49");
+  EXPECT_LE(std::filesystem::file_size(path), 300u);
+  EXPECT_LE(std::filesystem::file_size(path.string() + ".1"), 300u);
+  EXPECT_EQ(ReadLines("events.jsonl").back()["event"], "e49");
 }
 
 TEST_F(SdkTest, PositionRulesComeFromTheSettings) {

@@ -67,4 +67,41 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
   return bytes;
 }
 
+RotatingFile::~RotatingFile() { Close(); }
+
+bool RotatingFile::Open(const std::string& path, size_t maxBytes) {
+  Close();
+  _path = path;
+  _maxBytes = maxBytes;
+  _file = std::fopen(path.c_str(), "a");
+  if (!_file) return false;
+  struct stat info {};
+  _size = fstat(fileno(_file), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+  return true;
+}
+
+void RotatingFile::Close() {
+  if (_file) std::fclose(_file);
+  _file = nullptr;
+}
+
+bool RotatingFile::WriteLine(std::string_view line) {
+  if (!_file) return false;
+  if (_size > 0 && _size + line.size() + 1 > _maxBytes) Rotate();
+  if (!_file) return false;
+  const bool written = std::fwrite(line.data(), 1, line.size(), _file) == line.size() &&
+                       std::fputc('\n', _file) != EOF && std::fflush(_file) == 0;
+  _size += line.size() + 1;
+  return written;
+}
+
+// When the rename fails (a read-only directory) the file is begun afresh in
+// place, which still keeps it within the limit.
+void RotatingFile::Rotate() {
+  std::fclose(_file);
+  const bool moved = std::rename(_path.c_str(), (_path + ".1").c_str()) == 0;
+  _file = std::fopen(_path.c_str(), moved ? "a" : "w");
+  _size = 0;
+}
+
 }  // namespace dh

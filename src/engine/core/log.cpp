@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/files.h"
+
 namespace dh {
 namespace {
 
@@ -11,7 +13,7 @@ struct LogState {
   std::mutex mutex;
   std::vector<std::pair<int, Log::Subscriber>> subscribers;
   int nextId = 1;
-  std::FILE* file = nullptr;
+  RotatingFile file;
   LogLevel consoleLevel = LogLevel::Info;
   bool dispatching = false;
 };
@@ -46,10 +48,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level >= s.consoleLevel)
       std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
                    text.data());
-    if (s.file) {
-      std::fprintf(s.file, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
-                   text.data());
-      std::fflush(s.file);
+    if (s.file.IsOpen()) {
+      std::string line;
+      line.append("[").append(LogLevelName(level)).append("] ").append(text);
+      s.file.WriteLine(line);
     }
     // A subscriber that logs must not recurse into the subscribers again.
     if (s.dispatching) return;
@@ -75,14 +77,12 @@ void Log::Unsubscribe(int id) {
   std::erase_if(s.subscribers, [id](const auto& entry) { return entry.first == id; });
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, size_t maxBytes) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.file) std::fclose(s.file);
-  s.file = nullptr;
+  s.file.Close();
   if (path.empty()) return true;
-  s.file = std::fopen(path.c_str(), "a");
-  return s.file != nullptr;
+  return s.file.Open(path, maxBytes);
 }
 
 void Log::SetConsoleLevel(LogLevel minimum) {

@@ -5,8 +5,10 @@
 // byte more than the limit, instead of being read until memory runs out.
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace dh {
 
@@ -22,5 +24,35 @@ inline constexpr size_t kPicture = size_t{64} << 20;   // PNG and other pictures
 // (missing, a directory, unreadable, larger than `maxBytes`).
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes,
                                          std::string& error);
+
+// A file written line by line (the log, the event files), each line flushed
+// as it is written so that a crash loses nothing before it. Once a line would
+// take it past `maxBytes` it is renamed "<path>.1" (replacing the older one)
+// and begun afresh: what the game writes over many sessions never takes more
+// than twice the limit.
+class RotatingFile {
+ public:
+  static constexpr size_t kDefaultMaxBytes = size_t{1} << 20;
+
+  RotatingFile() = default;
+  ~RotatingFile();
+  RotatingFile(const RotatingFile&) = delete;
+  RotatingFile& operator=(const RotatingFile&) = delete;
+
+  // Appends to the file at `path` (creating it); false when it cannot be opened.
+  bool Open(const std::string& path, size_t maxBytes = kDefaultMaxBytes);
+  void Close();
+  bool IsOpen() const { return _file != nullptr; }
+  // Writes `line` and a line break; false when the write failed.
+  bool WriteLine(std::string_view line);
+
+ private:
+  void Rotate();
+
+  std::FILE* _file = nullptr;
+  std::string _path;
+  size_t _maxBytes = kDefaultMaxBytes;
+  size_t _size = 0;
+};
 
 }  // namespace dh

@@ -3,6 +3,7 @@
 // log file in the profile directory (once one is opened), and to subscribers
 // (the analytics bridge counts error lines).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,9 @@ class Log {
   static int Subscribe(Subscriber subscriber);
   static void Unsubscribe(int id);
 
-  // Appends every later line to this file; an empty path closes it.
-  static bool OpenFile(const std::string& path);
+  // Appends every later line to this file; an empty path closes it. Past
+  // `maxBytes` the file is kept as "<path>.1" and begun afresh.
+  static bool OpenFile(const std::string& path, size_t maxBytes = size_t{1} << 20);
   // Lines below this level are not written to stderr (tests keep it quiet).
   static void SetConsoleLevel(LogLevel minimum);
 };
