@@ -20,6 +20,8 @@ PACKAGES=(
   time
   # the screenshot test: a virtual display with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri
+  # fuzz targets: clang with libFuzzer and its sanitizer runtimes
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -138,10 +138,15 @@ SoundEntry LoadEntry(const SoundRecord& record, const std::string& folder) {
 // A field of the wrong type is one error line and keeps its default, so one
 // typo silences nothing else; a table without clips runs the game silent.
 std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath) {
-  std::map<std::string, SoundEntry> table;
   std::optional<std::string> text = Assets::ReadText(relativePath);
-  if (!text) return table;
-  const SoundTableFile file = table::ReadTableText<SoundTableFile>(*text, relativePath);
+  if (!text) return {};
+  return ReadSoundTable(*text, relativePath);
+}
+
+std::map<std::string, SoundEntry> ReadSoundTable(const std::string& text,
+                                                 const std::string& relativePath) {
+  std::map<std::string, SoundEntry> table;
+  const SoundTableFile file = table::ReadTableText<SoundTableFile>(text, relativePath);
   const size_t slash = relativePath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "" : relativePath.substr(0, slash + 1);
   for (const auto& [name, record] : file.clips) table.emplace(name, LoadEntry(record, folder));

@@ -62,6 +62,9 @@ struct SoundEntry {
 // are keyed by sound name ("DigSound"); a malformed table logs an error and
 // gives an empty map, a missing clip logs an error and is skipped.
 std::map<std::string, SoundEntry> LoadSoundTable(const std::string& relativePath);
+// The same from the table's text; clips are named from `relativePath`'s folder.
+std::map<std::string, SoundEntry> ReadSoundTable(const std::string& text,
+                                                 const std::string& relativePath);
 
 // Plays one clip (looping or not) and any number of overlapping one-shots.
 // A source plays nothing while its object is hidden or it is disabled: it

@@ -1,0 +1,9 @@
+// The screens' captions and colours.
+#include "content/flow_part.h"
+#include "fuzz_target.h"
+
+void FuzzOne(const std::string& input) {
+  const dh::content::ScreensLook look = dh::content::ReadScreensLook(input);
+  look.Text("play");
+  look.Color("button");
+}
