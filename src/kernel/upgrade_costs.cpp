@@ -1,5 +1,8 @@
 #include "kernel/upgrade_costs.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "kernel/remote_config.h"
 
 namespace dh {
@@ -19,12 +22,16 @@ void UpgradeCosts::Awake() {
   Override(sizeCosts, shop.SizeUpgrades);
 }
 
+// Continued in 64 bits and held within 32: a list whose last step would run
+// past the range shows its highest price instead of wrapping round.
 std::vector<int32_t> UpgradeCosts::ShownOilCosts(int tankUnits) const {
   std::vector<int32_t> shown = oilCosts;
   if (shown.size() < 2) return shown;  // no step to continue
+  using Limits = std::numeric_limits<int32_t>;
   for (int i = 0; i < tankUnits; ++i) {
-    const int32_t last = shown[shown.size() - 1];
-    shown.push_back(last + (last - shown[shown.size() - 2]));
+    const int64_t last = shown[shown.size() - 1];
+    const int64_t next = last + (last - shown[shown.size() - 2]);
+    shown.push_back(static_cast<int32_t>(std::clamp<int64_t>(next, Limits::min(), Limits::max())));
   }
   return shown;
 }

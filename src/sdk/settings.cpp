@@ -135,12 +135,11 @@ void LayOver(Json& base, const Json& overlay) {
 
 const Json& BuiltInDocument() {
   static const Json document = [] {
-    try {
-      return Json::parse(BuiltInSettingsText());
-    } catch (const std::exception& e) {
-      Log::Error(std::string("The built-in SDK settings are malformed: ") + e.what());
-      return Json::object();
-    }
+    std::string error;
+    if (std::optional<Json> parsed = JsonUtility::TryParse(BuiltInSettingsText(), &error))
+      return *parsed;
+    Log::Error("The built-in SDK settings are malformed: " + error);
+    return Json::object();
   }();
   return document;
 }
@@ -154,13 +153,9 @@ LoadedSettings LoadSettings(const std::string& path) {
     if (!text) {
       Log::Error("SDK settings " + path + " could not be read (" + error +
                  "); using the built-in defaults");
-    } else {
-      try {
-        file = Json::parse(*text);
-      } catch (const std::exception& e) {
-        Log::Error("SDK settings " + path + " are not valid JSON (" + e.what() +
-                   "); using the built-in defaults");
-      }
+    } else if (file = JsonUtility::TryParse(*text, &error); !file) {
+      Log::Error("SDK settings " + path + " are not valid JSON (" + error +
+                 "); using the built-in defaults");
     }
     if (file) {
       std::vector<SettingsProblem> problems;
@@ -181,15 +176,14 @@ LoadedSettings LoadSettings(const std::string& path) {
 }
 
 SettingChange ApplySetting(Json& document, const std::string& key, const std::string& valueText) {
+  // Settings nest three levels ("remoteConfig.ABTestConfig.NewInput").
+  constexpr size_t kMaxKeyParts = 8;
   const std::vector<std::string> parts = SplitKey(key);
-  if (parts.empty() || std::find(parts.begin(), parts.end(), "") != parts.end())
+  if (parts.empty() || parts.size() > kMaxKeyParts ||
+      std::find(parts.begin(), parts.end(), "") != parts.end())
     return {"\"" + key + "\" is not a dotted settings key", std::nullopt};
-  Json value;
-  try {
-    value = Json::parse(valueText);
-  } catch (const std::exception&) {
-    value = valueText;  // plain text: "oppo", "fail"
-  }
+  // JSON, else plain text: "oppo", "fail".
+  Json value = JsonUtility::TryParse(valueText, nullptr).value_or(Json(valueText));
   if (parts.size() == 2 && IsAdSection(parts[0]))
     if (auto fields = AdShorthand(value)) value = std::move(*fields);
 

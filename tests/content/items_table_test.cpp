@@ -98,6 +98,10 @@ TEST_F(ItemsTableTest, ShopPriceListsAndTheTankExtension) {
   EXPECT_EQ(costs->MaxSizeLevel(), 0) << "a price past 32 bits is no price";
   EXPECT_EQ(warnings.size(), 2u);
   EXPECT_EQ(costs->ShownOilCosts(2), (std::vector<int32_t>{10, 20, 35, 50, 65}));
+  costs->oilCosts = {0, 2'000'000'000};
+  EXPECT_EQ(costs->ShownOilCosts(2), (std::vector<int32_t>{0, 2'000'000'000, INT32_MAX, INT32_MAX}))
+      << "a step past 32 bits stops at the highest price";
+  costs->oilCosts = {10, 20, 35};
   EXPECT_EQ(costs->MaxOilLevel(), 3) << "the tank extension leaves the base list alone";
 
   struct Case {

@@ -189,11 +189,17 @@ TEST_F(TableReaderTest, AWholeTableFromTextLogsEachProblemWithTheFileName) {
   EXPECT_EQ(m.main.id, "x");
   EXPECT_THAT(warnings, ElementsAre("machine.json: /on: expected true or false, got 3; the "
                                     "default stays"));
-  warnings.clear();
-  const Machine broken = table::ReadTableText<Machine>("{\"on\": tru", "machine.json");
-  EXPECT_FALSE(broken.on);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_THAT(warnings[0], ::testing::HasSubstr("Malformed JSON in machine.json"));
+  for (const std::string& text :
+       {std::string("{\"on\": tru"),
+        // Deep enough to overflow the stack of any recursive walk over it.
+        "{\"extra\": " + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}"}) {
+    warnings.clear();
+    const Machine broken = table::ReadTableText<Machine>(text, "machine.json");
+    EXPECT_FALSE(broken.on);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], ::testing::HasSubstr("Malformed JSON in machine.json"));
+  }
+  EXPECT_THAT(warnings[0], ::testing::HasSubstr("nested deeper than 64 levels"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/engine/json.h"
 
+#include <stdexcept>
+
 namespace dh {
 namespace {
 
@@ -26,13 +28,25 @@ std::string Shortened(std::string text) {
 
 }  // namespace
 
-std::optional<Json> JsonUtility::Parse(const std::string& text, const std::string& what) {
+std::optional<Json> JsonUtility::TryParse(const std::string& text, std::string* error) {
+  const Json::parser_callback_t depthLimit = [](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth)
+      throw std::length_error("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return true;
+  };
   try {
-    return Json::parse(text);
+    return Json::parse(text, depthLimit);
   } catch (const std::exception& e) {
-    Log::Warning("Malformed JSON in " + what + ": " + e.what());
+    if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+std::optional<Json> JsonUtility::Parse(const std::string& text, const std::string& what) {
+  std::string error;
+  std::optional<Json> json = TryParse(text, &error);
+  if (!json) Log::Warning("Malformed JSON in " + what + ": " + error);
+  return json;
 }
 
 std::string JsonUtility::Describe(const Json& value) {

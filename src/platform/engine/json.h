@@ -32,18 +32,29 @@ class JsonUtility {
   // `record` unchanged and returns false.
   template <class T>
   static bool FromJson(const std::string& text, T& record) {
+    std::string error;
+    std::optional<Json> json = TryParse(text, &error);
     try {
-      T parsed = record;
-      Json::parse(text).get_to(parsed);
-      record = std::move(parsed);
-      return true;
+      if (json) {
+        T parsed = record;
+        json->get_to(parsed);
+        record = std::move(parsed);
+        return true;
+      }
     } catch (const std::exception& e) {
-      Log::Warning(std::string("JSON could not be read: ") + e.what());
-      return false;
+      error = e.what();
     }
+    Log::Warning("JSON could not be read: " + error);
+    return false;
   }
-  // Parses text; std::nullopt (and a warning) when malformed.
+  // JSON nested deeper than this is refused: copying, comparing or writing
+  // it out recurses once per level, and a file of a million brackets would
+  // overflow the stack. Tables and settings nest a handful of levels.
+  static constexpr int kMaxDepth = 64;
+  // Parses text; std::nullopt (and a warning) when malformed or too deep.
   static std::optional<Json> Parse(const std::string& text, const std::string& what);
+  // The same without the warning: the reason goes to `error`.
+  static std::optional<Json> TryParse(const std::string& text, std::string* error);
   // A value as a log line shows it: its JSON, cut short after about 80
   // characters; a deeply nested list or object is only named, since writing
   // it out would recurse as deep as it goes.
