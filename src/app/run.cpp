@@ -141,7 +141,9 @@ int Run(const Options& options, const char* argv0) {
     return 2;
   }
   int exitCode = 0;
-  {
+  // A fault that escapes the game is logged and ends the run, but never
+  // before the player's last changes are saved below.
+  try {
     Engine engine(EngineConfig{
         .headless = !windowed, .seed = options.seed.value_or(0), .physics = options.physics});
     const auto sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, profile));
@@ -158,6 +160,9 @@ int Run(const Options& options, const char* argv0) {
     else
       exitCode =
           windowed ? RunWindowed(engine, options, probe) : RunHeadless(engine, options, probe);
+  } catch (const std::exception& e) {
+    Log::Exception(std::string("The game stopped on an unexpected fault: ") + e.what());
+    exitCode = 1;
   }
   // The last writes must reach the disk; a run that lost them did not succeed.
   const bool saved = profile.store->Commit();
