@@ -222,9 +222,10 @@ TEST_F(DiggingContentTest, AnEntryOfTheWrongKindIsOneLineAndTheRestOfTheListLoad
       content::kLevelsFolder);
   ASSERT_EQ(pictures.Levels.size(), 3u);
   EXPECT_EQ(pictures.Levels[0], nullptr);
-  EXPECT_TRUE(pictures.Levels[1]->IsFallback()) << "a name that leaves the assets is not opened";
-  EXPECT_FALSE(pictures.Levels[2]->IsFallback());
-  EXPECT_FALSE(pictures.Houses[0]->IsFallback());
+  EXPECT_TRUE(pictures.Levels[1]->Get().IsFallback())
+      << "a name that leaves the assets is not opened";
+  EXPECT_FALSE(pictures.Levels[2]->Get().IsFallback());
+  EXPECT_FALSE(pictures.Houses[0]->Get().IsFallback());
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_NE(warnings[0].find("levels/levels.json: /levels/0/file: expected text"),
             std::string::npos)

@@ -214,6 +214,10 @@ TEST_F(LocalizationTest, TheReaderLogsEachFaultOfTheDataAndKeepsTheRest) {
       {R"({"selectedSheetIndex": -1, "sheetVersions": []})", "the dataset selects no sheet", "A",
        ""},
       {"{not json", "the dataset holds no object", "A", ""},
+      // A column left out takes its texts with it: "EN" still reads its own.
+      {R"({"selectedSheetIndex": 0, "sheetVersions": [{"name": "S", "languageCodes": ["RU", 5, "EN"],
+          "translationRows": [{"key": "A", "translations": ["Играть", "x", "Play"]}]}]})",
+       "has a language code that is not a name: 5", "A", "Play"},
   };
   for (const Case& c : cases) {
     warnings.clear();

@@ -15,21 +15,31 @@ namespace {
 
 void Fault(const std::string& text) { Log::Error("Localization: " + text); }
 
-std::vector<std::string> ReadCodes(const Json& sheet, const std::string& name) {
+// The sheet's language columns: each kept code with the place of its texts
+// in a row, so that a column left out takes its texts with it.
+struct Columns {
   std::vector<std::string> codes;
+  std::vector<size_t> places;
+};
+
+Columns ReadCodes(const Json& sheet, const std::string& name) {
+  Columns columns;
   const auto it = sheet.find("languageCodes");
   if (it == sheet.end() || !it->is_array()) {
     Fault("sheet \"" + name + "\" has no \"languageCodes\" list; it holds no language");
-    return codes;
+    return columns;
   }
-  for (const Json& code : *it) {
-    if (code.is_string() && !code.get<std::string>().empty())
-      codes.push_back(code.get<std::string>());
-    else
-      Fault("sheet \"" + name + "\" has a language code that is not a name: " + code.dump() +
-            "; its column is left out");
+  for (size_t place = 0; place < it->size(); ++place) {
+    const Json& code = (*it)[place];
+    if (code.is_string() && !code.get<std::string>().empty()) {
+      columns.codes.push_back(code.get<std::string>());
+      columns.places.push_back(place);
+    } else {
+      Fault("sheet \"" + name + "\" has a language code that is not a name: " +
+            JsonUtility::Describe(code) + "; its column is left out");
+    }
   }
-  return codes;
+  return columns;
 }
 
 // The column whose text fills the gaps of a row: "EN", else the first.
@@ -41,8 +51,9 @@ size_t FallbackColumn(const std::vector<std::string>& codes) {
   return 0;
 }
 
-std::optional<LocalizationRow> ReadRow(const Json& row, const std::vector<std::string>& codes,
+std::optional<LocalizationRow> ReadRow(const Json& row, const Columns& columns,
                                        const std::string& sheet, size_t index) {
+  const std::vector<std::string>& codes = columns.codes;
   const auto key = row.is_object() ? row.find("key") : row.end();
   if (!row.is_object() || key == row.end() || !key->is_string() ||
       key->get<std::string>().empty()) {
@@ -55,13 +66,13 @@ std::optional<LocalizationRow> ReadRow(const Json& row, const std::vector<std::s
   const bool list = texts != row.end() && texts->is_array();
   std::vector<bool> present(codes.size(), false);
   for (size_t i = 0; i < codes.size(); ++i) {
-    if (!list || i >= texts->size()) continue;
-    const Json& text = (*texts)[i];
+    if (!list || columns.places[i] >= texts->size()) continue;
+    const Json& text = (*texts)[columns.places[i]];
     if (!text.is_string() || text.get<std::string>().empty()) continue;
     out.translations[i] = text.get<std::string>();
     present[i] = true;
   }
-  if (list && texts->size() > codes.size())
+  if (list && texts->size() > (columns.places.empty() ? 0 : columns.places.back() + 1))
     Fault("the key \"" + out.key + "\" has more texts than sheet \"" + sheet +
           "\" has languages; the extra ones are left out");
   const size_t preferred = FallbackColumn(codes);
@@ -87,14 +98,15 @@ LocalizationSheet ReadSheet(const Json& sheet, size_t index) {
   }
   if (const auto name = sheet.find("name"); name != sheet.end() && name->is_string())
     out.name = name->get<std::string>();
-  out.languageCodes = ReadCodes(sheet, out.name);
+  const Columns columns = ReadCodes(sheet, out.name);
+  out.languageCodes = columns.codes;
   const auto rows = sheet.find("translationRows");
   if (rows == sheet.end() || !rows->is_array()) {
     Fault("sheet \"" + out.name + "\" has no \"translationRows\" list; it holds no text");
     return out;
   }
   for (size_t i = 0; i < rows->size(); ++i)
-    if (std::optional<LocalizationRow> row = ReadRow((*rows)[i], out.languageCodes, out.name, i))
+    if (std::optional<LocalizationRow> row = ReadRow((*rows)[i], columns, out.name, i))
       out.translationRows.push_back(std::move(*row));
   return out;
 }

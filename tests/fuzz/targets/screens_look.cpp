@@ -4,6 +4,5 @@
 
 void FuzzOne(const std::string& input) {
   const dh::content::ScreensLook look = dh::content::ReadScreensLook(input);
-  look.Text("play");
   look.Color("button");
 }
