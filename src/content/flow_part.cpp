@@ -1,6 +1,5 @@
 #include "content/flow_part.h"
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,7 +24,6 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
 #include "platform/sdk/ad_areas.h"
