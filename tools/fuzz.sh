@@ -32,9 +32,13 @@ run_one() {
   rm -rf "$work/crashes/$name"
   mkdir -p "$work/corpus/$name" "$work/crashes/$name"
   # Leaks are checked by the sanitizer run of the suite; here they would only
-  # stop a run at the first allocation a table keeps for the process.
+  # stop a run at the first allocation a table keeps for the process. The
+  # allocation limit sits above the memory limit because stb_image's inflate
+  # reserves up to 2 GiB for some damaged PNG streams without touching it;
+  # memory really used still stops a run at 2 GiB.
   ASAN_OPTIONS="detect_leaks=0" \
     "$work/bin/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -malloc_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="$work/crashes/$name/" \
     "$work/corpus/$name" "tests/fuzz/corpus/$name" >"$work/$name.log" 2>&1
 }

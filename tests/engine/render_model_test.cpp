@@ -158,12 +158,16 @@ TEST_F(RenderModelTest, PicturesCountRowsFromTheBottomAndBadOnesFallBack) {
 
   const std::string png = Png(2, 2, std::vector<uint8_t>(16, 7));
   for (const std::string& bad :
-       {std::string(), std::string("GIF89a nonsense"), png.substr(0, 40)}) {
+       {std::string(), std::string("GIF89a nonsense"), png.substr(0, 40),
+        // A PNM header without pixels: stb_image's PNM decoder reads past the end.
+        std::string("P69\x0b"
+                    "2699\x0b"
+                    "29898")}) {
     const Image fallback = Image::Decode(bad, "bad.png");
     EXPECT_TRUE(fallback.IsFallback());
     EXPECT_EQ(fallback.Width(), Image::kFallbackSize);
   }
-  EXPECT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings.size(), 4u);
 }
 
 TEST_F(RenderModelTest, HapticsRecordImpactsWhileEnabled) {

@@ -60,6 +60,7 @@ Image Image::Load(const std::string& relativePath) {
 Image Image::Decode(std::string_view bytes, const std::string& name) {
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
     return Failed(name, "no picture data");
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n")) return Failed(name, "not a PNG picture");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// Pictures decoded to RGBA pixels (PNG, and the other formats stb_image
-// reads). Pixel (0, 0) is the bottom-left corner, as texture coordinates
-// count; rows are stored from the bottom up, ready for a texture upload.
+// Pictures decoded to RGBA pixels. Only PNG is read: it is what the game
+// ships, and stb_image's other decoders (PNM, PSD, HDR...) read out of bounds
+// on damaged headers. Pixel (0, 0) is the bottom-left corner, as texture
+// coordinates count; rows are stored from the bottom up, ready for a texture
+// upload.
 //
 // A picture that cannot be read gives a clear error line and a fallback
 // image (an opaque magenta and grey checkerboard), never a crash.
