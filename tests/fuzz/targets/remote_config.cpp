@@ -1,5 +1,5 @@
 // Every remote configuration class, from a document of class -> field -> value.
-#include "flow/remote_config_reader.h"
+#include "kernel/remote_config_reader.h"
 #include "fuzz_target.h"
 
 void FuzzOne(const std::string& input) {

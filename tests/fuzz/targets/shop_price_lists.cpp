@@ -1,6 +1,6 @@
 // The shop's four price lists and the prices the shop shows from them.
 #include "content/economy_part.h"
-#include "economy/upgrade_costs.h"
+#include "kernel/upgrade_costs.h"
 #include "fuzz_target.h"
 
 void FuzzOne(const std::string& input) {
