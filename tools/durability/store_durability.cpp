@@ -6,9 +6,11 @@
 //
 // Two writers are killed, each on its own store in DIRECTORY:
 // - the store itself: a child process commits numbered batches through
-//   KeyValueStore and reports each batch once its commit has returned. After
-//   a kill every reported batch must be there, whole, and the batch in
-//   flight all or nothing.
+//   KeyValueStore and reports each batch once its commit has returned. A
+//   batch overwrites the same slots and adds one key of its own. After a kill
+//   the slots must hold one whole batch, at least the last reported, and
+//   every earlier batch's key must be there: the batch in flight is all or
+//   nothing, and no committed one is lost.
 // - the game (--game): `drillhead --headless --autoplay`, killed while the
 //   bot plays and the store commits every second. After a kill the file must
 //   pass SQLite's integrity check and the game must open it again without
@@ -78,21 +80,27 @@ std::string IntegrityVerdict(const fs::path& database) {
 
 // --- The store as the writer ---
 
-constexpr int kValuesPerBatch = 8;
+// Each batch overwrites the same slots (so the file stays small over
+// thousands of kills) and adds one key of its own (so every committed batch
+// leaves a trace that must survive).
+constexpr int kSlots = 8;
+constexpr size_t kTextLength = 500;
 
-std::string BatchKey(int batch, int index) {
-  return "batch " + std::to_string(batch) + "." + std::to_string(index);
+std::string SlotKey(int index) { return "slot " + std::to_string(index); }
+float SlotValue(int batch, int index) { return static_cast<float>(batch) + index / 8.0f; }
+std::string SlotText(int batch) {
+  return std::string(kTextLength, static_cast<char>('a' + batch % 26));
 }
-float BatchValue(int batch, int index) { return static_cast<float>(batch) + index / 8.0f; }
+std::string BatchKey(int batch) { return "batch " + std::to_string(batch); }
 
 // In the child: batch after batch, each reported once its commit returned.
 [[noreturn]] void WriteBatches(const fs::path& database, int reports, int firstBatch) {
   KeyValueStore::OpenResult opened = KeyValueStore::Open(database.string());
   if (!opened.store) _exit(2);
   for (int batch = firstBatch;; ++batch) {
-    for (int i = 0; i < kValuesPerBatch; ++i)
-      opened.store->WriteFloat(BatchKey(batch, i), BatchValue(batch, i));
-    opened.store->WriteString("text " + std::to_string(batch), std::string(500, 'a' + batch % 26));
+    for (int i = 0; i < kSlots; ++i) opened.store->WriteFloat(SlotKey(i), SlotValue(batch, i));
+    opened.store->WriteString("slot text", SlotText(batch));
+    opened.store->WriteInt(BatchKey(batch), batch);
     opened.store->WriteInt("last batch", batch);
     if (!opened.store->Commit()) _exit(3);
     if (write(reports, &batch, sizeof batch) != sizeof batch) _exit(4);
@@ -107,7 +115,8 @@ std::optional<int> NextReport(int reports, int timeoutMilliseconds) {
   return batch;
 }
 
-// Every batch up to `reported` whole, nothing of the one after `last batch`.
+// The last batch at least as far as `reported`, whole in every slot; every
+// batch before it still there; nothing of the one after it.
 bool HoldsBatches(const KeyValueStore& store, int reported, int* lastBatch) {
   *lastBatch = store.ReadInt("last batch", -1);
   if (*lastBatch < reported) {
@@ -115,19 +124,23 @@ bool HoldsBatches(const KeyValueStore& store, int reported, int* lastBatch) {
          std::to_string(*lastBatch));
     return false;
   }
-  for (int batch = 0; batch <= *lastBatch; ++batch) {
-    for (int i = 0; i < kValuesPerBatch; ++i)
-      if (!store.Contains(BatchKey(batch, i)) ||
-          store.ReadFloat(BatchKey(batch, i)) != BatchValue(batch, i)) {
-        Fail("value " + BatchKey(batch, i) + " of a committed batch is lost or wrong");
-        return false;
-      }
-    if (store.ReadString("text " + std::to_string(batch)).size() != 500) {
-      Fail("the text of committed batch " + std::to_string(batch) + " is lost");
+  if (*lastBatch < 0) return true;
+  for (int i = 0; i < kSlots; ++i)
+    if (store.ReadFloat(SlotKey(i), -1.0f) != SlotValue(*lastBatch, i)) {
+      Fail(SlotKey(i) + " does not hold batch " + std::to_string(*lastBatch) +
+           ": a commit was applied in part");
       return false;
     }
+  if (store.ReadString("slot text") != SlotText(*lastBatch)) {
+    Fail("the slot text does not hold batch " + std::to_string(*lastBatch));
+    return false;
   }
-  if (store.Contains(BatchKey(*lastBatch + 1, 0))) {
+  for (int batch = 0; batch <= *lastBatch; ++batch)
+    if (store.ReadInt(BatchKey(batch), -1) != batch) {
+      Fail("committed batch " + std::to_string(batch) + " is lost");
+      return false;
+    }
+  if (store.Contains(BatchKey(*lastBatch + 1))) {
     Fail("half of batch " + std::to_string(*lastBatch + 1) + " is in the store");
     return false;
   }
@@ -176,7 +189,7 @@ void KillTheStore(const Options& options, std::mt19937& random) {
     nextBatch = lastBatch + 1;
   }
   std::printf("store writer: %d kills, %d batches committed (%d values each), every one intact\n",
-              kills, nextBatch, kValuesPerBatch + 2);
+              kills, nextBatch, kSlots + 3);
 }
 
 // --- The game as the writer ---
