@@ -190,6 +190,7 @@ void KillTheStore(const Options& options, std::mt19937& random) {
   }
   std::printf("store writer: %d kills, %d batches committed (%d values each), every one intact\n",
               kills, nextBatch, kSlots + 3);
+  std::fflush(stdout);
 }
 
 // --- The game as the writer ---
