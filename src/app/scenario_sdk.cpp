@@ -65,30 +65,27 @@ int RunDumpAds(Context& context, const ScenarioStep&) {
   const SdkScreen* screen = SdkScreen::Get();
   if (!screen) return context.Fail(kScenarioMalformed, "dump ads: no SDK stand-ins are running");
   if (const std::optional<ScreenItem> item = screen->Current())
-    context.out << Json{{"covering",
-                         {{"kind", ScreenItemKindName(item->kind)},
-                          {"source", item->source},
-                          {"name", item->name},
-                          {"remaining", item->remaining},
-                          {"planned", OutcomeName(item->planned)}}}}
-                       .dump()
+    context.out << DumpJson(Json{{"covering",
+                                  {{"kind", ScreenItemKindName(item->kind)},
+                                   {"source", item->source},
+                                   {"name", item->name},
+                                   {"remaining", item->remaining},
+                                   {"planned", OutcomeName(item->planned)}}}})
                 << "\n";
   for (const PlacedAd& ad : screen->Placed())
-    context.out << Json{{"placed",
-                         {{"kind", ad.kind == PlacedAdKind::Banner ? "banner" : "native"},
-                          {"source", ad.source},
-                          {"name", ad.name},
-                          {"rect", RectJson(ad.rect)}}}}
-                       .dump()
+    context.out << DumpJson(Json{{"placed",
+                                  {{"kind", ad.kind == PlacedAdKind::Banner ? "banner" : "native"},
+                                   {"source", ad.source},
+                                   {"name", ad.name},
+                                   {"rect", RectJson(ad.rect)}}}})
                 << "\n";
   if (const Ads* ads = Ads::instance.Get())
-    context.out << Json{{"pacing",
-                         {{"timer", ads->CurrentTimer()},
-                          {"games", ads->GamesCount()},
-                          {"significantActionOpen", ads->CanShowInterByGameAction()},
-                          {"firstProcessed", ads->FirstInterProcessed()},
-                          {"bannerShown", ads->BannerShown()}}}}
-                       .dump()
+    context.out << DumpJson(Json{{"pacing",
+                                  {{"timer", ads->CurrentTimer()},
+                                   {"games", ads->GamesCount()},
+                                   {"significantActionOpen", ads->CanShowInterByGameAction()},
+                                   {"firstProcessed", ads->FirstInterProcessed()},
+                                   {"bannerShown", ads->BannerShown()}}}})
                 << "\n";
   return kScenarioPassed;
 }
