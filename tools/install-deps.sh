@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Drillhead needs to build, test and play.
 # Quiet and quick when everything is already there; needs root (or sudo) otherwise.
+#   tools/install-deps.sh        the desktop build, tests and benchmarks
+#   tools/install-deps.sh web    and the browser build and its test as well
 set -euo pipefail
 
 PACKAGES=(
@@ -23,6 +25,15 @@ PACKAGES=(
   # fuzz targets: clang with libFuzzer and its sanitizer runtimes
   clang-14 libclang-rt-14-dev
 )
+if [ "${1:-}" = "web" ]; then
+  PACKAGES+=(
+    # the browser build: Emscripten, and Debian's library sources (apt-get
+    # source unpacks with dpkg-source; SQLite's amalgamation is made with tclsh)
+    emscripten binaryen nodejs dpkg-dev tcl
+    # the browser test: headless Chromium driven over the DevTools protocol
+    chromium python3-websocket
+  )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

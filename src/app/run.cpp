@@ -86,8 +86,12 @@ AutoplayOptions AutoplayFor(const Options& options) {
 }
 
 // A window unless asked for headless or there is no display to show it on.
+// A browser page is always its window, scripts included.
 bool WantsWindow(const Options& options) {
-#ifdef DRILLHEAD_WINDOWED
+#if defined(__EMSCRIPTEN__)
+  (void)options;
+  return true;
+#elif defined(DRILLHEAD_WINDOWED)
   return !options.headless && sdl_gl::DisplayAvailable();
 #else
   (void)options;
@@ -95,18 +99,30 @@ bool WantsWindow(const Options& options) {
 #endif
 }
 
-int RunWindowed(Engine& engine, const Options& options, TimingProbe* probe) {
+// One run of the game: the player's profile and the engine with the SDK
+// stand-ins. On the desktop it ends within Run; in the browser it outlives
+// main, and the page's frames end it when the game quits.
+struct Session {
+  Profile profile;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<sdk::StandIns> sdks;
 #ifdef DRILLHEAD_WINDOWED
-  sdl_gl::WindowedOptions windowed{.screenshotFile = options.screenshotFile,
-                                   .frames = options.frames};
-  if (probe) windowed.framePresented = [probe] { probe->FramePresented(); };
-  return sdl_gl::RunWindowed(engine, windowed);
-#else
-  (void)engine;
-  (void)options;
-  (void)probe;
-  return 1;
+  std::unique_ptr<sdl_gl::FrameScript> script;
 #endif
+};
+
+// Closes the engine, then makes the last writes reach the disk: a run that
+// lost them did not succeed. Returns the exit code.
+int Close(Session& session, int exitCode) {
+  session.sdks.reset();
+  session.engine.reset();
+  const bool saved = session.profile.store->Commit();
+  KeyValueStore::Install(nullptr);
+  if (!saved) {
+    Log::Error("The player's last changes could not be saved");
+    if (exitCode == 0) exitCode = 1;
+  }
+  return exitCode;
 }
 
 // The texts' language: --lang, else the device's. A locale that names no
@@ -120,6 +136,45 @@ void StartLocalization(const std::string& wanted) {
   Localization::Start(wanted);
 }
 
+#ifdef DRILLHEAD_WINDOWED
+// A scenario script driving the window's frames (the browser has no
+// headless run: a script plays in the page, on the virtual clock).
+class ScenarioFrames final : public sdl_gl::FrameScript {
+ public:
+  ScenarioFrames(Engine& engine, std::vector<ScenarioStep> steps)
+      : _run(engine, std::move(steps), std::cout, std::cerr) {}
+  bool BeforeFrame() override { return _run.NextFrame(); }
+  int ExitCode() const override { return _run.ExitCode(); }
+
+ private:
+  ScenarioRun _run;
+};
+
+// Runs the window; `session` is handed on when the run goes on in the
+// browser after this returns.
+int RunWindowed(std::unique_ptr<Session>& session, const Options& options, TimingProbe* probe) {
+  Engine& engine = *session->engine;
+  sdl_gl::WindowedOptions windowed{.screenshotFile = options.screenshotFile,
+                                   .frames = options.frames};
+  if (probe) windowed.framePresented = [probe] { probe->FramePresented(); };
+  if (!options.scriptFile.empty()) {
+    auto steps = LoadScenarioFile(options.scriptFile, std::cerr);
+    if (!steps) return kScenarioMalformed;
+    session->script = std::make_unique<ScenarioFrames>(engine, std::move(*steps));
+    windowed.script = session->script.get();
+  }
+  windowed.ended = [running = session.get()](int code) {
+    Close(*running, code);
+    delete running;
+  };
+  const int code = sdl_gl::RunWindowed(engine, windowed);
+  if (code == sdl_gl::kRunGoesOn) session.release();  // `ended` owns it now
+  return code;
+}
+#else
+int RunWindowed(std::unique_ptr<Session>&, const Options&, TimingProbe*) { return 1; }
+#endif
+
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
@@ -128,9 +183,9 @@ int Run(const Options& options, const char* argv0) {
   if (std::error_code ec; !std::filesystem::is_directory(Assets::Root(), ec))
     Log::Error("The assets directory " + Assets::Root() +
                " does not exist; every picture, sound and data file will be missing");
-  Profile profile;
-  if (!OpenProfile(options, profile)) return 1;
-  Log::Info("Profile: " + profile.directory + ", assets: " + Assets::Root() +
+  auto session = std::make_unique<Session>();
+  if (!OpenProfile(options, session->profile)) return 1;
+  Log::Info("Profile: " + session->profile.directory + ", assets: " + Assets::Root() +
             ", physics: " + PhysicsBackendName(options.physics));
 
   const bool windowed = WantsWindow(options);
@@ -142,36 +197,36 @@ int Run(const Options& options, const char* argv0) {
   }
   int exitCode = 0;
   // A fault that escapes the game is logged and ends the run, but never
-  // before the player's last changes are saved below.
+  // before the player's last changes are saved by Close.
   try {
-    Engine engine(EngineConfig{
+    session->engine = std::make_unique<Engine>(EngineConfig{
         .headless = !windowed, .seed = options.seed.value_or(0), .physics = options.physics});
-    const auto sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, profile));
+    Engine& engine = *session->engine;
+    session->sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, session->profile));
     StartLocalization(options.language);
     TimingProbe* probe = options.exitWhenInteractive
                              ? &engine.AddSystem<TimingProbe>(engine, options.reloads, stdout)
                              : nullptr;
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
-    if (!options.scriptFile.empty())
+    // A window plays a script in its own frames; the autoplay bot runs
+    // without one.
+    const bool scripted = !options.scriptFile.empty();
+    if (windowed && (scripted || !options.autoplay)) {
+      exitCode = RunWindowed(session, options, probe);
+      if (!session) return 0;  // the browser's frames go on after main returns
+    } else if (scripted) {
       exitCode = RunScenarioFile(engine, options.scriptFile, std::cout, std::cerr);
-    else if (options.autoplay)
+    } else if (options.autoplay) {
       exitCode = RunAutoplay(engine, AutoplayFor(options), std::cout, std::cerr);
-    else
-      exitCode =
-          windowed ? RunWindowed(engine, options, probe) : RunHeadless(engine, options, probe);
+    } else {
+      exitCode = RunHeadless(engine, options, probe);
+    }
   } catch (const std::exception& e) {
     Log::Exception(std::string("The game stopped on an unexpected fault: ") + e.what());
     exitCode = 1;
   }
-  // The last writes must reach the disk; a run that lost them did not succeed.
-  const bool saved = profile.store->Commit();
-  KeyValueStore::Install(nullptr);
-  if (!saved) {
-    Log::Error("The player's last changes could not be saved");
-    if (exitCode == 0) exitCode = 1;
-  }
-  return exitCode;
+  return Close(*session, exitCode);
 }
 
 }  // namespace dh::app

@@ -15,10 +15,6 @@ int Context::Fail(int code, const std::string& message) const {
   return code;
 }
 
-void Context::RunFrames(long long frames) {
-  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(kFrameSeconds);
-}
-
 }  // namespace scenario
 
 namespace {
@@ -119,32 +115,70 @@ ParsedScenario ParseScenario(std::string_view text) {
   return parsed;
 }
 
-int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ostream& out,
-                std::ostream& err) {
-  scenario::Context context{engine, out, err, nullptr, {}};
-  for (const ScenarioStep& step : steps) {
-    if (engine.QuitRequested()) break;
+struct ScenarioRun::State {
+  std::vector<ScenarioStep> steps;
+  size_t next = 0;
+  scenario::Context context;
+  bool ended = false;
+};
+
+ScenarioRun::ScenarioRun(Engine& engine, std::vector<ScenarioStep> steps, std::ostream& out,
+                         std::ostream& err)
+    : _state(new State{std::move(steps), 0, {engine, out, err, nullptr, {}}}) {}
+
+ScenarioRun::~ScenarioRun() = default;
+
+bool ScenarioRun::NextFrame() {
+  State& state = *_state;
+  scenario::Context& context = state.context;
+  if (state.ended) return false;
+  while (!context.engine.QuitRequested()) {
+    if (context.framesOwed > 0) {
+      --context.framesOwed;
+      return true;
+    }
+    if (state.next == state.steps.size()) break;
+    const ScenarioStep& step = state.steps[state.next++];
     context.step = &step;
-    if (const int code = FindCommand(step.command)->run(context, step); code != kScenarioPassed)
-      return code;
+    if (const int code = FindCommand(step.command)->run(context, step); code != kScenarioPassed) {
+      _exitCode = code;
+      state.ended = true;
+      context.out.flush();
+      return false;
+    }
   }
-  out.flush();
-  return engine.QuitRequested() ? engine.ExitCode() : kScenarioPassed;
+  state.ended = true;
+  context.out.flush();
+  _exitCode = context.engine.QuitRequested() ? context.engine.ExitCode() : kScenarioPassed;
+  return false;
 }
 
-int RunScenarioFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
+int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ostream& out,
+                std::ostream& err) {
+  ScenarioRun run(engine, steps, out, err);
+  while (run.NextFrame()) engine.Frame(scenario::kFrameSeconds);
+  return run.ExitCode();
+}
+
+std::optional<std::vector<ScenarioStep>> LoadScenarioFile(const std::string& path,
+                                                          std::ostream& err) {
   std::string error;
   const std::optional<std::string> text = ReadWholeFile(path, file_limits::kScript, error);
   if (!text) {
     err << "scenario: cannot read " << path << ": " << error << "\n";
-    return kScenarioMalformed;
+    return std::nullopt;
   }
-  const ParsedScenario parsed = ParseScenario(*text);
+  ParsedScenario parsed = ParseScenario(*text);
   if (!parsed.error.empty()) {
     err << parsed.error << "\n";
-    return kScenarioMalformed;
+    return std::nullopt;
   }
-  return RunScenario(engine, parsed.steps, out, err);
+  return std::move(parsed.steps);
+}
+
+int RunScenarioFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err) {
+  const auto steps = LoadScenarioFile(path, err);
+  return steps ? RunScenario(engine, *steps, out, err) : kScenarioMalformed;
 }
 
 }  // namespace dh::app

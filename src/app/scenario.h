@@ -5,6 +5,8 @@
 // failing command.
 
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +40,38 @@ struct ParsedScenario {
 // Splits the script into steps and checks every command and its arguments.
 ParsedScenario ParseScenario(std::string_view text);
 
+// A script running on an engine whose frames someone else drives (the
+// browser's animation frames), one frame at a time: before each frame the
+// driver calls NextFrame, which runs the commands due before it.
+class ScenarioRun {
+ public:
+  ScenarioRun(Engine& engine, std::vector<ScenarioStep> steps, std::ostream& out,
+              std::ostream& err);
+  ~ScenarioRun();
+  ScenarioRun(const ScenarioRun&) = delete;
+  ScenarioRun& operator=(const ScenarioRun&) = delete;
+
+  // Runs commands until one asks for frames; true: run one frame of 1/60 s
+  // now; false: the script has ended (ExitCode tells how).
+  bool NextFrame();
+  int ExitCode() const { return _exitCode; }
+
+ private:
+  struct State;
+  std::unique_ptr<State> _state;
+  int _exitCode = kScenarioPassed;
+};
+
 // Runs the steps on the running engine, writing dumps to `out` and failures
 // to `err`; returns a ScenarioExit code, or the game's own exit code when it
 // asked to quit.
 int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ostream& out,
                 std::ostream& err);
+
+// Reads and checks a script file; empty with a message on `err` when it
+// cannot be read or is malformed.
+std::optional<std::vector<ScenarioStep>> LoadScenarioFile(const std::string& path,
+                                                          std::ostream& err);
 
 // Reads, checks and runs a script file.
 int RunScenarioFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err);

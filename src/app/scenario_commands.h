@@ -51,10 +51,14 @@ struct Context {
     glm::vec2 origin{0.0f};
   } stick;
 
+  // Frames of 1/60 s to run before the next command.
+  long long framesOwed = 0;
+
   // Writes "scenario line N: message" and returns `code`.
   int Fail(int code, const std::string& message) const;
-  // Runs frames of 1/60 s until done or the game asks to quit.
-  void RunFrames(long long frames);
+  // Runs frames of 1/60 s (until done or the game asks to quit) before the
+  // next command.
+  void RunFrames(long long frames) { framesOwed += frames; }
 };
 
 // The error of a malformed step, or empty when it is well formed.

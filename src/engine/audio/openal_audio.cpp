@@ -3,7 +3,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// Emscripten's OpenAL (over the Web Audio API) offers the device pause
+// extension without the header that declares it.
+using LPALCDEVICEPAUSESOFT = void (*)(ALCdevice* device);
+using LPALCDEVICERESUMESOFT = void (*)(ALCdevice* device);
+#endif
 
 #include <algorithm>
 #include <unordered_map>

@@ -42,6 +42,7 @@ struct KeyValueStore::Impl {
   bool ClearAll = false;
   // Real time at which a pending write was first seen by CommitIfDue.
   std::optional<double> PendingSince;
+  Event<> Committed;
 
   template <typename T>
   T Read(const std::string& key, T defaultValue) const {
@@ -155,7 +156,12 @@ bool KeyValueStore::Commit() {
   _impl->DirtyKeys.clear();
   _impl->ClearAll = false;
   _impl->PendingSince.reset();
+  if (_impl->Database) _impl->Committed.Raise();
   return true;
+}
+
+Connection KeyValueStore::OnCommitted(std::function<void()> handler) {
+  return _impl->Committed.Connect(std::move(handler));
 }
 
 bool KeyValueStore::HasPendingWrites() const {

@@ -8,11 +8,14 @@
 // of a write, when the app loses focus or is paused, and on quit.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/engine/event.h"
 
 namespace dh {
 
@@ -57,6 +60,10 @@ class KeyValueStore {
 
   // Commits every pending write durably; returns false (and logs) on failure.
   bool Commit();
+  // Calls `handler` after each commit that wrote to the database file, for
+  // a platform whose file system is not durable by itself (the browser's
+  // lives in memory until copied to IndexedDB). The connection detaches it.
+  [[nodiscard]] Connection OnCommitted(std::function<void()> handler);
   bool HasPendingWrites() const;
   // Called by the platform every frame: commits when the oldest pending write
   // is at least `maxDelaySeconds` old, measured on the given real-time clock.

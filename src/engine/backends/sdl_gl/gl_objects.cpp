@@ -36,7 +36,11 @@ Framebuffer MakeFramebuffer() {
   return Framebuffer(name);
 }
 
+#ifdef __EMSCRIPTEN__
+bool IsEs() { return true; }
+#else
 bool IsEs() { return !epoxy_is_desktop_gl(); }
+#endif
 
 void VertexAttribute(GLuint location, GLint components, GLenum type, GLsizei stride, size_t offset,
                      bool normalized) {

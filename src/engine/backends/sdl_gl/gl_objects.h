@@ -3,7 +3,7 @@
 // that OpenGL 3.3 core and OpenGL ES 3.0 share, so the renderer ports to
 // phones and the web without changes.
 
-#include <epoxy/gl.h>
+#include "gl_api.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "screenshot.h"
 
-#include <epoxy/gl.h>
+#include "gl_api.h"
 
 #include <algorithm>
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game's window with its OpenGL 3.3 core context: portrait, resizable,
 // high-DPI aware. The first window is 720 x 1280, shrunk (same shape) to fit
-// a smaller screen.
+// a smaller screen. In the browser it is the page's canvas, as large as the
+// page's style makes it, with a WebGL 2 context.
 
 #include <memory>
 #include <string>

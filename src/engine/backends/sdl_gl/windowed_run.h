@@ -1,12 +1,8 @@
 #pragma once
-// The windowed frame loop: opens the window, adds the renderer to the
-// engine and runs frames until the game quits or the window closes.
-//
-// Each frame measures the real time since the last one and passes it to
-// Engine::Frame. While the window is unfocused or minimised the game does not
-// advance at all: the player's store is committed and the sound device
-// paused, and the first frame after focus returns does not count the time
-// spent away.
+// The windowed game: opens the window, adds the renderer to the engine and
+// runs frames (windowed_loop.h) until the game quits or the window closes.
+// On the desktop RunWindowed returns when the run is over; in the browser it
+// hands the frames to the page's animation frames and never returns.
 
 #include <functional>
 #include <string>
@@ -17,6 +13,16 @@ class Engine;
 
 namespace dh::sdl_gl {
 
+// Runs before each frame and sets the clock: the frames it asks for are
+// exactly 1/60 s each (a scenario script in the browser).
+class FrameScript {
+ public:
+  virtual ~FrameScript() = default;
+  // Does what comes before the next frame; false once the script has ended.
+  virtual bool BeforeFrame() = 0;
+  virtual int ExitCode() const = 0;
+};
+
 struct WindowedOptions {
   // Set: render `frames` frames (60 when 0) of exactly 1/60 s each, write the
   // last one to this PNG and return; focus changes are ignored.
@@ -25,13 +31,23 @@ struct WindowedOptions {
   bool vsync = true;
   // Called after each frame is shown (its buffers swapped).
   std::function<void()> framePresented = nullptr;
+  FrameScript* script = nullptr;  // not owned; outlives the run
+  // In the browser, called with the exit code once the run is over (the
+  // game quit), when RunWindowed has long returned kRunGoesOn.
+  std::function<void(int exitCode)> ended;
 };
 
-// True when a display is there to open a window on (DISPLAY or WAYLAND_DISPLAY).
+// What RunWindowed returns in the browser: the run goes on in the page's
+// animation frames after main returns; `ended` tells when it is over.
+inline constexpr int kRunGoesOn = -1;
+
+// True when a display is there to open a window on (DISPLAY or
+// WAYLAND_DISPLAY); always in the browser, whose page is the window.
 bool DisplayAvailable();
 
 // Runs the engine in a window; returns the exit code (1 when the window
-// cannot open or the screenshot cannot be written, with an error line).
+// cannot open or the screenshot cannot be written, with an error line), or
+// kRunGoesOn in the browser.
 int RunWindowed(Engine& engine, const WindowedOptions& options);
 
 }  // namespace dh::sdl_gl

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Builds the game for the browser (WebAssembly + WebGL 2) into build-web/site/:
+# index.html, drillhead.js, drillhead.wasm and drillhead.data (the assets and
+# fonts). Serve that folder with any static server: ./play.sh --web
+#
+#   tools/build-web.sh            packages, libraries (once), the game
+#   CI=true tools/build-web.sh    the same with warnings as errors
+#
+# Emscripten's "ports" download from the internet, so the libraries that
+# Emscripten lacks are built here from Debian's source packages, once, into
+# build-web/libraries/ (rebuilt when a package version or a recipe changes):
+# SDL2, SQLite, FreeType, HarfBuzz, Box2D and stb's implementation. OpenAL is
+# Emscripten's own; nlohmann-json and GLM are Debian's headers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+web="$root/build-web"
+libs="$web/libraries"
+prefix="$libs/prefix"
+jobs="$(nproc)"
+packages=(libsdl2 sqlite3 freetype harfbuzz box2d)
+
+./tools/install-deps.sh web
+# Debian's emcc runs its JavaScript tools with node, which looks for their
+# modules (acorn, terser) only where Debian puts them.
+export NODE_PATH=/usr/share/nodejs
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
+# A deb-src list made from the machine's own Debian mirror, kept to this cache.
+source_list() {
+  mkdir -p "$libs/apt/parts" "$libs/apt/lists/partial"
+  : >"$libs/apt/none.list"
+  local parts="$libs/apt/parts"
+  rm -f "$parts"/*
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$parts/debian.sources"
+  fi
+  if [ -f /etc/apt/sources.list ]; then
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$parts/debian.list"
+  fi
+}
+
+apt_options=(-o Dir::Etc::SourceList="$libs/apt/none.list" -o Dir::Etc::SourceParts="$libs/apt/parts"
+  -o Dir::State::Lists="$libs/apt/lists" -o Debug::NoDropPrivs=1)
+apt_src() { apt-get -q "${apt_options[@]}" "$@"; }
+
+# Downloads and unpacks (with Debian's patches) each source package into src/.
+fetch_sources() {
+  source_list
+  apt_src update -qq
+  rm -rf "$libs/src" && mkdir -p "$libs/src"
+  (cd "$libs/src" && apt_src source --download-only "${packages[@]}" >/dev/null 2>&1 ||
+    (cd "$libs/src" && apt_src source --download-only "${packages[@]}"))
+  for dsc in "$libs/src"/*.dsc; do
+    (cd "$libs/src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
+  done
+}
+
+source_dir() { find "$libs/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+
+# SQLite's single-file form is generated from its tree by a native build (tclsh).
+sqlite_amalgamation() {
+  local tree out="$libs/build/sqlite"
+  tree="$(source_dir sqlite3)"
+  rm -rf "$out" && mkdir -p "$out"
+  (cd "$out" && "$tree/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null)
+}
+
+cmake_library() {  # name source-dir [cmake options...]
+  local name="$1" source="$2"
+  shift 2
+  cmake -S "$source" -B "$libs/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    "$@" >/dev/null
+  cmake --build "$libs/build/$name" -j"$jobs" >/dev/null
+  cmake --install "$libs/build/$name" >/dev/null
+}
+
+build_libraries() {
+  rm -rf "$libs/build" "$prefix"
+  sqlite_amalgamation
+  cmake_library support "$root/tools/web/libraries" -DSDL2_SOURCE="$(source_dir libsdl2)" \
+    -DSQLITE_SOURCE="$libs/build/sqlite" -DSTB_INCLUDE=/usr/include/stb
+  cmake_library freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake_library harfbuzz "$(source_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
+    -DHB_HAVE_ICU=OFF -DHB_BUILD_SUBSET=OFF -DCMAKE_PREFIX_PATH="$prefix"
+  cmake_library box2d "$(source_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF \
+    -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+}
+
+# nlohmann-json and GLM from Debian's headers, copied so that the compiler
+# never sees the host's /usr/include, with CMake packages of the names and
+# versions the game asks for.
+header_only_libraries() {
+  local package version
+  for package in nlohmann_json glm; do
+    local include="${package%_json}" cmake="$prefix/lib/cmake/$package"
+    version="$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' \
+      "/usr/share/cmake/$package/${package}ConfigVersion.cmake")"
+    mkdir -p "$prefix/include" "$cmake"
+    rm -rf "${prefix:?}/include/$include" && cp -r "/usr/include/$include" "$prefix/include/"
+    cat >"$cmake/${package}Config.cmake" <<EOF
+# Debian's $package $version headers, for the Emscripten build.
+if(NOT TARGET $package::$package)
+  add_library($package::$package INTERFACE IMPORTED)
+  set_target_properties($package::$package PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "$prefix/include")
+endif()
+EOF
+    cat >"$cmake/${package}ConfigVersion.cmake" <<EOF
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+EOF
+  done
+}
+
+# What the cache was built from: the package versions and the recipes.
+library_stamp() {
+  {
+    for p in "${packages[@]}"; do
+      echo "$p" $(apt-cache "${apt_options[@]}" showsrc --only-source "$p" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -u)
+    done
+    { cat "$root/tools/web/libraries/CMakeLists.txt"
+      declare -f fetch_sources sqlite_amalgamation cmake_library build_libraries; } | sha256sum
+    emcc --version | head -1
+  } 2>/dev/null
+}
+
+source_list
+[ -d "$libs/apt/lists" ] && ls "$libs/apt/lists"/*Sources* >/dev/null 2>&1 || apt_src update -qq
+stamp="$(library_stamp)"
+if [ ! -f "$libs/stamp" ] || [ "$(cat "$libs/stamp")" != "$stamp" ]; then
+  echo "build-web: building the libraries from Debian's sources into $libs"
+  start=$SECONDS
+  fetch_sources
+  build_libraries
+  library_stamp >"$libs/stamp"
+  echo "build-web: libraries built in $((SECONDS - start)) s"
+fi
+
+header_only_libraries
+
+# The game, with the same CMake files as the desktop build.
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$web/game" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DDRILLHEAD_TESTS=OFF -DDRILLHEAD_BENCHMARKS=OFF -DDRILLHEAD_WARNINGS_AS_ERRORS="$werror" \
+  >/dev/null
+cmake --build "$web/game" -j"$jobs" -- drillhead
+
+site="$web/site"
+rm -rf "$site" && mkdir -p "$site"
+cp "$web/game/bin/drillhead.html" "$site/index.html"
+cp "$web/game/bin/drillhead".{js,wasm,data} "$site/"
+echo "build-web: the game is in $site ($(du -sh "$site" | cut -f1))"
