@@ -21,3 +21,4 @@ stage ./tools/check-no-skips.sh build/ctest-junit.xml
 stage ./tools/sanitizers.sh
 stage ./tools/fuzz.sh 20
 stage ./tools/durability.sh
+stage ./tools/test-web.sh

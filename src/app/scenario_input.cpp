@@ -149,6 +149,31 @@ int RunDumpUi(Context& context, const ScenarioStep& step) {
   return kScenarioPassed;
 }
 
+// --- dump layout ---
+
+// Where the object is on screen, in reference pixels (left, bottom, right,
+// top), and the colour its graphic is drawn in: what a screenshot should
+// show there.
+int RunDumpLayout(Context& context, const ScenarioStep& step) {
+  const GameObject* object = Ui::FindPath(step.words[0]);
+  const RectTransform* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+  if (!rect)
+    return context.Fail(kScenarioUiUnavailable,
+                        "dump layout " + step.words[0] + ": no interface object there");
+  const Rect screen = rect->ScreenRect();
+  const glm::vec2 min = Ui::ScreenToReference(screen.Min), max = Ui::ScreenToReference(screen.Max);
+  nlohmann::ordered_json line;
+  line["path"] = step.words[0];
+  line["shown"] = object->ActiveInHierarchy();
+  line["rect"] = {min.x, min.y, max.x, max.y};
+  if (const Graphic* graphic = object->GetComponent<Graphic>()) {
+    const glm::vec4 colour = graphic->Color();
+    line["colour"] = {colour.r, colour.g, colour.b, colour.a};
+  }
+  context.out << line.dump() << "\n";
+  return kScenarioPassed;
+}
+
 }  // namespace
 
 void AddInputCommands(std::vector<Command>& commands) {
@@ -158,6 +183,7 @@ void AddInputCommands(std::vector<Command>& commands) {
                                       {"stick", CheckStick, RunStick},
                                       {"key", CheckKey, RunKey},
                                       {"dump ui", CheckPath, RunDumpUi},
+                                      {"dump layout", CheckPath, RunDumpLayout},
                                   });
 }
 

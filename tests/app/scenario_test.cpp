@@ -221,6 +221,16 @@ TEST_F(ScenarioInputTest, DumpUiPrintsTheObjectAndItsChildren) {
   EXPECT_EQ(Run("dump ui Canvas/Nope\n"), kScenarioUiUnavailable);
 }
 
+TEST_F(ScenarioInputTest, DumpLayoutGivesTheRectangleInReferencePixelsAndTheColour) {
+  Ui::FindPath("Canvas/Menu/Play")->GetComponent<UiImage>()->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+  EXPECT_EQ(Run("dump layout Canvas/Menu/Play\ndump layout Canvas/Menu\n"), kScenarioPassed);
+  EXPECT_EQ(out.str(),
+            "{\"path\":\"Canvas/Menu/Play\",\"shown\":true,\"rect\":[260.0,944.0,460.0,1044.0],"
+            "\"colour\":[1.0,0.5,0.0,1.0]}\n"
+            "{\"path\":\"Canvas/Menu\",\"shown\":true,\"rect\":[0.0,0.0,720.0,1280.0]}\n");
+  EXPECT_EQ(Run("dump layout Canvas/Menu/Nothing\n"), kScenarioUiUnavailable);
+}
+
 class ScenarioSdkTest : public test::SdkTest {
  protected:
   int Run(const std::string& script) {

@@ -52,8 +52,8 @@ std::to_chars_result ToChars(char* first, char* last, T value) {
     for (; *p && *p != 'e'; ++p)
       if (*p != '.') significant += *p;
     const int exponent = std::atoi(p + 1);
-    std::string sci = significant.substr(0, 1);
-    if (significant.size() > 1) sci += "." + significant.substr(1);
+    std::string sci(1, significant[0]);
+    if (significant.size() > 1) sci.append(".").append(significant, 1, std::string::npos);
     const int magnitude = exponent < 0 ? -exponent : exponent;
     sci += std::string("e") + (exponent < 0 ? "-" : "+") + (magnitude < 10 ? "0" : "") +
            std::to_string(magnitude);

@@ -104,6 +104,45 @@ Program BuildProgram(const std::string& name, const char* vertexBody, const char
   return Program(program);
 }
 
+// OpenGL swizzles one red byte into white and alpha; WebGL 2 has no
+// swizzles, so there each texel is a luminance and an alpha byte.
+#ifdef __EMSCRIPTEN__
+constexpr GLenum kCoverageFormat = GL_LUMINANCE_ALPHA;
+#else
+constexpr GLenum kCoverageFormat = GL_RED;
+#endif
+
+Texture MakeCoverageTexture(int size) {
+  Texture texture = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, texture.Name());
+  const GLint internal = kCoverageFormat == GL_RED ? GL_R8 : static_cast<GLint>(kCoverageFormat);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, size, size, 0, kCoverageFormat, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  if (kCoverageFormat == GL_RED) {
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i)
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+  }
+  return texture;
+}
+
+void UploadCoverageRows(int width, int firstRow, int endRow, const unsigned char* rows) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int height = endRow - firstRow;
+  if (kCoverageFormat == GL_RED) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, height, GL_RED, GL_UNSIGNED_BYTE, rows);
+    return;
+  }
+  std::vector<unsigned char> pairs(static_cast<size_t>(width) * height * 2, 255);
+  for (size_t i = 0; i < pairs.size() / 2; ++i) pairs[2 * i + 1] = rows[i];
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, height, kCoverageFormat, GL_UNSIGNED_BYTE,
+                  pairs.data());
+}
+
 Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool smooth,
                         bool repeat) {
   Texture texture = MakeTexture();

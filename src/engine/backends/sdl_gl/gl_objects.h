@@ -71,6 +71,13 @@ bool IsEs();
 void VertexAttribute(GLuint location, GLint components, GLenum type, GLsizei stride, size_t offset,
                      bool normalized = false);
 
+// A square coverage texture (glyph atlases): one byte a texel, sampled as
+// white with that byte as alpha, so coverage draws like any RGBA texture.
+Texture MakeCoverageTexture(int size);
+// Uploads the whole rows [firstRow, endRow) of the bound coverage texture
+// from `rows` (the first of them, `width` bytes each).
+void UploadCoverageRows(int width, int firstRow, int endRow, const unsigned char* rows);
+
 // An RGBA8 texture from pixels (rows top to bottom); `smooth` picks linear
 // filtering, otherwise nearest.
 Texture MakeRgbaTexture(int width, int height, const unsigned char* pixels, bool smooth,

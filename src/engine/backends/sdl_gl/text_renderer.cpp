@@ -144,20 +144,9 @@ const TextLayout& TextRenderer::Draw(QuadBatch& batch, const TextDraw& draw) {
 void TextRenderer::Upload() {
   std::vector<AtlasPage>& pages = _fonts.Pages();
   while (_pageTextures.size() < pages.size()) {
-    gl::Texture texture = gl::MakeTexture();
-    glBindTexture(GL_TEXTURE_2D, texture.Name());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, AtlasPage::kSize, AtlasPage::kSize, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Coverage reads as white with that alpha, so the batch's one shader
     // draws glyphs like any other texture.
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    for (int i = 0; i < 4; ++i)
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
-    _pageTextures.push_back(std::move(texture));
+    _pageTextures.push_back(gl::MakeCoverageTexture(AtlasPage::kSize));
     pages[_pageTextures.size() - 1].dirtyMinY = 0;
     pages[_pageTextures.size() - 1].dirtyMaxY = AtlasPage::kSize;
   }
@@ -165,10 +154,8 @@ void TextRenderer::Upload() {
     AtlasPage& page = pages[p];
     if (!page.Dirty()) continue;
     glBindTexture(GL_TEXTURE_2D, _pageTextures[p].Name());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, page.dirtyMinY, AtlasPage::kSize,
-                    page.dirtyMaxY - page.dirtyMinY, GL_RED, GL_UNSIGNED_BYTE,
-                    &page.pixels[static_cast<size_t>(page.dirtyMinY) * AtlasPage::kSize]);
+    gl::UploadCoverageRows(AtlasPage::kSize, page.dirtyMinY, page.dirtyMaxY,
+                           &page.pixels[static_cast<size_t>(page.dirtyMinY) * AtlasPage::kSize]);
     page.dirtyMinY = AtlasPage::kSize;
     page.dirtyMaxY = 0;
   }

@@ -73,6 +73,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // lift (not its landing), a click or a key. Every audio context the game
   // makes is resumed on the first of those.
   const contexts = [];
+  Module.audioContexts = contexts;  // for a look from the console or a test
   const BaseContext = window.AudioContext || window.webkitAudioContext;
   if (BaseContext) {
     window.AudioContext = class extends BaseContext {
@@ -91,7 +92,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // Hidden: the game stops and commits its store; the frames stop anyway.
   const hidden = (isHidden) => {
-    if (Module._drillhead_page_hidden) Module._drillhead_page_hidden(isHidden ? 1 : 0);
+    if (Module.calledRun) Module._drillhead_page_hidden(isHidden ? 1 : 0);
   };
   document.addEventListener('visibilitychange', () => hidden(document.hidden));
   window.addEventListener('pagehide', () => hidden(true));
@@ -104,7 +105,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   window.addEventListener('popstate', () => {
     if (ended) return;
     history.pushState({drillhead: true}, '');
-    if (Module._drillhead_back) Module._drillhead_back();
+    if (Module.calledRun) Module._drillhead_back();
   });
 
   Module.onGameEnded = (code) => {
