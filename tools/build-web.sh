@@ -9,7 +9,7 @@
 # Emscripten's "ports" download from the internet, so the libraries that
 # Emscripten lacks are built here from Debian's source packages, once, into
 # build-web/libraries/ (rebuilt when a package version or a recipe changes):
-# SDL2, SQLite, FreeType, HarfBuzz, Box2D and stb's implementation. OpenAL is
+# SDL2, SQLite, FreeType, HarfBuzz, FriBidi, Box2D and stb's implementation. OpenAL is
 # Emscripten's own; nlohmann-json and GLM are Debian's headers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ web="$root/build-web"
 libs="$web/libraries"
 prefix="$libs/prefix"
 jobs="$(nproc)"
-packages=(libsdl2 sqlite3 freetype harfbuzz box2d)
+packages=(libsdl2 sqlite3 freetype harfbuzz fribidi box2d)
 
 ./tools/install-deps.sh web
 # Debian's emcc runs its JavaScript tools with node, which looks for their
@@ -80,7 +80,8 @@ build_libraries() {
   rm -rf "$libs/build" "$prefix"
   sqlite_amalgamation
   cmake_library support "$root/tools/web/libraries" -DSDL2_SOURCE="$(source_dir libsdl2)" \
-    -DSQLITE_SOURCE="$libs/build/sqlite" -DSTB_INCLUDE=/usr/include/stb
+    -DSQLITE_SOURCE="$libs/build/sqlite" -DFRIBIDI_SOURCE="$(source_dir fribidi)" \
+    -DSTB_INCLUDE=/usr/include/stb
   cmake_library freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake_library harfbuzz "$(source_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \

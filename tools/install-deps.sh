@@ -30,6 +30,9 @@ if [ "${1:-}" = "web" ]; then
     # the browser build: Emscripten, and Debian's library sources (apt-get
     # source unpacks with dpkg-source; SQLite's amalgamation is made with tclsh)
     emscripten binaryen nodejs dpkg-dev tcl
+    # the Chinese, Japanese and Korean face the page carries (far smaller than
+    # Noto Sans CJK)
+    fonts-wqy-microhei
     # the browser test: headless Chromium driven over the DevTools protocol
     chromium python3-websocket
   )

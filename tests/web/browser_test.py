@@ -157,6 +157,9 @@ class BrowserTest(unittest.TestCase):
         wall = share(first, [0, 0, 720, 1280], lambda p: any(same_hue(p, c) for c in palette))
         self.assertGreater(wall, 0.03, "the level picture's colours on the wall")
 
+        # The publishing SDK's privacy screen takes every touch until it closes.
+        self.assertIsNotNone(self.browser.wait_for_console(
+            lambda text: "privacy screen was closed" in text, 30), self.log())
         centre = ((steering["rect"][0] + steering["rect"][2]) / 2,
                   (steering["rect"][1] + steering["rect"][3]) / 2)
         self.steer(centre, [(0.6, 0.8), (0.8, 0.2), (-0.3, -0.9), (0.8, 0.5), (0, -1)], 3.0)

@@ -34,7 +34,7 @@ struct WindowedOptions {
   FrameScript* script = nullptr;  // not owned; outlives the run
   // In the browser, called with the exit code once the run is over (the
   // game quit), when RunWindowed has long returned kRunGoesOn.
-  std::function<void(int exitCode)> ended;
+  std::function<void(int exitCode)> ended = nullptr;
 };
 
 // What RunWindowed returns in the browser: the run goes on in the page's
