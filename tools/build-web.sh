@@ -146,13 +146,15 @@ fi
 
 header_only_libraries
 
-# The game, with the same CMake files as the desktop build.
+# The game, with the same CMake files as the desktop build; Box2D, the
+# default, is its only physics back end.
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$web/game" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DDRILLHEAD_TESTS=OFF -DDRILLHEAD_BENCHMARKS=OFF -DDRILLHEAD_WARNINGS_AS_ERRORS="$werror" \
+  -DDRILLHEAD_CHIPMUNK=OFF \
   >/dev/null
 cmake --build "$web/game" -j"$jobs" -- drillhead
 

@@ -168,6 +168,7 @@ class Backend {
 // no one).
 std::unique_ptr<Backend> MakeBackend(PhysicsBackend kind, StepListener* listener);
 std::unique_ptr<Backend> MakeBox2DBackend(StepListener* listener);
+// Built with DRILLHEAD_CHIPMUNK only.
 std::unique_ptr<Backend> MakeChipmunkBackend(StepListener* listener);
 
 }  // namespace dh::physics
