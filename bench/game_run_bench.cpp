@@ -32,19 +32,15 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/full_wall.h"
 #include "content/content.h"
-#include "content/economy_part.h"
 #include "flow/game_manager.h"
-#include "gameplay/excavator/power_timer.h"
-#include "gameplay/fuel/oil.h"
 #include "gameplay/wall/lost_blocks.h"
 #include "gameplay/wall/map.h"
-#include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "kernel/upgrade_costs.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -202,24 +198,8 @@ void BoostedFullWall(benchmark::State& state) {
   app::AutoplayOptions options;
   options.runs = 1;
   options.buyUpgrades = false;
-  // The last level's picture fills all 6,400 cells; the longest arm the
-  // shop sells reaches every one of them.
-  const auto fullWall = [] {
-    const auto listed = [](const char* file, const char* field) -> int32_t {
-      const auto text = Assets::ReadText(file);
-      const auto json = text ? JsonUtility::Parse(*text, file) : std::nullopt;
-      return json && json->contains(field) ? static_cast<int32_t>((*json)[field].size()) : 0;
-    };
-    KeyValueStore::SetInt(keys::kLevel.Name(),
-                          std::max(listed("levels/levels.json", "levels") - 1, 0));
-    KeyValueStore::SetInt(keys::kLong.Name(), listed(content::kShopFile, "Long"));
-  };
-  options.onRunStart = [] {
-    if (GameManager* manager = GameManager::Instance())
-      if (Oil* oil = manager->currentOilUI.Get()) oil->CurrentOilValue = 600.0f;
-    if (auto* power = FindObjectOfType<PowerTimer>()) power->StartTimer(1e6f);
-  };
-  PlayBot(state, options, fullWall);
+  options.onRunStart = app::BoostRun;
+  PlayBot(state, options, app::SetUpFullWall);
 }
 
 BENCHMARK(BotRunPowerZero)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

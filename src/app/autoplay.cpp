@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -103,28 +104,33 @@ GameObject* Shown(const Ref<GameObject>& object) {
   return go && go->ActiveInHierarchy() ? go : nullptr;
 }
 
+}  // namespace
+
 class Bot {
  public:
   Bot(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err)
-      : _engine(engine), _options(options), _out(out), _err(err) {}
+      : _engine(engine),
+        _options(options),
+        _out(out),
+        _err(err),
+        _realStart(std::chrono::steady_clock::now()),
+        _waitingSince(Time::GameTime()) {
+    if (_options.runs <= 0) Finish();
+  }
 
-  int Play() {
-    const auto realStart = std::chrono::steady_clock::now();
-    double waitingSince = Time::GameTime();
-    while (static_cast<int>(_runs.size()) < _options.runs) {
-      _engine.Frame(_options.frameSeconds);
-      if (_engine.QuitRequested()) return Fail("the game quit during autoplay");
-      const double now = Time::GameTime();
-      if (Step(now)) waitingSince = now;
-      if (_inRun && now - _run.startTime > _options.runLimitSeconds)
-        return Fail("a run lasted longer than " + std::to_string(_options.runLimitSeconds) + " s");
-      if (!_inRun && now - waitingSince > _options.menuLimitSeconds)
-        return Fail("no run started within " + std::to_string(_options.menuLimitSeconds) + " s");
-    }
-    const double real =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-    PrintTotals(real);
-    return 0;
+  bool Playing() const { return _playing; }
+  int ExitCode() const { return _exitCode; }
+
+  void AfterFrame() {
+    if (!_playing) return;
+    if (_engine.QuitRequested()) return Fail("the game quit during autoplay");
+    const double now = Time::GameTime();
+    if (Step(now)) _waitingSince = now;
+    if (_inRun && now - _run.startTime > _options.runLimitSeconds)
+      return Fail("a run lasted longer than " + std::to_string(_options.runLimitSeconds) + " s");
+    if (!_inRun && now - _waitingSince > _options.menuLimitSeconds)
+      return Fail("no run started within " + std::to_string(_options.menuLimitSeconds) + " s");
+    if (static_cast<int>(_runs.size()) >= _options.runs) Finish();
   }
 
  private:
@@ -136,10 +142,18 @@ class Bot {
     int lowestCount = 0;
   };
 
-  int Fail(const std::string& why) {
+  void Fail(const std::string& why) {
     _err << "autoplay: " << why << "\n";
     Log::Error("Autoplay stopped: " + why);
-    return 1;
+    _playing = false;
+    _exitCode = 1;
+  }
+
+  void Finish() {
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - _realStart).count();
+    PrintTotals(real);
+    _playing = false;
   }
 
   // One frame of the bot's attention; true while the game is moving on (a
@@ -296,9 +310,11 @@ class Bot {
   bool _inRun = false;
   ActiveRun _run;
   std::vector<RunRecord> _runs;
+  std::chrono::steady_clock::time_point _realStart;
+  double _waitingSince;
+  bool _playing = true;
+  int _exitCode = 0;
 };
-
-}  // namespace
 
 std::string FormatRun(int index, const RunRecord& run) {
   char line[256];
@@ -311,9 +327,24 @@ std::string FormatRun(int index, const RunRecord& run) {
   return line;
 }
 
+AutoplayRun::AutoplayRun(Engine& engine, const AutoplayOptions& options, std::ostream& out,
+                         std::ostream& err)
+    : _bot(std::make_unique<Bot>(engine, options, out, err)) {}
+
+AutoplayRun::~AutoplayRun() = default;
+
+bool AutoplayRun::Playing() const { return _bot->Playing(); }
+void AutoplayRun::AfterFrame() { _bot->AfterFrame(); }
+int AutoplayRun::ExitCode() const { return _bot->ExitCode(); }
+
 int RunAutoplay(Engine& engine, const AutoplayOptions& options, std::ostream& out,
                 std::ostream& err) {
-  return Bot(engine, options, out, err).Play();
+  AutoplayRun run(engine, options, out, err);
+  while (run.Playing()) {
+    engine.Frame(options.frameSeconds);
+    run.AfterFrame();
+  }
+  return run.ExitCode();
 }
 
 }  // namespace dh::app

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace dh {
@@ -39,6 +40,28 @@ struct RunRecord {
 
 // One printed line for a run ("run 1: level 1, ...").
 std::string FormatRun(int index, const RunRecord& run);
+
+class Bot;
+
+// The bot on an engine whose frames someone else drives (a window's or the
+// browser's frames): after each frame the driver calls AfterFrame, while
+// Playing() holds.
+class AutoplayRun {
+ public:
+  AutoplayRun(Engine& engine, const AutoplayOptions& options, std::ostream& out, std::ostream& err);
+  ~AutoplayRun();
+  AutoplayRun(const AutoplayRun&) = delete;
+  AutoplayRun& operator=(const AutoplayRun&) = delete;
+
+  // False once the runs are played (the totals printed) or the bot gave up.
+  bool Playing() const;
+  void AfterFrame();
+  // 0 when every run was played, 1 when the game stalled or quit early.
+  int ExitCode() const;
+
+ private:
+  std::unique_ptr<Bot> _bot;
+};
 
 // Plays `options.runs` runs on the running engine; returns 0 when they were
 // all played, 1 when the game stalled or quit early.

@@ -38,6 +38,10 @@ const char* UsageText() {
          "                        printing the time since the process started\n"
          "  --reloads N           then press the level step button N times, printing\n"
          "                        each reload's time to the new scene's first frame\n"
+         "  --measure-frames PLAY time 600 frames in a window and quit: full-wall (the\n"
+         "                        whole wall standing) or boosted-dig (the bot digging\n"
+         "                        it with the power boost held); the player's data is\n"
+         "                        left alone\n"
          "  --physics NAME        the physics library: box2d (the default) or chipmunk\n"
          "  --help                this text\n"
          "Every option with a value also takes it as --option=VALUE.\n";
@@ -68,8 +72,8 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
 }
 
 bool TakesValue(const std::string& flag) {
-  for (const char* other :
-       {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set", "--physics"})
+  for (const char* other : {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set",
+                            "--physics", "--measure-frames"})
     if (flag == other) return true;
   return TextOptions().contains(flag);
 }
@@ -98,6 +102,12 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options& o, s
     }
     o.physics = *physics;
     return true;
+  }
+  if (flag == "--measure-frames") {
+    o.measureFrames = ParseMeasuredPlay(value);
+    if (!o.measureFrames)
+      error = "--measure-frames needs full-wall or boosted-dig, got \"" + value + "\"";
+    return o.measureFrames.has_value();
   }
   if (flag == "--ads") {
     o.sdkSettings.emplace_back("rewarded.default", value);
@@ -156,6 +166,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error =
         "--exit-when-interactive and --reloads time the game itself: not with --autoplay, "
         "--script or --screenshot";
+    return std::nullopt;
+  }
+  if (o.measureFrames && (o.headless || o.autoplay || o.exitWhenInteractive ||
+                          !o.scriptFile.empty() || !o.screenshotFile.empty())) {
+    error =
+        "--measure-frames plays and times the game in a window by itself: not with --headless, "
+        "--autoplay, --script, --screenshot or the start-up timing";
     return std::nullopt;
   }
   if (o.autoplay || !o.scriptFile.empty()) o.headless = true;

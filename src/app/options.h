@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frame_meter.h"
 #include "platform/engine/engine.h"
 
 namespace dh::app {
@@ -27,6 +28,7 @@ struct Options {
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
   bool exitWhenInteractive = false;  // print the start-up time and quit (app/timing_probe.h)
   int reloads = 0;                   // level step presses to time after the start
+  std::optional<MeasuredPlay> measureFrames;  // time the frames of this play (app/frame_meter.h)
   PhysicsBackend physics = EngineConfig{}.physics;
   bool help = false;
 };

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/frame_meter.h"
+#include "app/full_wall.h"
 #include "app/profile.h"
 #include "app/scenario.h"
 #include "app/timing_probe.h"
@@ -43,6 +45,13 @@ bool OpenProfile(const Options& options, Profile& profile) {
   const std::string logFile = (std::filesystem::path(profile.directory) / "drillhead.log").string();
   if (!Log::OpenFile(logFile))
     Log::Warning("The log file " + logFile + " cannot be opened; the log goes to the console only");
+  if (options.measureFrames) {
+    Log::Info(
+        "A measured run: the game plays on a store in memory; the player's data is left alone");
+    profile.store = KeyValueStore::OpenInMemory();
+    KeyValueStore::Install(profile.store.get());
+    return true;
+  }
   auto opened = OpenPlayerStore(profile.directory);
   if (!opened.store) {
     Log::Error("The player's data could not be opened: " + opened.error);
@@ -53,13 +62,26 @@ bool OpenProfile(const Options& options, Profile& profile) {
   return true;
 }
 
-int RunHeadless(Engine& engine, const Options& options, TimingProbe* probe) {
+// The measuring systems that want to hear of each frame shown (either may
+// be absent).
+struct Meters {
+  TimingProbe* startUp = nullptr;
+  FrameMeter* frames = nullptr;
+
+  bool Any() const { return startUp || frames; }
+  void FramePresented() const {
+    if (startUp) startUp->FramePresented();
+    if (frames) frames->FramePresented();
+  }
+};
+
+int RunHeadless(Engine& engine, const Options& options, const Meters& meters) {
   // Without a frame budget the game runs until something asks it to quit;
   // a bare headless boot stops after ten seconds of virtual time.
   const int frames = options.frames > 0 ? options.frames : 600;
   for (int i = 0; i < frames && !engine.QuitRequested(); ++i) {
     engine.Frame(1.0 / 60.0);
-    if (probe) probe->FramePresented();
+    meters.FramePresented();
   }
   std::printf(
       "drillhead: ran %d frames headless (%.2f s of game time), scene \"%s\", %zu objects\n",
@@ -72,7 +94,8 @@ sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& pro
   sdk::StandInOptions sdk;
   sdk.settingsFile = options.sdkFile;
   sdk.channel = options.channel;
-  sdk.profileDirectory = profile.directory;
+  // A measured run writes no statistics files either.
+  if (!options.measureFrames) sdk.profileDirectory = profile.directory;
   sdk.overrides = options.sdkSettings;
   // The game's sound stops while an ad or an SDK page covers the screen.
   sdk.pauseSound = [](bool paused) { AudioDevice::SetPaused("ad", paused); };
@@ -150,19 +173,51 @@ class ScenarioFrames final : public sdl_gl::FrameScript {
   ScenarioRun _run;
 };
 
+// The autoplay bot in the window's frames: it looks at the game after each
+// frame, so before every frame but the first.
+class AutoplayFrames final : public sdl_gl::FrameScript {
+ public:
+  AutoplayFrames(Engine& engine, const AutoplayOptions& options)
+      : _run(engine, options, std::cout, std::cerr) {}
+  bool BeforeFrame() override {
+    if (_framed) _run.AfterFrame();
+    _framed = true;
+    return _run.Playing();
+  }
+  int ExitCode() const override { return _run.ExitCode(); }
+
+ private:
+  AutoplayRun _run;
+  bool _framed = false;
+};
+
+// What drives a measured run's frames: the bot digging with the boost held,
+// or nobody.
+std::unique_ptr<sdl_gl::FrameScript> MeasuredPlayer(Engine& engine, MeasuredPlay play) {
+  if (play != MeasuredPlay::BoostedDig) return nullptr;
+  AutoplayOptions bot;
+  bot.runs = 1;
+  bot.buyUpgrades = false;
+  bot.onRunStart = BoostRun;
+  return std::make_unique<AutoplayFrames>(engine, bot);
+}
+
 // Runs the window; `session` is handed on when the run goes on in the
 // browser after this returns.
-int RunWindowed(std::unique_ptr<Session>& session, const Options& options, TimingProbe* probe) {
+int RunWindowed(std::unique_ptr<Session>& session, const Options& options, const Meters& meters) {
   Engine& engine = *session->engine;
   sdl_gl::WindowedOptions windowed{.screenshotFile = options.screenshotFile,
-                                   .frames = options.frames};
-  if (probe) windowed.framePresented = [probe] { probe->FramePresented(); };
+                                   .frames = options.frames,
+                                   .waitForGpu = options.measureFrames.has_value()};
+  if (meters.Any()) windowed.framePresented = [meters] { meters.FramePresented(); };
   if (!options.scriptFile.empty()) {
     auto steps = LoadScenarioFile(options.scriptFile, std::cerr);
     if (!steps) return kScenarioMalformed;
     session->script = std::make_unique<ScenarioFrames>(engine, std::move(*steps));
-    windowed.script = session->script.get();
+  } else if (options.measureFrames) {
+    session->script = MeasuredPlayer(engine, *options.measureFrames);
   }
+  windowed.script = session->script.get();
   windowed.ended = [running = session.get()](int code) {
     Close(*running, code);
     delete running;
@@ -172,7 +227,7 @@ int RunWindowed(std::unique_ptr<Session>& session, const Options& options, Timin
   return code;
 }
 #else
-int RunWindowed(std::unique_ptr<Session>&, const Options&, TimingProbe*) { return 1; }
+int RunWindowed(std::unique_ptr<Session>&, const Options&, const Meters&) { return 1; }
 #endif
 
 }  // namespace
@@ -189,10 +244,9 @@ int Run(const Options& options, const char* argv0) {
             ", physics: " + PhysicsBackendName(options.physics));
 
   const bool windowed = WantsWindow(options);
-  if (!options.screenshotFile.empty() && !windowed) {
-    Log::Error(
-        "--screenshot needs a window: run without --headless on a display "
-        "(or under xvfb-run)");
+  if ((!options.screenshotFile.empty() || options.measureFrames) && !windowed) {
+    Log::Error(std::string(options.measureFrames ? "--measure-frames" : "--screenshot") +
+               " needs a window: run without --headless on a display (or under xvfb-run)");
     return 2;
   }
   int exitCode = 0;
@@ -204,23 +258,24 @@ int Run(const Options& options, const char* argv0) {
     Engine& engine = *session->engine;
     session->sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, session->profile));
     StartLocalization(options.language);
-    TimingProbe* probe = options.exitWhenInteractive
-                             ? &engine.AddSystem<TimingProbe>(engine, options.reloads, stdout)
-                             : nullptr;
+    Meters meters;
+    if (options.exitWhenInteractive)
+      meters.startUp = &engine.AddSystem<TimingProbe>(engine, options.reloads, stdout);
+    if (options.measureFrames) {
+      meters.frames = &engine.AddSystem<FrameMeter>(engine, *options.measureFrames, stdout);
+      SetUpFullWall();
+    }
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
-    // A window plays a script in its own frames; the autoplay bot runs
-    // without one.
-    const bool scripted = !options.scriptFile.empty();
-    if (windowed && (scripted || !options.autoplay)) {
-      exitCode = RunWindowed(session, options, probe);
+    if (windowed) {
+      exitCode = RunWindowed(session, options, meters);
       if (!session) return 0;  // the browser's frames go on after main returns
-    } else if (scripted) {
+    } else if (!options.scriptFile.empty()) {
       exitCode = RunScenarioFile(engine, options.scriptFile, std::cout, std::cerr);
     } else if (options.autoplay) {
       exitCode = RunAutoplay(engine, AutoplayFor(options), std::cout, std::cerr);
     } else {
-      exitCode = RunHeadless(engine, options, probe);
+      exitCode = RunHeadless(engine, options, meters);
     }
   } catch (const std::exception& e) {
     Log::Exception(std::string("The game stopped on an unexpected fault: ") + e.what());

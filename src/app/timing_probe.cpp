@@ -17,12 +17,18 @@ namespace dh::app {
 namespace {
 
 // Before main, the process has only run the loader, which works without
-// waiting: its processor time is the time since the process started.
+// waiting: its processor time is the time since the process started. In the
+// browser the clock itself counts from the page's navigation start
+// (performance.now()), where loading the page began.
 TimingProbe::Clock::time_point EstimateProcessStart() {
+#ifdef __EMSCRIPTEN__
+  return TimingProbe::Clock::time_point{};
+#else
   timespec cpu{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
   return TimingProbe::Clock::now() - std::chrono::seconds(cpu.tv_sec) -
          std::chrono::nanoseconds(cpu.tv_nsec);
+#endif
 }
 const TimingProbe::Clock::time_point kProcessStart = EstimateProcessStart();
 

@@ -13,7 +13,9 @@
 // new scene is interactive. Then it ends the game.
 //
 // "The end of a frame" is where the backend calls FramePresented(): after
-// the buffer swap in a window, after Engine::Frame headless.
+// the buffer swap in a window, after Engine::Frame headless. In the browser
+// the process's start is the page's navigation start, so the time covers
+// loading the page, its code and its data as well.
 
 #include <chrono>
 #include <cstdio>

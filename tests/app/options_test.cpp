@@ -27,6 +27,11 @@ TEST(Options, ReadCountsAndTexts) {
   ASSERT_TRUE(timed) << error;
   EXPECT_EQ(timed->reloads, 4);
   EXPECT_TRUE(timed->exitWhenInteractive) << "timed reloads end the game too";
+
+  const auto measured = app::ParseOptions({"--measure-frames", "boosted-dig"}, error);
+  ASSERT_TRUE(measured) << error;
+  EXPECT_EQ(measured->measureFrames, app::MeasuredPlay::BoostedDig);
+  EXPECT_FALSE(measured->headless) << "frames are timed in a window";
 }
 
 TEST(Options, RefuseBadValuesWithTheReason) {
@@ -45,6 +50,9 @@ TEST(Options, RefuseBadValuesWithTheReason) {
       {{"--exit-when-interactive", "--screenshot", "f.png"},
        "not with --autoplay, --script or --screenshot"},
       {{"--physics", "havok"}, "box2d or chipmunk"},
+      {{"--measure-frames", "menu"}, "full-wall or boosted-dig"},
+      {{"--measure-frames", "full-wall", "--headless"}, "in a window by itself"},
+      {{"--measure-frames", "full-wall", "--script", "s.txt"}, "in a window by itself"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -72,8 +72,16 @@ class MeshLibrary {
   void Init();
   const GpuMesh& Get(MeshKind kind) const;
   const GpuMesh& Get(MeshKind kind, const std::string& modelName);
-  // The wall's blocks drawn by one instance (MakeFlatCubes).
+  // The wall's blocks drawn by one instance (MakeFlatCubes). A software
+  // rasteriser runs its vertex pipeline once per instance, and the
+  // browser's (SwiftShader, under WebGL) pays far more for an instance than
+  // the desktop's llvmpipe: there one instance holds as many blocks as
+  // 16-bit indices reach (8,192 of 8 corners each).
+#ifdef __EMSCRIPTEN__
+  static constexpr int kBlocksPerInstance = 8192;
+#else
   static constexpr int kBlocksPerInstance = 16;
+#endif
   const GpuMesh& Blocks() const { return _block; }
 
  private:

@@ -359,8 +359,11 @@ void SceneRenderer::DrawWalls(const glm::mat4& viewProjection, const Lighting& l
     glUniform1i(glGetUniformLocation(_litInstanced.Name(), "uBlockCount"), count);
     const GpuMesh& blocks = _meshes.Blocks();
     constexpr int kPer = MeshLibrary::kBlocksPerInstance;
+    // Slots past the last block collapse in the vertex stage; a wall that
+    // fits in one instance draws only its own blocks' triangles.
+    const GLsizei indices = std::min(count, kPer) * (blocks.IndexCount() / kPer);
     glBindVertexArray(blocks.VertexArray());
-    glDrawElementsInstanced(GL_TRIANGLES, blocks.IndexCount(), GL_UNSIGNED_SHORT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, nullptr,
                             (count + kPer - 1) / kPer);
     ++_drawCalls;
     ++_wallsDrawn;

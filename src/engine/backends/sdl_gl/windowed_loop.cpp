@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "gl_api.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
@@ -46,6 +47,7 @@ bool WindowedLoop::Frame() {
     const glm::ivec2 size = _window.DrawableSize();
     return Finish(WritePng(ReadFramebuffer(size.x, size.y), _options.screenshotFile) ? 0 : 1);
   }
+  if (_options.waitForGpu) WaitForGpu();
   _window.Swap();
   _renderer.Stats().Add(std::chrono::duration<double>(Clock::now() - start).count());
   if (_options.framePresented) _options.framePresented();
@@ -65,6 +67,13 @@ bool WindowedLoop::AdvanceScript() {
   _fixedClock = !_options.screenshotFile.empty();
   _last = Clock::now();
   return !_engine.QuitRequested();
+}
+
+// Reading a pixel back waits until the frame's drawing is done; glFinish
+// would not do in the browser, where WebGL's finish() need not wait.
+void WindowedLoop::WaitForGpu() {
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 int WindowedLoop::Finish(int code) {

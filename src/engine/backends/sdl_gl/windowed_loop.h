@@ -51,6 +51,7 @@ class WindowedLoop {
   void WindowEvent(uint8_t type);
   void SetPaused(bool paused);
   bool AdvanceScript();
+  void WaitForGpu();
   int Finish(int code);
 
   Engine& _engine;

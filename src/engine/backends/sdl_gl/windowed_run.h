@@ -29,6 +29,9 @@ struct WindowedOptions {
   std::string screenshotFile;
   int frames = 0;  // > 0 without a screenshot: quit after this many frames
   bool vsync = true;
+  // Each frame waits until the GPU has drawn it, so that its measured time
+  // includes the drawing (measured runs).
+  bool waitForGpu = false;
   // Called after each frame is shown (its buffers swapped).
   std::function<void()> framePresented = nullptr;
   FrameScript* script = nullptr;  // not owned; outlives the run

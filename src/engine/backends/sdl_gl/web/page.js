@@ -6,6 +6,10 @@
 // Address parameters: ?seed=N&channel=NAME&ads=MODE&sdk-set=KEY=VALUE (any
 // number) and ?script=URL, a scenario script fetched from the server and
 // played in the page on the virtual clock (its output goes to the console).
+// Measured runs, their figures on the console: ?exit-when-interactive and
+// ?reloads=N (the start-up from the page's navigation, then level reloads),
+// ?measure=full-wall|boosted-dig (frame times; the profile stays in memory,
+// so the player's saved data is neither read nor changed).
 
 var Module = typeof Module !== 'undefined' ? Module : {};
 
@@ -15,11 +19,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const query = new URLSearchParams(window.location.search);
 
   const args = ['--profile', kProfile, '--assets', '/assets'];
-  for (const name of ['seed', 'channel', 'ads']) {
+  for (const name of ['seed', 'channel', 'ads', 'reloads']) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   }
   for (const setting of query.getAll('sdk-set')) args.push('--sdk-set', setting);
   if (query.has('script')) args.push('--script', kScript);
+  if (query.has('exit-when-interactive')) args.push('--exit-when-interactive');
+  const measured = query.has('measure');
+  if (measured) args.push('--measure-frames', query.get('measure'));
   Module.arguments = args;
 
   // Output lines go to the console (the browser test reads them there).
@@ -31,7 +38,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // on the player's data; written back after each commit of the store.
   let persisting = false;
   let again = false;
-  Module.persistProfile = function () {
+  const persistProfile = function () {
     if (persisting) {
       again = true;
       return;
@@ -42,7 +49,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (error) Module.ccall('drillhead_profile_not_saved', null, ['string'], [String(error)]);
       if (again) {
         again = false;
-        Module.persistProfile();
+        persistProfile();
       }
     });
   };
@@ -50,12 +57,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     FS.mkdir(kProfile);
-    FS.mount(IDBFS, {}, kProfile);
-    addRunDependency('profile');
-    FS.syncfs(true, (error) => {
-      if (error) console.error('drillhead: the saved profile could not be read: ' + error);
-      removeRunDependency('profile');
-    });
+    if (!measured) {
+      FS.mount(IDBFS, {}, kProfile);
+      Module.persistProfile = persistProfile;
+      addRunDependency('profile');
+      FS.syncfs(true, (error) => {
+        if (error) console.error('drillhead: the saved profile could not be read: ' + error);
+        removeRunDependency('profile');
+      });
+    }
     if (query.has('script')) {
       addRunDependency('script');
       fetch(query.get('script'))
