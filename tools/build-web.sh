@@ -148,6 +148,7 @@ header_only_libraries
 
 # The game, with the same CMake files as the desktop build; Box2D, the
 # default, is its only physics back end.
+start=$SECONDS
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$web/game" -G Ninja \
@@ -162,4 +163,4 @@ site="$web/site"
 rm -rf "$site" && mkdir -p "$site"
 cp "$web/game/bin/drillhead.html" "$site/index.html"
 cp "$web/game/bin/drillhead".{js,wasm,data} "$site/"
-echo "build-web: the game is in $site ($(du -sh "$site" | cut -f1))"
+echo "build-web: the game is in $site ($(du -sh "$site" | cut -f1)), built in $((SECONDS - start)) s"

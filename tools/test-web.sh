@@ -5,4 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/build-web.sh
 # Debian's python3 has python3-websocket, whatever python3 comes first on PATH.
+start=$SECONDS
 /usr/bin/python3 tests/web/browser_test.py build-web/site
+echo "test-web: the browser tests took $((SECONDS - start)) s"

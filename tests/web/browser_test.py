@@ -1,8 +1,9 @@
 """The game's page in headless Chromium (software WebGL 2): a first launch
 shows the level caption's glyphs and the wall's colours, a finger on the
-steering area digs and earns money, the save survives a reload and a new
-browser, sound starts on the first touch, a hidden page pauses the game, and
-a scenario script of the desktop suite passes in the page as well.
+steering area digs and earns money, the reloaded page shows the menu's play
+button and its caption, the save survives reloads and a new browser, sound
+starts on the first touch, a hidden page pauses the game, and a scenario
+script of the desktop suite passes in the page as well.
 
     python3 tests/web/browser_test.py [SITE]    (default: build-web/site)
 
@@ -126,7 +127,7 @@ class BrowserTest(unittest.TestCase):
         return "\n".join(f"  {level}: {text}" for level, text in self.browser.console[-40:])
 
     def stored(self):
-        self.assertEqual(self.open("dump_store.scn"), 0, self.log())
+        self.assertEqual(self.open("menu.scn"), 0, self.log())
         stores = [line for line in json_lines(self.browser) if "First" in line]
         self.assertTrue(stores, "no store dump:\n" + self.log())
         return stores[-1]
@@ -172,9 +173,27 @@ class BrowserTest(unittest.TestCase):
                         wall, "blocks were broken out of the wall")
         self.browser.pump(3.0)  # the store commits within a second, then IndexedDB
 
-        money = self.stored().get("Money", 0)
+        returning = self.stored()
+        money, runs = returning.get("Money", 0), returning.get("StartTimeCount", 0)
         self.assertGreater(money, 0, "digging earned money, kept across the reload")
-        self.assertEqual(self.stored().get("Money"), money, "a second reload keeps it")
+        layout = {line["path"]: line for line in json_lines(self.browser) if "rect" in line}
+        button, caption = layout["GameCanvas/Menu/Play"], layout["GameCanvas/Menu/Play/Caption"]
+        menu = self.browser.screenshot(os.path.join(self.shots, "web_menu.png"))
+        fill = [255 * c for c in button["colour"][:3]]
+        self.assertGreater(share(menu, button["rect"], lambda p: near(p, fill, 40)), 0.3,
+                           "the returning player's menu shows the play button")
+        ink = [255 * c for c in caption["colour"][:3]]
+        glyphs = share(menu, caption["rect"], lambda p: near(p, ink, 40))
+        self.assertGreater(glyphs, 0.02, "the play button's caption")
+        self.assertLess(glyphs, 0.6, "glyphs, not a filled block")
+
+        # A finger on the play button starts the next run.
+        rect = button["rect"]
+        self.browser.tap(*to_page((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2))
+        self.browser.pump(3.0)
+        stored = self.stored()
+        self.assertEqual(stored.get("StartTimeCount"), runs + 1, "the tap started a run")
+        self.assertEqual(stored.get("Money"), money, "a second reload keeps the money")
         self.session.restart_browser()
         self.assertEqual(self.stored().get("Money"), money, "and so does a new browser")
 
