@@ -7,16 +7,25 @@
 #   CI=true tools/build-web.sh    the same with warnings as errors
 #
 # Emscripten's "ports" download from the internet, so the libraries that
-# Emscripten lacks are built here from Debian's source packages, once, into
-# build-web/libraries/ (rebuilt when a package version or a recipe changes):
-# SDL2, SQLite, FreeType, HarfBuzz, FriBidi, Box2D and stb's implementation. OpenAL is
-# Emscripten's own; nlohmann-json and GLM are Debian's headers.
+# Emscripten lacks are built here from Debian's source packages: SDL2,
+# SQLite, FreeType, HarfBuzz, FriBidi, Box2D and stb's implementation. OpenAL
+# is Emscripten's own; nlohmann-json and GLM are Debian's headers.
+#
+# They depend on the machine's packages and the recipes below, not on the
+# checkout, so they are built once per machine into a cache shared by every
+# clone: $DRILLHEAD_WEB_CACHE, else $XDG_CACHE_HOME/drillhead/web, else
+# ~/.cache/drillhead/web (build-web/cache when none of those can be made).
+# Each set lives in a folder named by a hash of what it was built from (the
+# source package versions, the recipes, Emscripten's version), so a new
+# package or recipe builds a new set beside the old; sets unused for 30 days
+# are removed. One lock keeps concurrent builds from meeting.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 web="$root/build-web"
-libs="$web/libraries"
-prefix="$libs/prefix"
+libs="$web/libraries"  # sources and build trees while the libraries build
+cache="${DRILLHEAD_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/drillhead/web}"
+mkdir -p "$cache" 2>/dev/null || { cache="$web/cache" && mkdir -p "$cache"; }
 jobs="$(nproc)"
 packages=(libsdl2 sqlite3 freetype harfbuzz fribidi box2d)
 
@@ -26,11 +35,11 @@ packages=(libsdl2 sqlite3 freetype harfbuzz fribidi box2d)
 export NODE_PATH=/usr/share/nodejs
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
-# A deb-src list made from the machine's own Debian mirror, kept to this cache.
+# A deb-src list made from the machine's own Debian mirror, kept to the cache.
 source_list() {
-  mkdir -p "$libs/apt/parts" "$libs/apt/lists/partial"
-  : >"$libs/apt/none.list"
-  local parts="$libs/apt/parts"
+  mkdir -p "$cache/apt/parts" "$cache/apt/lists/partial"
+  : >"$cache/apt/none.list"
+  local parts="$cache/apt/parts"
   rm -f "$parts"/*
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$parts/debian.sources"
@@ -40,8 +49,8 @@ source_list() {
   fi
 }
 
-apt_options=(-o Dir::Etc::SourceList="$libs/apt/none.list" -o Dir::Etc::SourceParts="$libs/apt/parts"
-  -o Dir::State::Lists="$libs/apt/lists" -o Debug::NoDropPrivs=1)
+apt_options=(-o Dir::Etc::SourceList="$cache/apt/none.list" -o Dir::Etc::SourceParts="$cache/apt/parts"
+  -o Dir::State::Lists="$cache/apt/lists" -o Debug::NoDropPrivs=1 -o APT::Sandbox::User=root)
 apt_src() { apt-get -q "${apt_options[@]}" "$@"; }
 
 # Downloads and unpacks (with Debian's patches) each source package into src/.
@@ -120,37 +129,59 @@ EOF
   done
 }
 
-# What the cache was built from: the package versions and the recipes.
+# What a set of libraries is built from: the source package versions, the
+# header-only packages, the recipes and Emscripten.
 library_stamp() {
   {
     for p in "${packages[@]}"; do
       echo "$p" $(apt-cache "${apt_options[@]}" showsrc --only-source "$p" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -u)
     done
+    cat /usr/share/cmake/{nlohmann_json,glm}/*ConfigVersion.cmake
     { cat "$root/tools/web/libraries/CMakeLists.txt"
-      declare -f fetch_sources sqlite_amalgamation cmake_library build_libraries; } | sha256sum
+      declare -f fetch_sources sqlite_amalgamation cmake_library build_libraries \
+        header_only_libraries; } | sha256sum
     emcc --version | head -1
   } 2>/dev/null
 }
 
-source_list
-[ -d "$libs/apt/lists" ] && ls "$libs/apt/lists"/*Sources* >/dev/null 2>&1 || apt_src update -qq
-stamp="$(library_stamp)"
-if [ ! -f "$libs/stamp" ] || [ "$(cat "$libs/stamp")" != "$stamp" ]; then
-  echo "build-web: building the libraries from Debian's sources into $libs"
-  start=$SECONDS
-  fetch_sources
-  build_libraries
-  library_stamp >"$libs/stamp"
-  echo "build-web: libraries built in $((SECONDS - start)) s"
-fi
+# Finds or builds the set for this machine and these recipes; sets `prefix`.
+libraries() {
+  exec 9>"$cache/lock"
+  flock 9
+  source_list
+  ls "$cache/apt/lists"/*Sources* >/dev/null 2>&1 || apt_src update -qq
+  local stamp
+  stamp="$(library_stamp)"
+  prefix="$cache/libraries-$(sha256sum <<<"$stamp" | cut -c1-16)"
+  if [ ! -f "$prefix/stamp" ]; then
+    echo "build-web: building the libraries from Debian's sources into $prefix"
+    local start=$SECONDS
+    fetch_sources
+    build_libraries
+    header_only_libraries
+    rm -rf "$libs"  # the sources and build trees (some 460 MB)
+    echo "$stamp" >"$prefix/stamp"
+    echo "build-web: libraries built in $((SECONDS - start)) s"
+  fi
+  touch "$prefix/stamp"
+  find "$cache" -maxdepth 2 -path "$cache/libraries-*/stamp" -mtime +30 -printf '%h\n' |
+    xargs -r rm -rf
+  flock -u 9
+  exec 9>&-
+}
 
-header_only_libraries
+libraries
 
 # The game, with the same CMake files as the desktop build; Box2D, the
 # default, is its only physics back end.
 start=$SECONDS
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
+# CMake keeps what pkg-config found: another set of libraries needs a fresh
+# configuration.
+if [ "$(cat "$web/game/libraries" 2>/dev/null)" != "$prefix" ]; then
+  rm -rf "$web/game" && mkdir -p "$web/game" && echo "$prefix" >"$web/game/libraries"
+fi
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$web/game" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
