@@ -98,20 +98,16 @@ def start_up(runs):
     return first, returning, native
 
 
-def frame_times(play, runs):
-    """Per run: the page's and the window's (median, p90, p99, max, standing, broken)."""
-    page, window = [], []
-    for _ in range(runs):
-        session = devtools.Session(SITE)
-        try:
-            session.browser.navigate(session.server.url(f"index.html?seed=1&measure={play}"))
-            match = page_line(session.browser, FRAMES, PLAY_SECONDS)
-            page.append(tuple(float(v) for v in match.groups()[1:]))
-        finally:
-            session.close()
-        match = window_line(FRAMES, ["--seed", "1", "--measure-frames", play], PLAY_SECONDS)
-        window.append(tuple(float(v) for v in match.groups()[1:]))
-    return page, window
+def frame_times(play):
+    """The page's and the window's (median, p90, p99, max, standing, broken)."""
+    session = devtools.Session(SITE)
+    try:
+        session.browser.navigate(session.server.url(f"index.html?seed=1&measure={play}"))
+        page = page_line(session.browser, FRAMES, PLAY_SECONDS)
+    finally:
+        session.close()
+    window = window_line(FRAMES, ["--seed", "1", "--measure-frames", play], PLAY_SECONDS)
+    return [tuple(float(v) for v in match.groups()[1:]) for match in (page, window)]
 
 
 def median(values):
@@ -140,16 +136,24 @@ def main():
           f"min {min(native):.0f}, max {max(native):.0f}")
     print(f"  page / window, returning: {median(returning) / median(native):.2f}x")
 
+    # Each repetition plays every play in the page and the window in turn.
+    plays = args.plays.split(",")
+    figures = {play: ([], []) for play in plays}
+    for _ in range(args.runs):
+        for play in plays:
+            for side, measured in zip(figures[play], frame_times(play)):
+                side.append(measured)
     print(f"frame time, ms, medians over {args.runs} runs (each run: 600 frames):")
-    for play in args.plays.split(","):
-        page, window = frame_times(play, args.runs)
+    for play in plays:
         cells = []
-        for name, runs in (("page", page), ("window", window)):
+        for name, runs in zip(("page", "window"), figures[play]):
             columns = list(zip(*runs))
             cells.append([median(c) for c in columns])
             m, p90, p99, worst, standing, broken = cells[-1]
+            each = ", ".join(f"{run[0]:.1f}" for run in runs)
             print(f"  {play:12} {name:7} median {m:6.2f}  p90 {p90:6.2f}  p99 {p99:6.2f}  "
-                  f"max {worst:6.2f}  ({standing:.0f} blocks standing, {broken:.0f} broken)")
+                  f"max {worst:6.2f}  ({standing:.0f} blocks standing, {broken:.0f} broken; "
+                  f"each run's median: {each})")
         print(f"  {play:12} page / window: median {cells[0][0] / cells[1][0]:.2f}x, "
               f"p99 {cells[0][2] / cells[1][2]:.2f}x")
 
