@@ -29,9 +29,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   if (measured) args.push('--measure-frames', query.get('measure'));
   Module.arguments = args;
 
-  // Output lines go to the console (the browser test reads them there).
+  // Output lines go to the console (the browser test reads them there); the
+  // log's lines (standard error) at their own level, so that the console's
+  // errors are the game's errors.
   Module.print = (text) => console.log(text);
-  Module.printErr = (text) => console.error(text);
+  Module.printErr = (text) => {
+    if (text.startsWith('[info]')) console.info(text);
+    else if (text.startsWith('[warning]')) console.warn(text);
+    else console.error(text);
+  };
   Module.canvas = document.getElementById('canvas');
 
   // The profile: loaded from IndexedDB before main runs, so the store opens
