@@ -142,6 +142,8 @@ inline const IntKey kSizeTor{"sizeTor", 0, 0, 1};
 inline const IntKey kIsNewUser{"isNewUser", 1, 0, 1};
 // the red-envelope record as JSON
 inline const TextKey kHongbaoData{"HongbaoStarter.HongbaoData"};
+// absent unless a stored red-envelope record could not be read: that text, kept for recovery
+inline const TextKey kHongbaoDataUnreadable{"HongbaoStarter.HongbaoData.unreadable"};
 
 // --- Patterns ---
 

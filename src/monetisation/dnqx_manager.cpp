@@ -4,6 +4,7 @@
 
 #include "kernel/localization/localization.h"
 #include "kernel/player_keys.h"
+#include "monetisation/game_config_requests.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
@@ -289,15 +290,13 @@ void DNQXManager::OnTjLevelFail(int32_t level) {
 
 void DNQXManager::GetServerConfig(const std::string& key,
                                   std::function<void(const std::string&)> callBack) {
-  ChannelSdk* sdk = ChannelSdk::Get();
-  if (!sdk) return;
-  sdk->SetGameConfigCallback(
+  GameConfigRequests::Request(
+      1,
       [key, callBack = std::move(callBack)](bool success) {
         ChannelSdk* answering = ChannelSdk::Get();
         if (success && answering && callBack) callBack(answering->GameParam(key));
       },
       this);
-  sdk->RequestGameConfig(1);
 }
 
 }  // namespace dh

@@ -88,8 +88,8 @@ class DNQXManager : public Component {
 
   // --- Server parameters ---
   // Asks for the channel's configuration and hands the value of `key` to
-  // `callBack`. The SDK keeps one answer slot, so a later request replaces
-  // this one's callback.
+  // `callBack` when it answers with success (GameConfigRequests: every
+  // request waiting is answered, whoever asked last).
   void GetServerConfig(const std::string& key, std::function<void(const std::string&)> callBack);
 
   // --- The new-user period ---

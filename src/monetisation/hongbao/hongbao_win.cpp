@@ -1,0 +1,42 @@
+#include "monetisation/hongbao/hongbao_win.h"
+
+#include "monetisation/hongbao/hongbao_data.h"
+#include "monetisation/hongbao/hongbao_texts.h"
+#include "monetisation/hongbao/hongbao_uis.h"
+#include "monetisation/hongbao/tixian_win.h"
+#include "platform/engine/log.h"
+#include "platform/engine/text.h"
+#include "platform/engine/ui.h"
+
+namespace dh {
+
+void HongbaoWin::Awake() {
+  if (!txtAmount)
+    if (GameObject* amount = GetGameObject()->FindChild(kAmountPath))
+      txtAmount = amount->GetComponent<Text>();
+  if (GameObject* claim = GetGameObject()->FindChild(kClaimPath))
+    if (Button* button = claim->GetComponent<Button>())
+      button->OnClick.AddListener([this] { OnClick_ButtonClaim(); }, this);
+}
+
+void HongbaoWin::Show(Action back) {
+  HongbaoUI::Show(std::move(back));
+  if (Text* text = txtAmount.Get())
+    text->SetText(hongbao_texts::Amount(HongbaoData::NEW_USER_HONGBAO_FEN));
+}
+
+void HongbaoWin::OnClick_ButtonClaim() {
+  HongbaoData& record = HongbaoData::inst();
+  if (record.gotNewUserHongbao) {
+    Log::Warning("The new-user red envelope was already claimed; nothing is added");
+  } else {
+    record.AddFen(HongbaoData::NEW_USER_HONGBAO_FEN);
+    record.gotNewUserHongbao = true;
+    record.Save();
+  }
+  HongbaoUIs& uis = HongbaoUIs::inst();
+  uis.Show<TixianWin>(handlerBack);
+  uis.Hide(this);
+}
+
+}  // namespace dh
