@@ -4,6 +4,7 @@
 #include "kernel/object_helpers.h"
 #include "kernel/player_keys.h"
 #include "monetisation/dnqx_manager.h"
+#include "monetisation/hongbao/hongbao_uis.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
@@ -39,6 +40,8 @@ void ExitPanelScript::Start() {
 }
 
 void ExitPanelScript::OnEnable() {
+  if (HongbaoUIs* windows = HongbaoUIs::Existing(); windows && windows->isShowingAny())
+    windows->HideAll();
   if (DNQXManager* bridge = DNQXManager::instance.Get()) {
     bridge->OnShowAdPlaque("exit_game", keys::kLevel.Get());
     bridge->OnHideQx();

@@ -24,6 +24,7 @@ namespace dh {
 class GameManager;
 
 class LostFuelScreen;
+class MoneyCheat;
 class RunPhases;
 
 using Continuation = std::function<void()>;
@@ -121,6 +122,7 @@ class RunPhases {
  private:
   friend GameManager;
   friend LostFuelScreen;
+  friend MoneyCheat;  // refreshes the upgrade buttons after its money
 
   template <class... Args, class... Given>
   static void Raise(Signal<RunPhases, Args...>& point, Given&&... given) {
