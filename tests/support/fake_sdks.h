@@ -33,6 +33,8 @@ class FakeChannelSdk final : public ChannelSdk {
   int videoResult = kAdCompleted;               // result of the next answered video
   bool playAgain = false;
   bool exitDialog = false;  // the pay layer has an exit dialog
+  std::string boughtUserId;
+  std::vector<std::string> pages;  // feedback and web pages opened: "feedback", "ADDRESS|TITLE"
   int exitDialogsOpened = 0;
   int exits = 0;  // ExitApplication calls
 
@@ -119,7 +121,7 @@ class FakeChannelSdk final : public ChannelSdk {
   }
   std::string UserId() const override { return "user"; }
   std::string AppId() const override { return "app"; }
-  std::string BoughtUserId() const override { return ""; }
+  std::string BoughtUserId() const override { return boughtUserId; }
   void SendCustomEvent(const std::string& eventId, const StatPayload& payload) override {
     events.push_back({eventId, payload});
   }
@@ -132,10 +134,12 @@ class FakeChannelSdk final : public ChannelSdk {
   void SendLevelFailed(const std::string& level, const std::string& extra) override {
     levelEvents.push_back("failed " + level + " '" + extra + "'");
   }
-  void OpenFeedbackPage() override {}
+  void OpenFeedbackPage() override { pages.push_back("feedback"); }
   void OpenUserAgreement() override {}
   void OpenPrivacyPolicy() override {}
-  void OpenWebPage(const std::string&, const std::string&) override {}
+  void OpenWebPage(const std::string& address, const std::string& title) override {
+    pages.push_back(address + "|" + title);
+  }
   void OpenMoreGames() override {}
   bool SupportsExitDialog() const override { return exitDialog; }
   void OpenExitDialog() override { ++exitDialogsOpened; }

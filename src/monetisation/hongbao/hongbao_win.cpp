@@ -26,6 +26,9 @@ void HongbaoWin::Show(Action back) {
 }
 
 void HongbaoWin::OnClick_ButtonClaim() {
+  // A tap that reaches the window after it closed (a second tap in the same
+  // frame) claims nothing and opens nothing.
+  if (!GetGameObject()->ActiveInHierarchy()) return;
   HongbaoData& record = HongbaoData::inst();
   if (record.gotNewUserHongbao) {
     Log::Warning("The new-user red envelope was already claimed; nothing is added");
