@@ -55,24 +55,42 @@ template <class T>
 T* With(const char* name, GameObject* parent) {
   return Rect(name, parent)->AddComponent<T>();
 }
+// Names of the template's objects, as the tests find them.
+constexpr const char* kAmount = "Amount";
+constexpr const char* kClaim = "Claim";
+constexpr const char* kUserId = "UserId";
+constexpr const char* kChoice = "Choice";
+constexpr const char* kChoiceAmount = "Choice/Amount";
+constexpr const char* kDesc = "Desc";
+constexpr const char* kClose = "Close";
+
+template <class T>
+void Bind(GameObject* window, const char* name, T* target, void (T::*click)()) {
+  With<Button>(name, window)->OnClick.AddPersistentListener([target, click] {
+    (target->*click)();
+  });
+}
+
 void RegisterTemplates() {
   Prefab::Register(HongbaoUIs::kTemplate, [](GameObject* parent) {
     GameObject* root = Rect(HongbaoUIs::kTemplate, parent);
     root->AddComponent<Canvas>();
     auto* uis = root->AddComponent<HongbaoUIs>();
     auto* win = With<HongbaoWin>("HongbaoWin", root);
-    With<Text>(HongbaoWin::kAmountPath, win->GetGameObject());
-    With<Button>(HongbaoWin::kClaimPath, win->GetGameObject());
+    win->txtAmount = With<Text>(kAmount, win->GetGameObject());
+    Bind(win->GetGameObject(), kClaim, win, &HongbaoWin::OnClick_ButtonClaim);
     auto* tixian = With<TixianWin>("TixianWin", root);
     GameObject* window = tixian->GetGameObject();
-    for (const char* text : {TixianWin::kAmountPath, TixianWin::kUserIdPath, TixianWin::kDescPath})
-      With<Text>(text, window);
-    GameObject* choice = Rect(TixianWin::kChoicePath, window);
-    choice->AddComponent<Toggle>();
-    With<Text>("Amount", choice);
-    for (const char* button : {TixianWin::kCloseButton, TixianWin::kSuggButton,
-                               TixianWin::kDescButton, TixianWin::kTixianButton})
-      With<Button>(button, window);
+    tixian->txtAmount = With<Text>(kAmount, window);
+    tixian->txtUserId = With<Text>(kUserId, window);
+    tixian->txtDesc = With<Text>(kDesc, window);
+    GameObject* choice = Rect(kChoice, window);
+    tixian->btnJine = choice->AddComponent<Toggle>();
+    tixian->txtTixianJine = With<Text>("Amount", choice);
+    Bind(window, kClose, tixian, &TixianWin::OnClick_ButtonClose);
+    Bind(window, "Sugg", tixian, &TixianWin::OnClick_ButtonSugg);
+    Bind(window, "DescButton", tixian, &TixianWin::OnClick_ButtonDesc);
+    Bind(window, "Tixian", tixian, &TixianWin::OnClick_ButtonTixian);
     uis->uis = {win, tixian};
     return root;
   });
@@ -359,10 +377,10 @@ TEST_F(RedEnvelopeTest, ClaimingTakesTheEnvelopeOnceAndOpensTheCashOutWindow) {
   int backs = 0;
   CheckAndAnswer(true, [&] { ++backs; });
   ASSERT_TRUE(EnvelopeShown());
-  EXPECT_EQ(TextAt(Envelope(), HongbaoWin::kAmountPath), "8.88元");
+  EXPECT_EQ(TextAt(Envelope(), kAmount), "8.88元");
   EXPECT_THAT(events, ElementsAre("show"));
 
-  PressInWindow(Envelope(), HongbaoWin::kClaimPath);
+  PressInWindow(Envelope(), kClaim);
   Envelope()->OnClick_ButtonClaim();  // a second tap that still reached the window
   EXPECT_EQ(HongbaoData::inst().hongbaoAmountFen(), 888);
   EXPECT_EQ(Stored(), R"({"hongbaoAmount":8.88,"gotNewUserHongbao":true})");
@@ -370,9 +388,9 @@ TEST_F(RedEnvelopeTest, ClaimingTakesTheEnvelopeOnceAndOpensTheCashOutWindow) {
   EXPECT_TRUE(CashOutShown());
   EXPECT_EQ(backs, 1) << "the envelope's action runs as it closes";
   EXPECT_THAT(events, ElementsAre("show")) << "the cash-out window opened before it closed";
-  EXPECT_EQ(TextAt(CashOut(), TixianWin::kAmountPath), "8.88元");
+  EXPECT_EQ(TextAt(CashOut(), kAmount), "8.88元");
 
-  PressInWindow(CashOut(), TixianWin::kCloseButton);
+  PressInWindow(CashOut(), kClose);
   EXPECT_FALSE(CashOutShown());
   EXPECT_EQ(backs, 2) << "the cash-out window runs the same action again";
   EXPECT_THAT(events, ElementsAre("show", "hide"));
@@ -447,22 +465,18 @@ TEST_F(RedEnvelopeTest, TheCashOutWindowShowsTheBalanceIdAndThresholdAtAnyBalanc
     HongbaoData::inst().AddFen(fen);
     HongbaoCtrl::ShowTixianWin({});
     ASSERT_TRUE(CashOutShown());
-    EXPECT_EQ(TextAt(CashOut(), TixianWin::kAmountPath), shown);
-    EXPECT_EQ(TextAt(CashOut(), TixianWin::kUserIdPath), "用户ID：user");
-    EXPECT_EQ(TextAt(CashOut(), TixianWin::kChoiceAmountPath), "30元");
-    EXPECT_EQ(TextAt(CashOut(), TixianWin::kDescPath), "余额满30元即可提现");
-    EXPECT_TRUE(CashOut()
-                    ->GetGameObject()
-                    ->FindChild(TixianWin::kChoicePath)
-                    ->GetComponent<Toggle>()
-                    ->IsOn());
-    PressInWindow(CashOut(), TixianWin::kTixianButton);
+    EXPECT_EQ(TextAt(CashOut(), kAmount), shown);
+    EXPECT_EQ(TextAt(CashOut(), kUserId), "用户ID：user");
+    EXPECT_EQ(TextAt(CashOut(), kChoiceAmount), "30元");
+    EXPECT_EQ(TextAt(CashOut(), kDesc), "余额满30元即可提现");
+    EXPECT_TRUE(CashOut()->GetGameObject()->FindChild(kChoice)->GetComponent<Toggle>()->IsOn());
+    PressInWindow(CashOut(), "Tixian");
     Frames(1);
     const auto tips = FindObjectsOfType<HongbaoFloatTips>();
     ASSERT_EQ(tips.size(), 1u);
     EXPECT_EQ(tips[0]->txtMsg->GetText(), "余额不足30元");
     Seconds(3.0);
-    PressInWindow(CashOut(), TixianWin::kCloseButton);
+    PressInWindow(CashOut(), kClose);
   }
   EXPECT_TRUE(FindObjectsOfType<HongbaoFloatTips>().empty());
 }
@@ -471,8 +485,8 @@ TEST_F(RedEnvelopeTest, TheCashOutWindowsPagesAreTheChannelsFeedbackAndExplanati
   HongbaoCtrl::isEnable = true;
   HongbaoCtrl::ShowTixianWin({});
   CashOut()->descPageHost = "https://pay.example.cn/";
-  PressInWindow(CashOut(), TixianWin::kSuggButton);
-  PressInWindow(CashOut(), TixianWin::kDescButton);
+  PressInWindow(CashOut(), "Sugg");
+  PressInWindow(CashOut(), "DescButton");
   EXPECT_THAT(channel.pages,
               ElementsAre("feedback", "https://pay.example.cn/tx/txsm.html?appid=app|提现说明"));
 }

@@ -24,6 +24,12 @@ class AddMoney : public Component {
   void OnClickAdd();
   void OnClickClose();
   void Show() {}
+
+  template <class F>
+  void Fields(F&& field) {
+    field("buttonAdd", buttonAdd);
+    field("buttonAddImg", buttonAddImg);
+  }
 };
 
 }  // namespace dh

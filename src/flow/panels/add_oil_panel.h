@@ -27,6 +27,12 @@ class AddOilPanel : public Component {
   void OnClickAdd();
   void ShowBtn();
 
+  template <class F>
+  void Fields(F&& field) {
+    field("buttonAdd", buttonAdd);
+    field("buttonClose", buttonClose);
+  }
+
  private:
   static void ShowInterstitial();
 };

@@ -28,6 +28,11 @@ class MoneyCheat : public Component {
 
   void ButtonClicked();
 
+  template <class F>
+  void Fields(F&& field) {
+    field("_settingsPanel", _settingsPanel);
+  }
+
  private:
   Routine ResetCount();
   RoutineId cor = 0;

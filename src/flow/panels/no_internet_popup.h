@@ -29,6 +29,11 @@ class NoInternetPopup : public Component {
   // A new level began: the pop-up is hidden.
   void LevelChanged();
 
+  template <class F>
+  void Fields(F&& field) {
+    field("panel", panel);
+  }
+
  private:
   Routine Watch();
   void HidePanel();

@@ -40,6 +40,20 @@ class Settings : public Component {
   void SoundClicked();
   void HapticClicked();
 
+  template <class F>
+  void Fields(F&& field) {
+    field("aSMRSwicher", aSMRSwicher);
+    field("gameProperties", gameProperties);
+    field("YS", YS);
+    field("XY", XY);
+    field("FK", FK);
+    field("moreGame", moreGame);
+    field("oppo", oppo);
+    field("fKPanel", fKPanel);
+    field("soundSwicherButton", soundSwicherButton);
+    field("hapticSwicherButton", hapticSwicherButton);
+  }
+
  private:
   void LookUp();
   void FirstShow();

@@ -17,6 +17,11 @@ class SettingsButton : public Component {
   void OnShowClick();
   void OnHideClick();
 
+  template <class F>
+  void Fields(F&& field) {
+    field("SettingsScreen", SettingsScreen);
+  }
+
  private:
   Connection _shopShown;
 };

@@ -41,6 +41,15 @@ class WeaponTry : public Component {
   void OnClickTry();
   void OnClickClose();
 
+  template <class F>
+  void Fields(F&& field) {
+    field("tryBtn", tryBtn);
+    field("closeBtn", closeBtn);
+    field("tryImg", tryImg);
+    field("tryVideoImg", tryVideoImg);
+    field("tryName", tryName);
+  }
+
  private:
   void TryOn();
   Connection _offer;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/object.h"
+#include "platform/engine/table_reader.h"
 
 namespace dh {
 
@@ -28,6 +29,16 @@ class FingerClick : public Component {
 
   void OnEnable() override;
   void Update() override;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("fingerPoint", fingerPoint);
+    field("point0", point0);
+    field("scale0", scale0);
+    field("point1", point1);
+    field("scale1", scale1);
+    field("clickSpeed", clickSpeed, table::Range{0.01, 60});
+  }
 
  private:
   bool _started = false;

@@ -35,6 +35,15 @@ class HongbaoFloatTips : public Component {
 
   void Awake() override;
 
+  template <class F>
+  void Fields(F&& field) {
+    field("canvas", canvas);
+    field("canvasGroup", canvasGroup);
+    field("txtMsg", txtMsg);
+    field("mask", mask);
+    field("canvasGroupMask", canvasGroupMask);
+  }
+
  private:
   Routine Run(float delayHideSeconds);
   void SetOpacity(float alpha);

@@ -53,6 +53,10 @@ class HongbaoUIs : public Component {
     return ui && ui->GetGameObject()->ActiveInHierarchy();
   }
   bool isShowingAny();
+  template <class F>
+  void Fields(F&& field) {
+    field("uis", uis);
+  }
   // Shows or hides the whole canvas; the windows keep their state.
   void SetVisible(bool vis);
 

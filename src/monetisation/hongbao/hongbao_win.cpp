@@ -6,18 +6,8 @@
 #include "monetisation/hongbao/tixian_win.h"
 #include "platform/engine/log.h"
 #include "platform/engine/text.h"
-#include "platform/engine/ui.h"
 
 namespace dh {
-
-void HongbaoWin::Awake() {
-  if (!txtAmount)
-    if (GameObject* amount = GetGameObject()->FindChild(kAmountPath))
-      txtAmount = amount->GetComponent<Text>();
-  if (GameObject* claim = GetGameObject()->FindChild(kClaimPath))
-    if (Button* button = claim->GetComponent<Button>())
-      button->OnClick.AddListener([this] { OnClick_ButtonClaim(); }, this);
-}
 
 void HongbaoWin::Show(Action back) {
   HongbaoUI::Show(std::move(back));

@@ -17,36 +17,11 @@ constexpr const char* kThresholdKey = "Cashout_Threshold";      // "余额满{0}
 constexpr const char* kNotEnoughKey = "Cashout_NotEnough";      // "余额不足{0}元"
 constexpr const char* kExplanationKey = "Cashout_Explanation";  // "提现说明"
 
-template <class T>
-void Find(Ref<T>& field, GameObject* window, const char* path) {
-  if (field) return;
-  if (GameObject* object = window->FindChild(path)) field = object->GetComponent<T>();
-}
-
 void SetText(const Ref<Text>& text, const std::string& value) {
   if (Text* t = text.Get()) t->SetText(value);
 }
 
 }  // namespace
-
-void TixianWin::Awake() {
-  GameObject* window = GetGameObject();
-  Find(txtAmount, window, kAmountPath);
-  Find(txtUserId, window, kUserIdPath);
-  Find(txtTixianJine, window, kChoiceAmountPath);
-  Find(txtDesc, window, kDescPath);
-  Find(btnJine, window, kChoicePath);
-  const std::pair<const char*, void (TixianWin::*)()> buttons[] = {
-      {kCloseButton, &TixianWin::OnClick_ButtonClose},
-      {kSuggButton, &TixianWin::OnClick_ButtonSugg},
-      {kDescButton, &TixianWin::OnClick_ButtonDesc},
-      {kTixianButton, &TixianWin::OnClick_ButtonTixian},
-  };
-  for (const auto& [path, click] : buttons)
-    if (GameObject* object = window->FindChild(path))
-      if (Button* button = object->GetComponent<Button>())
-        button->OnClick.AddListener([this, click] { (this->*click)(); }, this);
-}
 
 void TixianWin::Show(Action back) {
   HongbaoUI::Show(std::move(back));

@@ -3,8 +3,8 @@
 // id, the single cash-out amount (the 30-yuan threshold) and its
 // explanation, with feedback and an explanation page. Nothing is ever paid
 // out: the cash-out button answers with a floating tip that the balance is
-// below the threshold, at any balance. Its texts, toggle and buttons are
-// found under the window by the names below when not set.
+// below the threshold, at any balance. Its texts, toggle and the buttons'
+// bindings come with the template.
 
 #include <string>
 
@@ -18,15 +18,6 @@ class Toggle;
 
 class TixianWin : public HongbaoUI {
  public:
-  static constexpr const char* kAmountPath = "Amount";
-  static constexpr const char* kUserIdPath = "UserId";
-  static constexpr const char* kChoicePath = "Choice";
-  static constexpr const char* kChoiceAmountPath = "Choice/Amount";
-  static constexpr const char* kDescPath = "Desc";
-  static constexpr const char* kCloseButton = "Close";
-  static constexpr const char* kSuggButton = "Sugg";
-  static constexpr const char* kDescButton = "DescButton";
-  static constexpr const char* kTixianButton = "Tixian";
   // The explanation page's path and query; the channel's app id follows.
   static constexpr const char* kDescPageQuery = "/tx/txsm.html?appid=";
   static constexpr float kTipSeconds = 2.0f;
@@ -39,7 +30,6 @@ class TixianWin : public HongbaoUI {
   // Scheme and host of the explanation page (a setting of the window).
   std::string descPageHost = "https://hongbao.drillhead.example";
 
-  void Awake() override;
   void Show(Action back) override;
 
   void OnClick_ButtonClose();
@@ -49,6 +39,16 @@ class TixianWin : public HongbaoUI {
 
   // The explanation page's address for the app id.
   std::string DescPageAddress(const std::string& appId) const;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("txtAmount", txtAmount);
+    field("txtUserId", txtUserId);
+    field("txtTixianJine", txtTixianJine);
+    field("txtDesc", txtDesc);
+    field("btnJine", btnJine);
+    field("descPageHost", descPageHost);
+  }
 };
 
 }  // namespace dh
