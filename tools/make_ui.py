@@ -583,6 +583,73 @@ def joystick_handle(size):
 
 # ----------------------------------------------------------------------------------------------
 
+# --- Side panels and red envelopes (coloured) ---
+
+
+def gear_icon(size):
+    """The settings button's gear: a white cog with a dark hub."""
+    p = Picture(size, size)
+    c = size / 2
+    cog = circle(c, c, size * 0.30)
+    for k in range(8):
+        a = math.radians(k * 45)
+        cog = cog | segment(c, c, c + math.cos(a) * size * 0.40, c + math.sin(a) * size * 0.40, size * 0.085)
+    shape = cog - circle(c, c, size * 0.13)
+    p.fill(shape.grown(2.5), hexc("#1b2450"))
+    p.fill(shape, vertical(0, WHITE, size, hexc("#cdd6f0")))
+    return p
+
+
+def envelope(width, height, seal):
+    """A red envelope: red card, a darker flap over its top and a gold seal on the flap's
+    edge. `seal` is the seal's radius as a share of the width."""
+    p = Picture(width, height)
+    body = box(3, 3, width - 3, height - 3, width * 0.08)
+    p.fill(body.moved(0, 3), BLACK, alpha=0.3, soft=5)
+    p.fill(body, vertical(0, hexc("#f04a3a"), height, hexc("#c71d1d")))
+    flap_bottom = height * 0.36
+    flap = box(3, 3, width - 3, flap_bottom, width * 0.08) | polygon(
+        [(3, flap_bottom * 0.6), (width - 3, flap_bottom * 0.6), (width / 2, flap_bottom * 1.25)])
+    p.fill(flap.moved(0, 2), BLACK, alpha=0.22, soft=3)
+    p.fill(flap, vertical(0, hexc("#d62b25"), flap_bottom, hexc("#b3161a")))
+    r = width * seal
+    cx, cy = width / 2, flap_bottom * 1.05
+    p.fill(circle(cx, cy, r).grown(2), hexc("#8a4b00"))
+    p.fill(circle(cx, cy, r), vertical(cy - r, hexc("#ffe27a"), cy + r, hexc("#f2a516")))
+    p.fill(star(cx, cy, r * 0.55, r * 0.24), hexc("#c7410f"))
+    return p
+
+
+def finger_icon(size):
+    """A pointing hand: the index finger up, its tip at the top middle."""
+    p = Picture(size, size)
+    s = size / 96.0
+    finger = segment(40 * s, 12 * s, 40 * s, 56 * s, 9 * s)
+    fist = box(30 * s, 46 * s, 76 * s, 88 * s, 14 * s)
+    knuckles = circle(54 * s, 50 * s, 9 * s) | circle(68 * s, 54 * s, 8 * s)
+    thumb = segment(32 * s, 64 * s, 20 * s, 54 * s, 8 * s)
+    hand = finger | fist | knuckles | thumb
+    p.fill(hand.grown(3 * s), hexc("#3a2a1a"))
+    p.fill(hand, vertical(8 * s, hexc("#ffe3c4"), 88 * s, hexc("#f2b98a")))
+    p.fill(segment(37 * s, 16 * s, 37 * s, 40 * s, 2.5 * s), WHITE, alpha=0.6)
+    return p
+
+
+def switch(width, height, on):
+    """A slide switch: a rounded track, green when on and grey when off, with its white
+    knob at the right or the left end."""
+    p = Picture(width, height)
+    r = height / 2 - 3
+    track = box(3, 3, width - 3, height - 3, r)
+    p.fill(track.moved(0, 2), BLACK, alpha=0.25, soft=3)
+    p.fill(track, hexc("#2f9e45") if on else hexc("#8a8f99"))
+    p.fill(box(6, 6, width - 6, height / 2, r - 3), WHITE, alpha=0.18)
+    cx = width - 3 - r if on else 3 + r
+    p.fill(circle(cx, height / 2 + 1.5, r - 3), BLACK, alpha=0.3, soft=3)
+    p.fill(circle(cx, height / 2, r - 4), vertical(0, WHITE, height, hexc("#dfe4ee")))
+    return p
+
+
 UI = {
     "button_large": lambda: button(380, 130),
     "button_medium": lambda: button(260, 90),
@@ -607,6 +674,12 @@ UI = {
     "flag": lambda: flag_icon(40, 60),
     "badge": lambda: badge(64),
     "star": lambda: star_icon(112),
+    "icon_gear": lambda: gear_icon(64),
+    "icon_hongbao": lambda: envelope(56, 72, 0.2),
+    "hongbao_card": lambda: envelope(360, 460, 0.16),
+    "finger": lambda: finger_icon(96),
+    "switch_on": lambda: switch(120, 60, True),
+    "switch_off": lambda: switch(120, 60, False),
 }
 
 SPRITES = {
