@@ -4,8 +4,10 @@
 #include <sstream>
 
 #include "app/scenario_commands.h"
+#include "app/session_recorder.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/files.h"
+#include "platform/engine/json.h"
 
 namespace dh::app {
 namespace scenario {
@@ -15,19 +17,173 @@ int Context::Fail(int code, const std::string& message) const {
   return code;
 }
 
+std::optional<Comparison> ComparisonOf(std::string_view word) {
+  static constexpr std::pair<std::string_view, Comparison> kWords[] = {
+      {"=", Comparison::Equal},          {"==", Comparison::Equal},
+      {"!=", Comparison::NotEqual},      {"<", Comparison::Less},
+      {"<=", Comparison::LessOrEqual},   {">", Comparison::Greater},
+      {">=", Comparison::GreaterOrEqual}};
+  for (const auto& [text, comparison] : kWords)
+    if (word == text) return comparison;
+  return std::nullopt;
+}
+
+const char* ComparisonText(Comparison comparison) {
+  switch (comparison) {
+    case Comparison::Equal: return "=";
+    case Comparison::NotEqual: return "!=";
+    case Comparison::Less: return "<";
+    case Comparison::LessOrEqual: return "<=";
+    case Comparison::Greater: return ">";
+    case Comparison::GreaterOrEqual: return ">=";
+  }
+  return "=";
+}
+
+bool Compare(double a, Comparison comparison, double b) {
+  switch (comparison) {
+    case Comparison::Equal: return a == b;
+    case Comparison::NotEqual: return a != b;
+    case Comparison::Less: return a < b;
+    case Comparison::LessOrEqual: return a <= b;
+    case Comparison::Greater: return a > b;
+    case Comparison::GreaterOrEqual: return a >= b;
+  }
+  return false;
+}
+
+std::string Expected(Comparison comparison, const std::string& value) {
+  if (comparison == Comparison::Equal) return value;
+  return std::string(ComparisonText(comparison)) + " " + value;
+}
+
+std::string UnquotedText(const std::string& text) {
+  if (text.empty() || text.front() != '"') return text;
+  const std::optional<Json> quoted = JsonUtility::Parse(text, "a quoted text");
+  return quoted && quoted->is_string() ? quoted->get<std::string>() : text;
+}
+
+std::string Quoted(const std::string& text) {
+  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace scenario
 
 namespace {
 
 using scenario::Command;
+using scenario::Condition;
+using scenario::Verdict;
+
+const std::vector<Condition>& Conditions() {
+  static const std::vector<Condition> conditions = [] {
+    std::vector<Condition> all;
+    scenario::AddGameConditions(all);
+    scenario::AddPlayConditions(all);
+    scenario::AddInputConditions(all);
+    scenario::AddSdkConditions(all);
+    scenario::AddSoundConditions(all);
+    return all;
+  }();
+  return conditions;
+}
+
+const Condition* FindCondition(std::string_view name) {
+  for (const Condition& condition : Conditions())
+    if (name == condition.name) return &condition;
+  return nullptr;
+}
+
+// --- expect CONDITION, wait until CONDITION [timeout S] ---
+
+// How long `wait until` waits when the step does not say.
+constexpr double kDefaultTimeoutSeconds = 60.0;
+
+std::string ConditionNames() {
+  std::string names;
+  for (const Condition& condition : Conditions())
+    names += (names.empty() ? "" : ", ") + condition.name;
+  return names;
+}
+
+// The condition part of a `wait until` step: its name, and a step of its
+// own arguments without the trailing "timeout S".
+struct Awaited {
+  const Condition* condition = nullptr;
+  ScenarioStep step;
+  double timeout = kDefaultTimeoutSeconds;
+};
+
+std::optional<Awaited> ReadAwaited(const ScenarioStep& step, std::string& error) {
+  Awaited awaited;
+  std::vector<std::string> words = step.words;
+  if (words.size() >= 2 && words[words.size() - 2] == "timeout") {
+    if (!scenario::ParseNumber(words.back(), awaited.timeout) || awaited.timeout < 0) {
+      error = "timeout needs a number of seconds, 0 or more";
+      return std::nullopt;
+    }
+    words.resize(words.size() - 2);
+  }
+  if (words.empty() || !(awaited.condition = FindCondition(words[0]))) {
+    error = "usage: wait until CONDITION [timeout SECONDS], a condition of: " + ConditionNames();
+    return std::nullopt;
+  }
+  awaited.step.line = step.line;
+  awaited.step.command = step.command + " " + words[0];
+  awaited.step.words.assign(words.begin() + 1, words.end());
+  std::string rest = scenario::TextAfter(step, 1);
+  if (words.size() < step.words.size())  // without " timeout S"
+    rest = rest.substr(0, rest.rfind("timeout"));
+  awaited.step.rest = rest.substr(0, rest.find_last_not_of(" \t") + 1);
+  return awaited;
+}
+
+std::string CheckWaitUntil(const ScenarioStep& step) {
+  std::string error;
+  const std::optional<Awaited> awaited = ReadAwaited(step, error);
+  return awaited ? awaited->condition->check(awaited->step) : error;
+}
+
+// Checks the condition before each frame: met, the step is done; not met,
+// it asks for one frame and to run again after it, until the timeout.
+int RunWaitUntil(scenario::Context& context, const ScenarioStep& step) {
+  std::string error;
+  const Awaited awaited = *ReadAwaited(step, error);
+  const long long frames = std::llround(awaited.timeout / scenario::kFrameSeconds);
+  const Verdict verdict = awaited.condition->test(context, awaited.step);
+  const long long waited = context.framesWaited;
+  context.framesWaited = 0;
+  if (verdict.met) return kScenarioPassed;
+  if (waited >= frames) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", awaited.timeout);
+    return context.Fail(kScenarioExpectationFailed,
+                        "waited " + std::string(seconds) + " s: " + verdict.why);
+  }
+  context.framesWaited = waited + 1;
+  context.RunFrames(1);
+  context.again = true;
+  return kScenarioPassed;
+}
+
+Command ExpectCommand(const Condition& condition) {
+  return {"expect " + condition.name, condition.check,
+          [&condition](scenario::Context& context, const ScenarioStep& step) {
+            const Verdict verdict = condition.test(context, step);
+            return verdict.met ? kScenarioPassed : context.Fail(verdict.code, verdict.why);
+          }};
+}
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = [] {
     std::vector<Command> all;
     scenario::AddGameCommands(all);
+    scenario::AddPlayCommands(all);
     scenario::AddInputCommands(all);
     scenario::AddSdkCommands(all);
     scenario::AddSoundCommands(all);
+    for (const Condition& condition : Conditions()) all.push_back(ExpectCommand(condition));
+    all.push_back({"wait until", CheckWaitUntil, RunWaitUntil});
     return all;
   }();
   return commands;
@@ -69,6 +225,14 @@ std::string AfterWords(std::string_view text, size_t count) {
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(kBlanks) - first + 1));
 }
+
+}  // namespace
+
+std::string scenario::TextAfter(const ScenarioStep& step, size_t count) {
+  return AfterWords(step.rest, count);
+}
+
+namespace {
 
 // Reads one line into `step`; returns the error, or empty when it is well formed.
 std::string ReadStep(const std::string& line, ScenarioStep& step) {
@@ -140,12 +304,20 @@ bool ScenarioRun::NextFrame() {
     if (state.next == state.steps.size()) break;
     const ScenarioStep& step = state.steps[state.next++];
     context.step = &step;
-    if (const int code = FindCommand(step.command)->run(context, step); code != kScenarioPassed) {
+    const Command& command = *FindCommand(step.command);
+    context.again = false;
+    if (const int code = command.run(context, step); code != kScenarioPassed) {
       _exitCode = code;
       state.ended = true;
       context.out.flush();
       return false;
     }
+    if (context.again) {
+      --state.next;  // the step runs again after the frames it asked for
+      continue;
+    }
+    if (SessionRecorder* recorder = SessionRecorder::Current(); recorder && command.changesGame)
+      recorder->Command(step.command + (step.rest.empty() ? "" : " " + step.rest));
   }
   state.ended = true;
   context.out.flush();

@@ -1,11 +1,14 @@
-// Scenario commands on the game's clock, its store and its scenes.
+// Scenario commands on the game's clocks, its store and its scenes.
 
 #include <optional>
 
 #include "app/scenario_commands.h"
+#include "app/session_clock.h"
+#include "flow/local_clock.h"
 #include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/time.h"
 
 namespace dh::app::scenario {
 namespace {
@@ -83,64 +86,155 @@ int RunDumpStore(Context& context, const ScenarioStep&) {
 
 constexpr const char* kAbsent = "<absent>";
 
-// Whether the expected text names the stored value.
-bool StoredEquals(const StoredValue& stored, const std::string& expected) {
+std::optional<StoredValue> StoredOf(const std::string& key) {
+  const KeyValueStore* store = KeyValueStore::Current();
+  if (!store || !store->Contains(key)) return std::nullopt;
+  for (const auto& [k, value] : store->Snapshot())
+    if (k == key) return value;
+  return std::nullopt;
+}
+
+// `expect store KEY [OP] VALUE`: the key, the comparison and the value text.
+struct StoreExpectation {
+  std::string key;
+  Comparison comparison = Comparison::Equal;
+  std::string value;
+};
+
+StoreExpectation ReadStoreExpectation(const ScenarioStep& step) {
+  StoreExpectation e{step.words[0], Comparison::Equal, {}};
+  if (step.words.size() >= 3)
+    if (const auto comparison = ComparisonOf(step.words[1])) {
+      e.comparison = *comparison;
+      e.value = TextAfter(step, 2);
+      return e;
+    }
+  e.value = TextAfter(step, 1);
+  return e;
+}
+
+bool Orders(Comparison c) { return c != Comparison::Equal && c != Comparison::NotEqual; }
+
+std::string CheckStoreCondition(const ScenarioStep& step) {
+  const std::string usage =
+      "usage: " + step.command + " KEY [=|!=|<|<=|>|>=] VALUE (VALUE may be <absent>)";
+  if (step.words.size() < 2) return usage;
+  const StoreExpectation e = ReadStoreExpectation(step);
+  double number = 0;
+  if (e.value.empty()) return usage;
+  if (Orders(e.comparison) && !ParseNumber(e.value, number))
+    return std::string(ComparisonText(e.comparison)) + " needs a number, got " + e.value;
+  return {};
+}
+
+// Whether the stored value stands in the comparison to the expected text. An
+// int key is equal only to a whole number; a text key is only equal or not.
+bool StoredHolds(const StoredValue& stored, Comparison comparison, const std::string& expected) {
   if (auto* i = std::get_if<int32_t>(&stored)) {
-    int32_t value = 0;
-    return ParseNumber(expected, value) && value == *i;
+    int32_t whole = 0;
+    double number = 0;
+    if (!Orders(comparison))
+      return (ParseNumber(expected, whole) && whole == *i) == (comparison == Comparison::Equal);
+    return ParseNumber(expected, number) && Compare(*i, comparison, number);
   }
   if (auto* f = std::get_if<float>(&stored)) {
     float value = 0;
-    return ParseNumber(expected, value) && value == *f;
+    return ParseNumber(expected, value) && Compare(*f, comparison, value);
   }
-  const std::string& text = std::get<std::string>(stored);
-  if (!expected.empty() && expected.front() == '"') {
-    const std::optional<Json> quoted = JsonUtility::Parse(expected, "expected text");
-    return quoted && quoted->is_string() && quoted->get<std::string>() == text;
+  if (Orders(comparison)) return false;
+  return (UnquotedText(expected) == std::get<std::string>(stored)) ==
+         (comparison == Comparison::Equal);
+}
+
+Verdict TestStore(Context&, const ScenarioStep& step) {
+  const StoreExpectation e = ReadStoreExpectation(step);
+  const std::optional<StoredValue> stored = StoredOf(e.key);
+  const std::string expected = "expected " + Expected(e.comparison, e.value);
+  if (e.value == kAbsent && !Orders(e.comparison)) {
+    if (stored.has_value() == (e.comparison == Comparison::NotEqual)) return Met();
+    return NotMet("store \"" + e.key + "\" is " + (stored ? StoredText(*stored) : kAbsent) + ", " +
+                  expected);
   }
-  return expected == text;
+  if (!stored) return NotMet("store \"" + e.key + "\" is absent, " + expected);
+  if (StoredHolds(*stored, e.comparison, e.value)) return Met();
+  return NotMet("store \"" + e.key + "\" is " + StoredText(*stored) + ", " + expected);
 }
 
-std::string CheckExpectStore(const ScenarioStep& step) {
-  return step.words.size() >= 2 ? "" : "usage: expect store KEY VALUE";
+// --- set store KEY int|float|text VALUE ---
+
+std::string CheckSetStore(const ScenarioStep& step) {
+  const char* usage = "usage: set store KEY int|float|text VALUE";
+  if (step.words.size() < 3) return usage;
+  const std::string& type = step.words[1];
+  const std::string value = TextAfter(step, 2);
+  int32_t whole = 0;
+  float number = 0;
+  if (type == "int" && !ParseNumber(value, whole))
+    return "set store: int needs a whole number from -2147483648 to 2147483647, got " + value;
+  if (type == "float" && !ParseNumber(value, number))
+    return "set store: float needs a finite number, got " + value;
+  if (type != "int" && type != "float" && type != "text") return usage;
+  return {};
 }
 
-// The expected value is everything after the key, so texts may hold blanks.
-std::string ExpectedValue(const ScenarioStep& step) {
-  const std::string& rest = step.rest;
-  const size_t keyEnd = rest.find_first_of(" \t");
-  const size_t value = rest.find_first_not_of(" \t", keyEnd);
-  return value == std::string::npos ? std::string() : rest.substr(value);
-}
-
-int RunExpectStore(Context& context, const ScenarioStep& step) {
+int RunSetStore(Context& context, const ScenarioStep& step) {
+  KeyValueStore* store = KeyValueStore::Current();
+  if (!store) return context.Fail(kScenarioMalformed, "set store: no store is open");
   const std::string& key = step.words[0];
-  const std::string expected = ExpectedValue(step);
-  std::optional<StoredValue> stored;
-  if (const KeyValueStore* store = KeyValueStore::Current())
-    for (const auto& [k, value] : store->Snapshot())
-      if (k == key) stored = value;
-  if (!stored) {
-    if (expected == kAbsent) return kScenarioPassed;
-    return context.Fail(kScenarioExpectationFailed,
-                        "store \"" + key + "\" is absent, expected " + expected);
+  const std::string& type = step.words[1];
+  const std::string value = TextAfter(step, 2);
+  if (type == "int") {
+    int32_t whole = 0;
+    ParseNumber(value, whole);
+    store->WriteInt(key, whole);
+  } else if (type == "float") {
+    float number = 0;
+    ParseNumber(value, number);
+    store->WriteFloat(key, number);
+  } else {
+    store->WriteString(key, UnquotedText(value));
   }
-  if (expected != kAbsent && StoredEquals(*stored, expected)) return kScenarioPassed;
-  return context.Fail(kScenarioExpectationFailed,
-                      "store \"" + key + "\" is " + StoredText(*stored) + ", expected " + expected);
+  // On disk before the next frame, as the game's own balance changes are.
+  if (!store->Commit())
+    return context.Fail(kScenarioMalformed, "set store: the store cannot commit");
+  return kScenarioPassed;
+}
+
+// --- set clock, set timescale ---
+
+std::string CheckSetClock(const ScenarioStep& step) {
+  if (LocalClock::ParseInvariant(step.rest)) return {};
+  return "usage: set clock YYYY-MM-DD HH:MM:SS (the local date and time)";
+}
+
+int RunSetClock(Context&, const ScenarioStep& step) {
+  FollowEngineClock(*LocalClock::ParseInvariant(step.rest));
+  return kScenarioPassed;
+}
+
+std::string CheckSetTimeScale(const ScenarioStep& step) {
+  float scale = 0;
+  if (step.words.size() == 1 && ParseNumber(step.words[0], scale) && scale >= 0) return {};
+  return "usage: set timescale SCALE (0 or more; 1 is normal speed)";
+}
+
+int RunSetTimeScale(Context&, const ScenarioStep& step) {
+  float scale = 1;
+  ParseNumber(step.words[0], scale);
+  Time::SetTimeScale(scale);
+  return kScenarioPassed;
 }
 
 // --- expect scene ---
 
-std::string CheckExpectScene(const ScenarioStep& step) {
-  return step.words.size() == 1 ? "" : "usage: expect scene NAME";
+std::string CheckSceneCondition(const ScenarioStep& step) {
+  return step.words.size() == 1 ? "" : "usage: " + step.command + " NAME";
 }
 
-int RunExpectScene(Context& context, const ScenarioStep& step) {
+Verdict TestScene(Context&, const ScenarioStep& step) {
   const std::string& active = SceneManager::ActiveSceneName();
-  if (active == step.words[0]) return kScenarioPassed;
-  return context.Fail(kScenarioExpectationFailed,
-                      "scene is \"" + active + "\", expected \"" + step.words[0] + "\"");
+  if (active == step.words[0]) return Met();
+  return NotMet("scene is \"" + active + "\", expected \"" + step.words[0] + "\"");
 }
 
 }  // namespace
@@ -150,9 +244,17 @@ void AddGameCommands(std::vector<Command>& commands) {
                                       {"wait", CheckWait, RunWait},
                                       {"frames", CheckFrames, RunFramesCommand},
                                       {"dump store", CheckNoArguments, RunDumpStore},
-                                      {"expect store", CheckExpectStore, RunExpectStore},
-                                      {"expect scene", CheckExpectScene, RunExpectScene},
+                                      {"set store", CheckSetStore, RunSetStore, true},
+                                      {"set clock", CheckSetClock, RunSetClock, true},
+                                      {"set timescale", CheckSetTimeScale, RunSetTimeScale, true},
                                   });
+}
+
+void AddGameConditions(std::vector<Condition>& conditions) {
+  conditions.insert(conditions.end(), {
+                                          {"store", CheckStoreCondition, TestStore},
+                                          {"scene", CheckSceneCondition, TestScene},
+                                      });
 }
 
 }  // namespace dh::app::scenario

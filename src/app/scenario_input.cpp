@@ -1,12 +1,15 @@
 // Scenario commands on the interface and the input: taps on objects by scene
-// path, the raw finger, the joystick, keys, and what the interface shows.
+// path, the raw fingers, the joystick, keys, the window's focus, and what the
+// interface shows.
 
 #include "app/scenario_commands.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/joystick.h"
 #include "platform/engine/json.h"
+#include "platform/engine/key_value_store.h"
 #include "platform/engine/text.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui.h"
@@ -32,25 +35,49 @@ int RunTap(Context& context, const ScenarioStep& step) {
 // --- touch ---
 
 bool ReadPoint(const std::vector<std::string>& words, size_t first, glm::vec2& point) {
-  return words.size() == first + 2 && ParseNumber(words[first], point.x) &&
+  return words.size() >= first + 2 && ParseNumber(words[first], point.x) &&
          ParseNumber(words[first + 1], point.y);
 }
 
+// `touch PHASE [X Y] [FINGER]`: the point (none for cancel) and the finger.
+struct Touching {
+  std::string phase;
+  glm::vec2 reference{0.0f};
+  int finger = 0;  // tap: -1 takes a free one
+};
+
+std::optional<Touching> ReadTouch(const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  Touching t{words[0]};
+  const bool cancel = t.phase == "cancel";
+  if (!cancel && t.phase != "down" && t.phase != "move" && t.phase != "up" && t.phase != "tap")
+    return std::nullopt;
+  const size_t fingerAt = cancel ? 1 : 3;
+  if (!cancel && !ReadPoint(words, 1, t.reference)) return std::nullopt;
+  if (t.phase == "tap") t.finger = -1;
+  if (words.size() == fingerAt + 1) {
+    if (!ParseNumber(words[fingerAt], t.finger) || t.finger < 0 || t.finger > 9)
+      return std::nullopt;
+  } else if (words.size() != fingerAt) {
+    return std::nullopt;
+  }
+  return t;
+}
+
 std::string CheckTouch(const ScenarioStep& step) {
-  glm::vec2 point;
-  const bool phase = !step.words.empty() &&
-                     (step.words[0] == "down" || step.words[0] == "move" || step.words[0] == "up");
-  if (phase && ReadPoint(step.words, 1, point)) return {};
-  return "usage: touch down|move|up X Y (reference pixels, from the bottom left)";
+  if (ReadTouch(step.words)) return {};
+  return "usage: touch down|move|up|tap X Y [FINGER] or touch cancel [FINGER] (reference "
+         "pixels from the bottom left; fingers 0 to 9, 0 unless given)";
 }
 
 int RunTouch(Context&, const ScenarioStep& step) {
-  glm::vec2 reference;
-  ReadPoint(step.words, 1, reference);
-  const glm::vec2 screen = Ui::ReferenceToScreen(reference);
-  if (step.words[0] == "down") InputFeed::PointerDown(screen);
-  if (step.words[0] == "move") InputFeed::PointerMove(screen);
-  if (step.words[0] == "up") InputFeed::PointerUp(screen);
+  const Touching t = *ReadTouch(step.words);
+  const glm::vec2 screen = Ui::ReferenceToScreen(t.reference);
+  if (t.phase == "down") InputFeed::PointerDown(screen, t.finger);
+  if (t.phase == "move") InputFeed::PointerMove(screen, t.finger);
+  if (t.phase == "up") InputFeed::PointerUp(screen, t.finger);
+  if (t.phase == "cancel") InputFeed::PointerCancel(t.finger);
+  if (t.phase == "tap") InputFeed::Tap(screen, t.finger);
   return kScenarioPassed;
 }
 
@@ -117,12 +144,39 @@ int RunStick(Context& context, const ScenarioStep& step) {
 // --- key ---
 
 std::string CheckKey(const ScenarioStep& step) {
-  if (step.words.size() == 1 && KeyFromName(step.words[0])) return {};
-  return "usage: key NAME (back, L, O, or another letter, digit, return or space)";
+  const size_t n = step.words.size();
+  if ((n == 1 || (n == 2 && (step.words[1] == "down" || step.words[1] == "up"))) &&
+      KeyFromName(step.words[0]))
+    return {};
+  return "usage: key NAME [down|up] (back, L, O, or another letter, digit, return or space; "
+         "pressed and released unless down or up is given)";
 }
 
 int RunKey(Context&, const ScenarioStep& step) {
-  InputFeed::KeyPress(*KeyFromName(step.words[0]));
+  const Key key = *KeyFromName(step.words[0]);
+  if (step.words.size() == 1)
+    InputFeed::KeyPress(key);
+  else if (step.words[1] == "down")
+    InputFeed::KeyDown(key);
+  else
+    InputFeed::KeyUp(key);
+  return kScenarioPassed;
+}
+
+// --- focus ---
+
+std::string CheckFocus(const ScenarioStep& step) {
+  if (step.words.size() == 1 && (step.words[0] == "lost" || step.words[0] == "gained")) return {};
+  return "usage: focus lost|gained (the window loses or regains the focus)";
+}
+
+// What the window does to the game as it loses the focus: the sound pauses
+// and the player's store is committed. (The window also stops the frames and
+// lifts held fingers; a script decides those itself.)
+int RunFocus(Context&, const ScenarioStep& step) {
+  const bool lost = step.words[0] == "lost";
+  AudioDevice::SetPaused("focus", lost);
+  if (KeyValueStore* store = KeyValueStore::Current(); store && lost) store->Commit();
   return kScenarioPassed;
 }
 
@@ -174,6 +228,41 @@ int RunDumpLayout(Context& context, const ScenarioStep& step) {
   return kScenarioPassed;
 }
 
+// --- expect ui PATH visible|hidden|interactable|not-interactable|text TEXT ---
+
+std::string CheckUiCondition(const ScenarioStep& step) {
+  const auto& w = step.words;
+  const bool state = w.size() == 2 && (w[1] == "visible" || w[1] == "hidden" ||
+                                       w[1] == "interactable" || w[1] == "not-interactable");
+  if (state || (w.size() >= 3 && w[1] == "text")) return {};
+  return "usage: " + step.command + " PATH visible|hidden|interactable|not-interactable|text TEXT";
+}
+
+Verdict TestUi(Context&, const ScenarioStep& step) {
+  const std::string& path = step.words[0];
+  const std::string& what = step.words[1];
+  const GameObject* object = Ui::FindPath(path);
+  if (!object) return NotMet("no object " + path, kScenarioUiUnavailable);
+  if (what == "visible" || what == "hidden") {
+    const bool shown = object->ActiveInHierarchy();
+    if (shown == (what == "visible")) return Met();
+    return NotMet(path + " is " + (shown ? "visible" : "hidden") + ", expected " + what);
+  }
+  if (what == "text") {
+    const TextBody* body = object->GetComponent<TextBody>();
+    if (!body) return NotMet(path + " has no text");
+    const std::string expected = UnquotedText(TextAfter(step, 2));
+    if (body->GetText() == expected) return Met();
+    return NotMet(path + " reads " + Quoted(body->GetText()) + ", expected " + Quoted(expected));
+  }
+  const Selectable* widget = object->GetComponent<Selectable>();
+  if (!widget) return NotMet(path + " is not a widget");
+  const bool interactable = widget->IsInteractable();
+  if (interactable == (what == "interactable")) return Met();
+  return NotMet(path + " is " + (interactable ? "interactable" : "not interactable") +
+                ", expected " + what);
+}
+
 }  // namespace
 
 void AddInputCommands(std::vector<Command>& commands) {
@@ -182,9 +271,14 @@ void AddInputCommands(std::vector<Command>& commands) {
                                       {"touch", CheckTouch, RunTouch},
                                       {"stick", CheckStick, RunStick},
                                       {"key", CheckKey, RunKey},
+                                      {"focus", CheckFocus, RunFocus, true},
                                       {"dump ui", CheckPath, RunDumpUi},
                                       {"dump layout", CheckPath, RunDumpLayout},
                                   });
+}
+
+void AddInputConditions(std::vector<Condition>& conditions) {
+  conditions.push_back({"ui", CheckUiCondition, TestUi});
 }
 
 }  // namespace dh::app::scenario

@@ -2,6 +2,7 @@
 // statistics and design events they have received, what they show now (and
 // the ad pacing behind the publishing interstitials), and the overlay's buttons.
 
+#include "app/event_lines.h"
 #include "app/scenario_commands.h"
 #include "monetisation/ads.h"
 #include "platform/engine/json.h"
@@ -110,13 +111,64 @@ int RunAdsButton(Context& context, const ScenarioStep& step) {
   return kScenarioPassed;
 }
 
+// --- expect event NAME [PAYLOAD] ---
+
+std::optional<sdk::OrderedJson> ExpectedPayload(const ScenarioStep& step) {
+  const std::string text = TextAfter(step, 1);
+  if (text.empty()) return std::nullopt;
+  try {
+    return sdk::OrderedJson::parse(text);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::string CheckEventCondition(const ScenarioStep& step) {
+  const std::string usage = "usage: " + step.command + " NAME [PAYLOAD] (a JSON object)";
+  if (step.words.empty()) return usage;
+  if (step.words.size() > 1) {
+    const std::optional<sdk::OrderedJson> payload = ExpectedPayload(step);
+    if (!payload || !payload->is_object()) return usage;
+  }
+  return {};
+}
+
+// Events are matched in sending order: each `expect event` looks at the lines
+// after the one the last match took.
+Verdict TestEvent(Context& context, const ScenarioStep& step) {
+  const sdk::StandIns* sdks = sdk::StandIns::Current();
+  if (!sdks) return NotMet("no SDK stand-ins are running", kScenarioMalformed);
+  const std::string& name = step.words[0];
+  const std::optional<sdk::OrderedJson> expected = ExpectedPayload(step);
+  const auto& lines = sdks->Events().Lines();
+  std::string lastPayload;
+  for (size_t i = context.eventsMatched; i < lines.size(); ++i) {
+    if (EventName(lines[i]) != name) continue;
+    const std::string payload = JsonText(EventPayload(lines[i]));
+    if (!expected || payload == JsonText(*expected)) {
+      context.eventsMatched = i + 1;
+      return Met();
+    }
+    lastPayload = payload;
+  }
+  std::string why = "no event \"" + name + "\"" +
+                    (expected ? " with " + JsonText(*expected) : std::string()) +
+                    (context.eventsMatched > 0 ? " after the last one matched" : "");
+  if (!lastPayload.empty()) why += "; the latest was " + lastPayload;
+  return NotMet(why);
+}
+
 }  // namespace
 
 void AddSdkCommands(std::vector<Command>& commands) {
-  commands.push_back({"sdk", CheckSdk, RunSdk});
+  commands.push_back({"sdk", CheckSdk, RunSdk, true});
   commands.push_back({"dump events", CheckDumpEvents, RunDumpEvents});
   commands.push_back({"dump ads", CheckNoArguments, RunDumpAds});
   commands.push_back({"ads", CheckAdsButton, RunAdsButton});
+}
+
+void AddSdkConditions(std::vector<Condition>& conditions) {
+  conditions.push_back({"event", CheckEventCondition, TestEvent});
 }
 
 }  // namespace dh::app::scenario

@@ -35,32 +35,32 @@ int RunDumpSound(Context& context, const ScenarioStep&) {
 
 // --- expect sound ---
 
-std::string CheckExpectSound(const ScenarioStep& step) {
+std::string CheckSoundCondition(const ScenarioStep& step) {
   if (step.words.size() == 2 && (step.words[1] == "playing" || step.words[1] == "silent"))
     return {};
-  return "usage: expect sound PATH playing|silent";
+  return "usage: " + step.command + " PATH playing|silent";
 }
 
-int RunExpectSound(Context& context, const ScenarioStep& step) {
+Verdict TestSound(Context&, const ScenarioStep& step) {
   GameObject* object = Ui::FindPath(step.words[0]);
-  if (!object) return context.Fail(kScenarioUiUnavailable, "no object " + step.words[0]);
+  if (!object) return NotMet("no object " + step.words[0], kScenarioUiUnavailable);
   bool playing = false;
   for (const auto& component : object->Components())
     if (auto* source = dynamic_cast<AudioSource*>(component.get()))
       playing = playing || source->IsPlaying();
-  if (playing == (step.words[1] == "playing")) return kScenarioPassed;
-  return context.Fail(
-      kScenarioExpectationFailed,
-      step.words[0] + " is " + (playing ? "playing" : "silent") + ", expected " + step.words[1]);
+  if (playing == (step.words[1] == "playing")) return Met();
+  return NotMet(step.words[0] + " is " + (playing ? "playing" : "silent") + ", expected " +
+                step.words[1]);
 }
 
 }  // namespace
 
 void AddSoundCommands(std::vector<Command>& commands) {
-  commands.insert(commands.end(), {
-                                      {"dump sound", CheckNoArguments, RunDumpSound},
-                                      {"expect sound", CheckExpectSound, RunExpectSound},
-                                  });
+  commands.push_back({"dump sound", CheckNoArguments, RunDumpSound});
+}
+
+void AddSoundConditions(std::vector<Condition>& conditions) {
+  conditions.push_back({"sound", CheckSoundCondition, TestSound});
 }
 
 }  // namespace dh::app::scenario

@@ -233,6 +233,8 @@ void AudioSource::Play() {
   if (!CanPlay()) return;
   _paused = false;
   Backend()->Play(_voice, _clip, {_loop, _volume, _pitch});
+  AudioDevice::Started().Raise(SoundStart{
+      .source = this, .clip = _clip.get(), .loop = _loop, .volume = _volume, .pitch = _pitch});
 }
 
 void AudioSource::Stop() {
@@ -266,7 +268,13 @@ float AudioSource::Time() const {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   if (!clip || _voice == 0 || !IsActiveAndEnabled()) return;
-  Backend()->PlayOneShot(_voice, clip, std::clamp(volumeScale, 0.0f, 1.0f));
+  const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
+  Backend()->PlayOneShot(_voice, clip, scale);
+  AudioDevice::Started().Raise(SoundStart{.source = this,
+                                          .clip = clip.get(),
+                                          .oneShot = true,
+                                          .volume = _volume * scale,
+                                          .pitch = _pitch});
 }
 
 void AudioSource::Awake() {
@@ -317,6 +325,12 @@ void AudioDevice::SetPaused(const std::string& reason, bool paused) {
 bool AudioDevice::IsPaused() {
   detail::AudioSystem* system = detail::AudioSystem::Current();
   return system && system->Paused();
+}
+
+Signal<AudioSource, const SoundStart&>& AudioDevice::Started() {
+  if (detail::AudioSystem* system = detail::AudioSystem::Current()) return system->started;
+  static Signal<AudioSource, const SoundStart&> detached;  // no engine: nothing plays
+  return detached;
 }
 
 std::string_view AudioDevice::BackendName() {

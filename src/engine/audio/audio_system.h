@@ -30,6 +30,8 @@ class AudioSystem final : public EngineSystem {
   void SetPaused(const std::string& reason, bool paused);
   bool Paused() const { return !_pauseReasons.empty(); }
 
+  Signal<AudioSource, const SoundStart&> started;  // see AudioDevice::Started
+
  private:
   std::unique_ptr<AudioBackend> _backend;
   float _volume = 1.0f;

@@ -38,6 +38,51 @@ bool InputSystem::PointerHeld(int id) const {
   return it != _pointers.end() && it->second.held;
 }
 
+int InputSystem::FreePointer() const {
+  int id = 0;
+  while (PointerHeld(id)) ++id;
+  return id;
+}
+
+void InputSystem::Feed(const FedInput& input) {
+  using Kind = FedInput::Kind;
+  if (input.kind == Kind::Tap) return Tap(input.position, input.pointerId);
+  fed.Raise(input);
+  InputEvent event;
+  event.pointerId = input.pointerId;
+  event.position = input.position;
+  event.key = input.key;
+  switch (input.kind) {
+    case Kind::PointerDown: event.kind = InputEvent::Kind::PointerDown; break;
+    case Kind::PointerMove: event.kind = InputEvent::Kind::PointerMove; break;
+    case Kind::PointerUp: event.kind = InputEvent::Kind::PointerUp; break;
+    case Kind::PointerCancel: event.kind = InputEvent::Kind::PointerCancel; break;
+    case Kind::KeyDown: event.kind = InputEvent::Kind::KeyDown; break;
+    case Kind::KeyUp: event.kind = InputEvent::Kind::KeyUp; break;
+    case Kind::Tap: break;
+  }
+  _queue.push_back(event);
+}
+
+void InputSystem::Tap(glm::vec2 screen, int pointerId) {
+  const int id = pointerId >= 0 ? pointerId : FreePointer();
+  fed.Raise(FedInput{.kind = FedInput::Kind::Tap, .pointerId = id, .position = screen});
+  // The raw input sees the press and release next frame, as a finger's; the
+  // interface has them now.
+  Ui::UpdateLayout();
+  for (auto kind : {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp}) {
+    InputEvent event;
+    event.kind = kind;
+    event.pointerId = id;
+    event.position = screen;
+    event.routed = true;
+    _queue.push_back(event);
+  }
+  if (!Ui::DispatcherEnabled()) return;
+  _dispatcher->Down(id, screen);
+  _dispatcher->Up(id, screen);
+}
+
 void InputSystem::BeginFrame() {
   StartFrame();
   // Events fed while these run wait for the next frame.
@@ -133,20 +178,19 @@ T Read(F read, T fallback = T{}) {
   return input ? read(*input) : fallback;
 }
 
-void Feed(InputEvent event) {
-  if (InputSystem* input = InputSystem::Current()) {
-    input->Queue(event);
-  } else {
-    Log::Warning("Input was fed while no engine runs; it is dropped");
-  }
+InputSystem* Receiver() {
+  InputSystem* input = InputSystem::Current();
+  if (!input) Log::Warning("Input was fed while no engine runs; it is dropped");
+  return input;
 }
 
-InputEvent PointerEventOf(InputEvent::Kind kind, glm::vec2 position, int id) {
-  InputEvent e;
-  e.kind = kind;
-  e.position = position;
-  e.pointerId = id;
-  return e;
+void FeedPointer(FedInput::Kind kind, glm::vec2 position, int id) {
+  if (InputSystem* input = Receiver())
+    input->Feed(FedInput{.kind = kind, .pointerId = id, .position = position});
+}
+
+void FeedKey(FedInput::Kind kind, Key key) {
+  if (InputSystem* input = Receiver()) input->Feed(FedInput{.kind = kind, .key = key});
 }
 }  // namespace
 
@@ -200,32 +244,33 @@ bool Input::GetKeyUp(Key key) {
 // --- InputFeed ---
 
 void InputFeed::PointerDown(glm::vec2 screen, int pointerId) {
-  Feed(PointerEventOf(InputEvent::Kind::PointerDown, screen, pointerId));
+  FeedPointer(FedInput::Kind::PointerDown, screen, pointerId);
 }
 void InputFeed::PointerMove(glm::vec2 screen, int pointerId) {
-  Feed(PointerEventOf(InputEvent::Kind::PointerMove, screen, pointerId));
+  FeedPointer(FedInput::Kind::PointerMove, screen, pointerId);
 }
 void InputFeed::PointerUp(glm::vec2 screen, int pointerId) {
-  Feed(PointerEventOf(InputEvent::Kind::PointerUp, screen, pointerId));
+  FeedPointer(FedInput::Kind::PointerUp, screen, pointerId);
 }
 void InputFeed::PointerCancel(int pointerId) {
-  Feed(PointerEventOf(InputEvent::Kind::PointerCancel, glm::vec2(0.0f), pointerId));
+  FeedPointer(FedInput::Kind::PointerCancel, glm::vec2(0.0f), pointerId);
 }
-void InputFeed::KeyDown(Key key) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::KeyDown;
-  e.key = key;
-  Feed(e);
-}
-void InputFeed::KeyUp(Key key) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::KeyUp;
-  e.key = key;
-  Feed(e);
-}
+void InputFeed::KeyDown(Key key) { FeedKey(FedInput::Kind::KeyDown, key); }
+void InputFeed::KeyUp(Key key) { FeedKey(FedInput::Kind::KeyUp, key); }
 void InputFeed::KeyPress(Key key) {
   KeyDown(key);
   KeyUp(key);
+}
+void InputFeed::Tap(glm::vec2 screen, int pointerId) {
+  if (InputSystem* input = Receiver()) input->Tap(screen, pointerId);
+}
+void InputFeed::Feed(const FedInput& input) {
+  if (InputSystem* system = Receiver()) system->Feed(input);
+}
+Signal<InputSystem, const FedInput&>& InputFeed::Fed() {
+  if (InputSystem* input = InputSystem::Current()) return input->fed;
+  static Signal<InputSystem, const FedInput&> detached;  // no engine: nothing is fed
+  return detached;
 }
 
 }  // namespace dh

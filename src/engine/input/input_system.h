@@ -44,10 +44,15 @@ class InputSystem final : public EngineSystem {
   void BeginFrame() override;
   void LateUpdate() override;
 
-  void Queue(const InputEvent& event) { _queue.push_back(event); }
+  // Takes an event in for the next frame (InputFeed), and tells Fed().
+  void Feed(const FedInput& input);
+  // InputFeed::Tap.
+  void Tap(glm::vec2 screen, int pointerId);
   // Routes a pointer event to the interface now; the raw state takes it in
   // the next frame as usual.
   void RouteNow(InputEvent event);
+  // A pointer id no finger is using now.
+  int FreePointer() const;
 
   struct PointerState {
     glm::vec2 position{0.0f};
@@ -68,7 +73,8 @@ class InputSystem final : public EngineSystem {
 
   DeviceSettings device;
   PointerDispatcher& Dispatcher() { return *_dispatcher; }
-  Event<Button*> buttonClicked;  // see Ui::ButtonClicked
+  Event<Button*> buttonClicked;              // see Ui::ButtonClicked
+  Signal<InputSystem, const FedInput&> fed;  // see InputFeed::Fed
 
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }

@@ -33,13 +33,6 @@ std::string Quoted(const GameObject* object) {
   return out;
 }
 
-// A pointer id no finger is using now, so a scripted tap never lifts a held one.
-int FreePointer(const InputSystem& input) {
-  int id = 0;
-  while (input.PointerHeld(id)) ++id;
-  return id;
-}
-
 // The centre of the object's rectangle on the screen (rotation and scale included).
 glm::vec2 CentreOf(const RectTransform* rect) {
   const auto corners = rect->WorldCorners();
@@ -86,20 +79,9 @@ TapResult Ui::TapObject(GameObject* object) {
     return Fail(TapOutcome::Blocked, name + " is covered by " + Quoted(hit), hit);
   }
 
-  // The raw input sees the press and release next frame, as a finger's.
-  const int id = FreePointer(*input);
-  for (auto kind : {InputEvent::Kind::PointerDown, InputEvent::Kind::PointerUp}) {
-    InputEvent event;
-    event.kind = kind;
-    event.pointerId = id;
-    event.position = centre;
-    event.routed = true;
-    input->Queue(event);
-  }
-  PointerDispatcher& dispatcher = input->Dispatcher();
-  dispatcher.Down(id, centre);
-  dispatcher.Up(id, centre);
-  const PointerDispatcher::Outcome& outcome = dispatcher.LastOutcome();
+  // A finger no held finger uses, so a scripted tap never lifts a held one.
+  input->Tap(centre, -1);
+  const PointerDispatcher::Outcome& outcome = input->Dispatcher().LastOutcome();
   if (GameObject* clicked = outcome.clicked.Get()) {
     if (outcome.swallowed)
       return Fail(TapOutcome::NotInteractable, Quoted(clicked) + " is not interactable", clicked);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 
 namespace dh {
 
@@ -128,6 +129,16 @@ class AudioListener {
   static void SetMuted(bool muted);
 };
 
+// A sound that started playing: a source's clip, or a one-shot over it.
+struct SoundStart {
+  const AudioSource* source = nullptr;
+  const AudioClip* clip = nullptr;
+  bool oneShot = false;
+  bool loop = false;
+  float volume = 1.0f;  // the source's, times a one-shot's scale
+  float pitch = 1.0f;
+};
+
 // The sound device as a whole.
 class AudioDevice {
  public:
@@ -137,6 +148,9 @@ class AudioDevice {
   static bool IsPaused();
   // "openal" when sound reaches a device, "null" when the game runs silent.
   static std::string_view BackendName();
+  // Raised for every sound that starts, in order (the sound log of a
+  // session recording).
+  static Signal<AudioSource, const SoundStart&>& Started();
 };
 
 }  // namespace dh

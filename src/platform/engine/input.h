@@ -22,7 +22,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/engine/event.h"
+
 namespace dh {
+
+class InputSystem;
 
 // Keys the game and its debugging tools read. Back is the Android back key
 // and Escape on a desktop.
@@ -100,6 +104,24 @@ class Input {
   static bool GetKeyUp(Key key);    // went up this frame
 };
 
+// One input event as it entered the engine: what a session recording keeps
+// and a replay feeds again (app/session_*.h).
+struct FedInput {
+  enum class Kind : uint8_t {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    PointerCancel,
+    KeyDown,
+    KeyUp,
+    Tap
+  };
+  Kind kind = Kind::PointerMove;
+  int pointerId = 0;
+  glm::vec2 position{0.0f};  // pointer kinds: screen pixels
+  Key key = Key::Back;       // key kinds
+};
+
 // The way in for backends, scripts and tests. Positions are screen pixels,
 // bottom-left origin (see Ui::ReferenceToScreen for reference pixels).
 class InputFeed {
@@ -113,6 +135,15 @@ class InputFeed {
   static void KeyUp(Key key);
   // Down and up together: reads as pressed and released in the next frame.
   static void KeyPress(Key key);
+  // A finger pressed and released at once: the interface routes the press
+  // and release now, the raw input reads them in the next frame (the press
+  // of Ui::TapObject). A negative id takes a finger no held finger uses.
+  static void Tap(glm::vec2 screen, int pointerId = -1);
+
+  // Feeds a recorded event again, exactly as it first came in.
+  static void Feed(const FedInput& input);
+  // Raised for every event fed, in feeding order (session recordings).
+  static Signal<InputSystem, const FedInput&>& Fed();
 };
 
 // Languages a device may report (the names the operating systems use).
