@@ -21,6 +21,11 @@ const char* UsageText() {
          "  --headless            no window, no sound device, virtual clocks\n"
          "  --autoplay [--runs N] let the bot play N runs (default 5) and print them\n"
          "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
+         "  --record FILE         record the session: its start, every input and\n"
+         "                        command with its frame, and how it ended\n"
+         "  --replay FILE         play a recorded session again and compare how it\n"
+         "                        ends (exit code 4 when it differs)\n"
+         "  --to-script OUT       with --replay: write the recording as a scenario\n"
          "  --profile DIR         the player's data directory\n"
          "  --assets DIR          the game's assets directory\n"
          "  --seed N              seed the random generator (0: from the clock)\n"
@@ -66,7 +71,8 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
       {"--profile", &Options::profileDir}, {"--assets", &Options::assetsDir},
       {"--sdk", &Options::sdkFile},        {"--channel", &Options::channel},
       {"--script", &Options::scriptFile},  {"--screenshot", &Options::screenshotFile},
-      {"--lang", &Options::language},
+      {"--lang", &Options::language},      {"--record", &Options::recordFile},
+      {"--replay", &Options::replayFile},  {"--to-script", &Options::toScript},
   };
   return options;
 }
@@ -127,6 +133,19 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options& o, s
   return true;
 }
 
+// Recording and replaying combine with little: why not, or empty.
+std::string SessionConflict(const Options& o) {
+  if (!o.toScript.empty() && o.replayFile.empty()) return "--to-script needs --replay FILE";
+  if (!o.recordFile.empty() && o.autoplay)
+    return "--record keeps what comes into the game from outside; the bot steers from inside: "
+           "not with --autoplay";
+  if (!o.replayFile.empty() &&
+      (!o.recordFile.empty() || o.autoplay || !o.scriptFile.empty() || o.exitWhenInteractive))
+    return "--replay plays a recorded session by itself: not with --record, --autoplay, "
+           "--script or the start-up timing";
+  return {};
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -169,10 +188,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   if (o.measureFrames && (o.headless || o.autoplay || o.exitWhenInteractive ||
-                          !o.scriptFile.empty() || !o.screenshotFile.empty())) {
+                          !o.scriptFile.empty() || !o.screenshotFile.empty() ||
+                          !o.recordFile.empty() || !o.replayFile.empty())) {
     error =
         "--measure-frames plays and times the game in a window by itself: not with --headless, "
-        "--autoplay, --script, --screenshot or the start-up timing";
+        "--autoplay, --script, --screenshot, --record, --replay or the start-up timing";
+    return std::nullopt;
+  }
+  if (const std::string why = SessionConflict(o); !why.empty()) {
+    error = why;
     return std::nullopt;
   }
   if (o.autoplay || !o.scriptFile.empty()) o.headless = true;

@@ -24,6 +24,9 @@ struct Options {
   // SDK stand-in settings from --ads and --sdk-set, applied in order after the file.
   std::vector<std::pair<std::string, std::string>> sdkSettings;
   std::string scriptFile;
+  std::string recordFile;  // the session is recorded here (app/session_recorder.h)
+  std::string replayFile;  // a recorded session to play again
+  std::string toScript;    // with replayFile: write it as a scenario here instead
   std::string screenshotFile;
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
   bool exitWhenInteractive = false;  // print the start-up time and quit (app/timing_probe.h)

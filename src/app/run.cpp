@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,11 @@
 #include "app/full_wall.h"
 #include "app/profile.h"
 #include "app/scenario.h"
+#include "app/session_clock.h"
+#include "app/session_file.h"
+#include "app/session_recorder.h"
+#include "app/session_replay.h"
+#include "app/session_script.h"
 #include "app/timing_probe.h"
 #include "content/content.h"
 #include "kernel/localization/localization.h"
@@ -34,6 +40,22 @@ struct Profile {
   std::string directory;
   std::unique_ptr<KeyValueStore> store;
 };
+
+// A replay plays on a store in memory holding what the recorded session
+// began with: the player's own data is left alone.
+bool OpenReplayStore(const Recording& recording, Profile& profile) {
+  profile.store = KeyValueStore::OpenInMemory();
+  for (const auto& [key, value] : recording.header.store) {
+    if (auto* i = std::get_if<int32_t>(&value))
+      profile.store->WriteInt(key, *i);
+    else if (auto* f = std::get_if<float>(&value))
+      profile.store->WriteFloat(key, *f);
+    else
+      profile.store->WriteString(key, std::get<std::string>(value));
+  }
+  KeyValueStore::Install(profile.store.get());
+  return true;
+}
 
 bool OpenProfile(const Options& options, Profile& profile) {
   profile.directory = options.profileDir.empty() ? DefaultProfileDirectory() : options.profileDir;
@@ -90,13 +112,21 @@ int RunHeadless(Engine& engine, const Options& options, const Meters& meters) {
   return engine.ExitCode();
 }
 
-sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& profile) {
+sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& profile,
+                                      const Recording* replay) {
   sdk::StandInOptions sdk;
-  sdk.settingsFile = options.sdkFile;
-  sdk.channel = options.channel;
-  // A measured run writes no statistics files either.
-  if (!options.measureFrames) sdk.profileDirectory = profile.directory;
-  sdk.overrides = options.sdkSettings;
+  if (replay) {
+    // The recorded settings document laid over the shipped one is the
+    // document itself; a replay writes no statistics files.
+    for (const auto& [key, value] : replay->header.sdk.items())
+      sdk.overrides.emplace_back(key, value.dump());
+  } else {
+    sdk.settingsFile = options.sdkFile;
+    sdk.channel = options.channel;
+    // A measured run writes no statistics files either.
+    if (!options.measureFrames) sdk.profileDirectory = profile.directory;
+    sdk.overrides = options.sdkSettings;
+  }
   // The game's sound stops while an ad or an SDK page covers the screen.
   sdk.pauseSound = [](bool paused) { AudioDevice::SetPaused("ad", paused); };
   return sdk;
@@ -230,6 +260,45 @@ int RunWindowed(std::unique_ptr<Session>& session, const Options& options, const
 int RunWindowed(std::unique_ptr<Session>&, const Options&, const Meters&) { return 1; }
 #endif
 
+// The local clock follows the engine's real time in runs that must repeat
+// (headless ones, recorded and replayed sessions), from the recorded start
+// or from now; a plain windowed game keeps the system's clock.
+void StartLocalClock(const Options& options, bool windowed, const Recording* replay) {
+  if (replay) {
+    FollowEngineClock(LocalClock::ParseInvariant(replay->header.clock).value_or(LocalClock::Now()));
+  } else if (!windowed || !options.recordFile.empty()) {
+    FollowSystemClock();
+    FollowEngineClock(LocalClock::Now());
+  } else {
+    FollowSystemClock();
+  }
+}
+
+// The seed of the run: the recorded one, the option's, or (for a recording,
+// which must name it) one taken from the clock now.
+uint64_t SeedFor(const Options& options, const Recording* replay) {
+  if (replay) return replay->header.seed;
+  uint64_t seed = options.seed.value_or(0);
+  if (seed == 0 && !options.recordFile.empty())
+    seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1;
+  return seed;
+}
+
+PhysicsBackend PhysicsFor(const Options& options, const Recording* replay) {
+  if (!replay) return options.physics;
+  if (const auto physics = ParsePhysicsBackend(replay->header.physics)) return *physics;
+  Log::Error("The recording names the physics library \"" + replay->header.physics +
+             "\"; replaying on " + PhysicsBackendName(options.physics));
+  return options.physics;
+}
+
+// A replay's device: the recorded language and screen.
+void SetUpReplayDevice(const Recording& replay) {
+  if (const auto language = Device::LanguageFromName(replay.header.device))
+    Device::SetLanguage(*language);
+  Device::SetScreenSize(replay.header.screen);
+}
+
 }  // namespace
 
 int Run(const Options& options, const char* argv0) {
@@ -238,8 +307,20 @@ int Run(const Options& options, const char* argv0) {
   if (std::error_code ec; !std::filesystem::is_directory(Assets::Root(), ec))
     Log::Error("The assets directory " + Assets::Root() +
                " does not exist; every picture, sound and data file will be missing");
+  std::optional<Recording> replay;
+  if (!options.replayFile.empty()) {
+    std::string error;
+    replay = ReadRecording(options.replayFile, error);
+    if (!replay) {
+      Log::Error("The recorded session cannot be read: " + error);
+      return 2;
+    }
+    if (!options.toScript.empty()) return WriteSessionScript(*replay, options.toScript) ? 0 : 1;
+  }
   auto session = std::make_unique<Session>();
-  if (!OpenProfile(options, session->profile)) return 1;
+  if (!(replay ? OpenReplayStore(*replay, session->profile)
+               : OpenProfile(options, session->profile)))
+    return 1;
   Log::Info("Profile: " + session->profile.directory + ", assets: " + Assets::Root() +
             ", physics: " + PhysicsBackendName(options.physics));
 
@@ -253,11 +334,16 @@ int Run(const Options& options, const char* argv0) {
   // A fault that escapes the game is logged and ends the run, but never
   // before the player's last changes are saved by Close.
   try {
+    const Recording* replayed = replay ? &*replay : nullptr;
+    const uint64_t seed = SeedFor(options, replayed);
     session->engine = std::make_unique<Engine>(EngineConfig{
-        .headless = !windowed, .seed = options.seed.value_or(0), .physics = options.physics});
+        .headless = !windowed, .seed = seed, .physics = PhysicsFor(options, replayed)});
     Engine& engine = *session->engine;
-    session->sdks = sdk::InstallStandIns(engine, StandInOptionsFor(options, session->profile));
-    StartLocalization(options.language);
+    if (replay) SetUpReplayDevice(*replay);
+    session->sdks =
+        sdk::InstallStandIns(engine, StandInOptionsFor(options, session->profile, replayed));
+    StartLocalization(replay ? replay->header.language : options.language);
+    StartLocalClock(options, windowed, replayed);
     Meters meters;
     if (options.exitWhenInteractive)
       meters.startUp = &engine.AddSystem<TimingProbe>(engine, options.reloads, stdout);
@@ -266,10 +352,20 @@ int Run(const Options& options, const char* argv0) {
       SetUpFullWall();
     }
     content::RegisterContent();
+    SessionRecorder* recorder = nullptr;
+    if (!options.recordFile.empty()) {
+      recorder = &engine.AddSystem<SessionRecorder>(
+          options.recordFile, SessionStart{.seed = seed, .physics = engine.Config().physics});
+    }
     SceneManager::LoadScene(content::kStartupScene);
-    if (windowed) {
+    if (recorder && recorder->Failed()) {
+      Log::Error("The session cannot be recorded: " + recorder->Error());
+      exitCode = 1;
+    } else if (windowed) {
       exitCode = RunWindowed(session, options, meters);
       if (!session) return 0;  // the browser's frames go on after main returns
+    } else if (replay) {
+      exitCode = ReplayHeadless(engine, *replay, std::cout, std::cerr);
     } else if (!options.scriptFile.empty()) {
       exitCode = RunScenarioFile(engine, options.scriptFile, std::cout, std::cerr);
     } else if (options.autoplay) {
@@ -277,6 +373,7 @@ int Run(const Options& options, const char* argv0) {
     } else {
       exitCode = RunHeadless(engine, options, meters);
     }
+    if (recorder) recorder->Finish();
   } catch (const std::exception& e) {
     Log::Exception(std::string("The game stopped on an unexpected fault: ") + e.what());
     exitCode = 1;

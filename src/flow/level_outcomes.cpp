@@ -9,6 +9,7 @@
 #include "economy/upgrade_purchase.h"
 #include "flow/game_manager.h"
 #include "flow/game_manager_shared.h"
+#include "flow/local_clock.h"
 #include "gameplay/fuel/oil.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/sound/ui_audio.h"
@@ -167,11 +168,12 @@ void GameManager::SetTime() {
 }
 
 Routine GameManager::ShowTime() {
-  // The buff runs one minute from now, counted in whole seconds.
+  // The buff runs one minute from now, counted in whole seconds of the local
+  // clock (which reads whole seconds, so exactly 60; a system clock read here
+  // would also make a replayed session differ).
   using namespace std::chrono;
-  const auto now = system_clock::now();
-  auto remaining = static_cast<int32_t>(
-      duration_cast<seconds>((now + seconds(60)) - floor<seconds>(now)).count());
+  const LocalDateTime now = LocalClock::Now();
+  auto remaining = static_cast<int32_t>(duration_cast<seconds>((now + seconds(60)) - now).count());
 
   if (Text* text = doubleMoneyTxt.Get()) {
     text->GetGameObject()->SetActive(true);

@@ -198,6 +198,7 @@ std::optional<ScreenItem> AdBook::Current() const {
 void AdBook::Close() {
   Session* s = Showing();
   if (!s) return;
+  viewerActed.Raise(ViewerAction::Close);
   // Closing after the planned end (before the frame loop noticed it) keeps
   // the planned outcome; closing any earlier forfeits the reward.
   if (s->endsAt >= 0.0 && RealNow() >= s->endsAt)
@@ -210,6 +211,7 @@ void AdBook::Close() {
 void AdBook::Confirm() {
   Session* s = Showing();
   if (!s || s->request.kind != ScreenItemKind::ExitDialog) return;
+  viewerActed.Raise(ViewerAction::Confirm);
   End(*s, AdOutcome::Completes, AdEndReason::ClosedByViewer);
   RaiseIfCoverChanged();
 }

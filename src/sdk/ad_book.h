@@ -50,6 +50,9 @@ enum class AdEndReason {
   Paced,           // held back by the SDK's own pacing
 };
 
+// What the viewer did to the item on screen (the overlay's buttons).
+enum class ViewerAction { Close, Confirm };
+
 struct AdEnd {
   AdId id = 0;
   AdOutcome outcome = AdOutcome::Fails;
@@ -102,6 +105,10 @@ class AdBook final : public SdkScreen {
   void Confirm() override;
   Event<bool>& CoverChanged() override { return _coverChanged; }
   std::vector<PlacedAd> Placed() const override;
+
+  // Raised when Close or Confirm acted on the item on screen, before its end
+  // is delivered (a session recording keeps the viewer's presses).
+  Signal<AdBook, ViewerAction> viewerActed;
 
  private:
   struct Session {
