@@ -12,6 +12,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libopenal-dev libbox2d-dev libchipmunk-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev libfreetype-dev libharfbuzz-dev
   libfontconfig-dev libfribidi-dev
+  # the developer overlay of the window (F1)
+  libimgui-dev
   # fonts of the texts, found through fontconfig: Noto Sans for Latin,
   # Cyrillic, Arabic, Hebrew and Thai; Noto Sans CJK for Chinese, Japanese,
   # Korean; DejaVu Sans, the separate face of the Russian menus

@@ -37,6 +37,7 @@ const char* UsageText() {
          "  --lang CODE           the texts' language: EN, ZH-CN, ZH-TW, RU, JA, KO, AR,\n"
          "                        HE, FR, DE, ES, PT, IT, ID or TH (default: the locale's;\n"
          "                        Simplified Chinese when the locale names no language)\n"
+         "  --dev-overlay         open the window with the developer overlay (F1) open\n"
          "  --screenshot FILE     render --frames N frames, write the last as PNG, exit\n"
          "  --frames N            frames to run\n"
          "  --exit-when-interactive  quit after the first frame the player can act in,\n"
@@ -166,6 +167,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--dev-overlay") {
+      o.devOverlay = true;
     } else if (a == "--exit-when-interactive") {
       o.exitWhenInteractive = true;
     } else if (a == "--help" || a == "-h") {

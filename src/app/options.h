@@ -28,6 +28,7 @@ struct Options {
   std::string replayFile;  // a recorded session to play again
   std::string toScript;    // with replayFile: write it as a scenario here instead
   std::string screenshotFile;
+  bool devOverlay = false;  // the window opens with the developer overlay (F1) open
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
   bool exitWhenInteractive = false;  // print the start-up time and quit (app/timing_probe.h)
   int reloads = 0;                   // level step presses to time after the start

@@ -29,6 +29,7 @@
 #include "platform/engine/time.h"
 #include "sdk/standins.h"
 #ifdef DRILLHEAD_WINDOWED
+#include "app/windowed_session.h"
 #include "engine/backends/sdl_gl/windowed_run.h"
 #endif
 
@@ -157,6 +158,7 @@ bool WantsWindow(const Options& options) {
 // main, and the page's frames end it when the game quits.
 struct Session {
   Profile profile;
+  std::optional<Recording> replay;  // a replayed session's recording
   std::unique_ptr<Engine> engine;
   std::unique_ptr<sdk::StandIns> sdks;
 #ifdef DRILLHEAD_WINDOWED
@@ -240,7 +242,19 @@ int RunWindowed(std::unique_ptr<Session>& session, const Options& options, const
                                    .frames = options.frames,
                                    .waitForGpu = options.measureFrames.has_value()};
   if (meters.Any()) windowed.framePresented = [meters] { meters.FramePresented(); };
-  if (!options.scriptFile.empty()) {
+  windowed.developer = DeveloperToolsFor(engine);
+  windowed.overlayOpen = options.devOverlay;
+  // A recorded session runs on frames that can be played again one by one.
+  if (SessionRecorder* recorder = SessionRecorder::Current()) {
+    windowed.fixedFrames = true;
+    windowed.focusChanged = [recorder](bool focused) {
+      recorder->Command(focused ? "focus gained" : "focus lost");
+    };
+  }
+  if (session->replay) {
+    session->script = std::make_unique<ReplayFrames>(engine, *session->replay, std::cout, std::cerr);
+    windowed.fixedFrames = true;
+  } else if (!options.scriptFile.empty()) {
     auto steps = LoadScenarioFile(options.scriptFile, std::cerr);
     if (!steps) return kScenarioMalformed;
     session->script = std::make_unique<ScenarioFrames>(engine, std::move(*steps));
@@ -307,7 +321,8 @@ int Run(const Options& options, const char* argv0) {
   if (std::error_code ec; !std::filesystem::is_directory(Assets::Root(), ec))
     Log::Error("The assets directory " + Assets::Root() +
                " does not exist; every picture, sound and data file will be missing");
-  std::optional<Recording> replay;
+  auto session = std::make_unique<Session>();
+  std::optional<Recording>& replay = session->replay;
   if (!options.replayFile.empty()) {
     std::string error;
     replay = ReadRecording(options.replayFile, error);
@@ -317,7 +332,6 @@ int Run(const Options& options, const char* argv0) {
     }
     if (!options.toScript.empty()) return WriteSessionScript(*replay, options.toScript) ? 0 : 1;
   }
-  auto session = std::make_unique<Session>();
   if (!(replay ? OpenReplayStore(*replay, session->profile)
                : OpenProfile(options, session->profile)))
     return 1;

@@ -332,6 +332,19 @@ int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ost
   return run.ExitCode();
 }
 
+std::string RunDeveloperCommand(Engine& engine, const std::string& line) {
+  const ParsedScenario parsed = ParseScenario(line);
+  if (!parsed.error.empty()) return parsed.error;
+  for (const ScenarioStep& step : parsed.steps)
+    if (!FindCommand(step.command)->changesGame && step.command != "ads")
+      return "\"" + step.command + "\" does not change the game";
+  std::ostringstream out, err;
+  if (RunScenario(engine, parsed.steps, out, err) == kScenarioPassed) return {};
+  std::string why = err.str();
+  while (!why.empty() && why.back() == '\n') why.pop_back();
+  return why;
+}
+
 std::optional<std::vector<ScenarioStep>> LoadScenarioFile(const std::string& path,
                                                           std::ostream& err) {
   std::string error;

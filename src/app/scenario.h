@@ -73,6 +73,11 @@ int RunScenario(Engine& engine, const std::vector<ScenarioStep>& steps, std::ost
 std::optional<std::vector<ScenarioStep>> LoadScenarioFile(const std::string& path,
                                                           std::ostream& err);
 
+// Runs one line that changes the game (`set`, `sdk`, `buy`, `focus`, `ads`)
+// now, as the developer overlay and a replay do; other commands are refused.
+// Returns "" when it passed, else why not.
+std::string RunDeveloperCommand(Engine& engine, const std::string& line);
+
 // Reads, checks and runs a script file.
 int RunScenarioFile(Engine& engine, const std::string& path, std::ostream& out, std::ostream& err);
 

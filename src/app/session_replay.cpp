@@ -1,7 +1,6 @@
 #include "app/session_replay.h"
 
 #include <ostream>
-#include <sstream>
 
 #include "app/scenario.h"
 #include "app/session_recorder.h"
@@ -90,13 +89,9 @@ bool SessionReplay::FeedUpTo(uint64_t frame) {
       InputFeed::Feed(entry.input);
       continue;
     }
-    const ParsedScenario parsed = ParseScenario(entry.command);
-    std::ostringstream ignored;
-    const int code = parsed.error.empty() ? RunScenario(_engine, parsed.steps, ignored, _err)
-                                          : (_err << parsed.error << "\n", kScenarioMalformed);
-    if (code != kScenarioPassed)
+    if (const std::string why = RunDeveloperCommand(_engine, entry.command); !why.empty())
       _err << "replay: the recorded command \"" << entry.command << "\" before frame " << frame
-           << " did not pass now (exit code " << code << ")\n";
+           << " did not pass now: " << why << "\n";
   }
   return true;
 }

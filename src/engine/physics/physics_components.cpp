@@ -282,6 +282,11 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
   return !world->LayersCollide(a, b);
 }
 
+PhysicsCounts Physics::Counts() {
+  const PhysicsWorld* world = World();
+  return world ? world->Counts() : PhysicsCounts{};
+}
+
 glm::vec3 Physics::Gravity() {
   PhysicsWorld* world = World();
   return world ? world->Gravity() : glm::vec3(0.0f, -9.81f, 0.0f);

@@ -552,4 +552,17 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   _backend->SetGravity(glm::vec2(gravity.x, gravity.y));
 }
 
+PhysicsCounts PhysicsWorld::Counts() const {
+  PhysicsCounts counts;
+  counts.bodies = static_cast<int>(_liveBodies.size());
+  for (int32_t index : _liveBodies) {
+    const BodyRecord& record = _bodies[static_cast<size_t>(index)];
+    // A body resting on the cells has no back-end body until it is woken.
+    if (record.body && !record.rb->IsKinematic()) ++counts.moving;
+  }
+  counts.contacts = _backend->ContactCount();
+  counts.triggerPairs = static_cast<int>(_pairs.size());
+  return counts;
+}
+
 }  // namespace dh

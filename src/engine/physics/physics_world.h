@@ -68,6 +68,7 @@ class PhysicsWorld final : physics::StepListener {
                QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                        QueryTriggerInteraction triggers);
+  PhysicsCounts Counts() const;
 
   // --- Settings ---
   void IgnoreLayerCollision(int a, int b, bool ignore);

@@ -202,6 +202,14 @@ struct RaycastHit {
 
 enum class QueryTriggerInteraction : uint8_t { Collide, Ignore };
 
+// What the world simulates now, for debugging tools.
+struct PhysicsCounts {
+  int bodies = 0;        // rigidbodies in the world
+  int moving = 0;        // dynamic ones being simulated (the rest rest or are kinematic)
+  int contacts = 0;      // touching pairs of solid pieces
+  int triggerPairs = 0;  // colliders overlapping a trigger
+};
+
 class Physics {
  public:
   static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -231,6 +239,9 @@ class Physics {
   // Position correction iterations per step (default 3).
   static int DefaultSolverPositionIterations();
   static void SetDefaultSolverPositionIterations(int iterations);
+
+  // What the world simulates now (all zero without one).
+  static PhysicsCounts Counts();
 };
 
 }  // namespace dh

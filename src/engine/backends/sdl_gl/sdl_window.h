@@ -36,6 +36,7 @@ class SdlWindow {
   float WindowToDrawable() const;
   bool Vsync() const { return _vsync; }
   SDL_Window* Native() const { return _window; }
+  void* Context() const { return _context; }  // the SDL_GLContext
 
  private:
   SdlWindow() = default;

@@ -22,11 +22,14 @@ WindowedLoop::WindowedLoop(Engine& engine, const WindowedOptions& options, SdlWi
       _window(window),
       _renderer(renderer),
       _input(renderer),
+      _overlay(window, options.developer),
       _last(Clock::now()),
       _script(options.script),
-      _fixedClock(!options.screenshotFile.empty() || options.script),
+      _fixedClock(!options.screenshotFile.empty() || options.fixedFrames || options.script),
       _frameBudget(options.frames > 0 ? options.frames
-                                      : (options.screenshotFile.empty() ? 0 : 60)) {}
+                                      : (options.screenshotFile.empty() ? 0 : 60)) {
+  _overlay.SetOpen(options.overlayOpen);
+}
 
 bool WindowedLoop::Frame() {
   if (_engine.QuitRequested()) return Finish(_engine.ExitCode());
@@ -37,11 +40,14 @@ bool WindowedLoop::Frame() {
   }
   if (!AdvanceScript()) return true;
   const Clock::time_point start = Clock::now();
-  const double dt = _fixedClock ? 1.0 / 60.0 : std::chrono::duration<double>(start - _last).count();
+  const double dt = !_fixedClock ? std::chrono::duration<double>(start - _last).count()
+                    : _script     ? _script->FrameSeconds()
+                                  : 1.0 / 60.0;
   _last = start;
   ++_frame;
   _renderer.SetDrawableSize(_window.DrawableSize());
   _engine.Frame(dt);
+  _overlay.Draw(_renderer.Stats());
   const bool screenshot = !_options.screenshotFile.empty();
   if (screenshot && _frame >= _frameBudget) {
     const glm::ivec2 size = _window.DrawableSize();
@@ -64,7 +70,7 @@ bool WindowedLoop::AdvanceScript() {
   (code == 0 ? Log::Info
              : Log::Error)("Frame script finished with exit code " + std::to_string(code));
   _script = nullptr;
-  _fixedClock = !_options.screenshotFile.empty();
+  _fixedClock = !_options.screenshotFile.empty() || _options.fixedFrames;
   _last = Clock::now();
   return !_engine.QuitRequested();
 }
@@ -88,9 +94,10 @@ bool WindowedLoop::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT && !screenshot) WindowEvent(event.window.event);
+    if (_overlay.Handle(event)) continue;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && !event.key.repeat)
       _renderer.ToggleFrameStats();
-    _input.Handle(event, _window);
+    if (!_script || !_script->PlaysThePlayer()) _input.Handle(event, _window);
   }
   return true;
 }
@@ -114,6 +121,7 @@ void WindowedLoop::SetPaused(bool paused) {
     if (KeyValueStore* store = KeyValueStore::Current()) store->Commit();
     _input.Cancel();
   }
+  if (_options.focusChanged) _options.focusChanged(!paused);
 }
 
 }  // namespace dh::sdl_gl

@@ -4,8 +4,10 @@
 // browser calls it from its animation frames (web/browser_run.cpp).
 //
 // Each frame measures the real time since the last one and passes it to
-// Engine::Frame, unless a screenshot or a frame script sets the clock (frames
-// of exactly 1/60 s). While the window is unfocused, minimised or hidden the
+// Engine::Frame, unless a screenshot, a recorded session or a frame script
+// sets the clock (frames of exactly 1/60 s, or a replay's recorded steps).
+// The developer overlay (F1) is drawn over each frame and takes the events
+// meant for it. While the window is unfocused, minimised or hidden the
 // game does not advance at all: the player's store is committed and the
 // sound device paused, and the first frame after the pause does not count the
 // time spent away.
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "dev_overlay.h"
 #include "sdl_input.h"
 #include "window_presence.h"
 #include "windowed_run.h"
@@ -59,6 +62,7 @@ class WindowedLoop {
   SdlWindow& _window;
   Renderer& _renderer;
   SdlInput _input;
+  DevOverlay _overlay;
   std::chrono::steady_clock::time_point _last;
   WindowPresence _presence;
   FrameScript* _script;

@@ -49,7 +49,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   renderer.SetDrawableSize(window->DrawableSize());
   RenderSystem& system = engine.AddSystem<RenderSystem>(renderer);
   WindowedLoop loop(engine, options, *window, renderer);
-  const bool paced = !window->Vsync() && options.screenshotFile.empty();
+  // Fixed frames keep to 60 a second even where vsync would run faster.
+  const bool paced = (!window->Vsync() || options.fixedFrames) && options.screenshotFile.empty();
   while (loop.Frame()) {
     if (loop.Paused())
       SDL_WaitEventTimeout(nullptr, 100);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "dev_overlay.h"
+
 namespace dh {
 class Engine;
 }
@@ -14,13 +16,19 @@ class Engine;
 namespace dh::sdl_gl {
 
 // Runs before each frame and sets the clock: the frames it asks for are
-// exactly 1/60 s each (a scenario script in the browser).
+// exactly 1/60 s each (a scenario script in the browser), or as long as it
+// says (a replayed session: each frame's recorded step).
 class FrameScript {
  public:
   virtual ~FrameScript() = default;
   // Does what comes before the next frame; false once the script has ended.
   virtual bool BeforeFrame() = 0;
   virtual int ExitCode() const = 0;
+  // The real step of the frame BeforeFrame has just allowed.
+  virtual double FrameSeconds() const { return 1.0 / 60.0; }
+  // It plays the player's part (a replay feeds the recorded input): the
+  // window's touches and keys go nowhere meanwhile.
+  virtual bool PlaysThePlayer() const { return false; }
 };
 
 struct WindowedOptions {
@@ -35,6 +43,13 @@ struct WindowedOptions {
   // Called after each frame is shown (its buffers swapped).
   std::function<void()> framePresented = nullptr;
   FrameScript* script = nullptr;  // not owned; outlives the run
+  // Frames of exactly 1/60 s, paced to about 60 a second, instead of the
+  // measured time (a recorded session: it then plays again frame for frame).
+  bool fixedFrames = false;
+  // Told when the window loses (false) or regains (true) the focus.
+  std::function<void(bool focused)> focusChanged = nullptr;
+  DeveloperTools developer{};  // what the F1 overlay changes the game through
+  bool overlayOpen = false;    // the overlay is open from the start
   // In the browser, called with the exit code once the run is over (the
   // game quit), when RunWindowed has long returned kRunGoesOn.
   std::function<void(int exitCode)> ended = nullptr;
