@@ -4,7 +4,7 @@
 # below it); this checks the rest:
 #   - game, content and SDK code include only platform headers and their own
 #     layers': never the engine's internals, its backends, or the libraries
-#     the engine wraps;
+#     the engine wraps (the app's run and its window glue start the window);
 #   - the player's store is read and written only through the typed key table
 #     (kernel/player_keys), so no store call carries a literal key;
 #   - block tags are named only by the tag table (kernel/block_state.h).
@@ -23,7 +23,8 @@ report() {  # report TITLE HITS
 for dir in kernel monetisation gameplay economy flow content sdk app; do
   [ -d "$src/$dir" ] || continue
   hits=$(grep -rnE '#include\s*[<"](engine/|box2d/|SDL|GL/|epoxy/|AL/|sqlite3|ft2build|hb\.h|hb-)' \
-    "$src/$dir" --include='*.h' --include='*.cpp' | grep -v '^.*/app/run\.cpp:.*engine/backends/' || true)
+    "$src/$dir" --include='*.h' --include='*.cpp' |
+    grep -vE '^.*/app/(run\.cpp|windowed_session\.h):.*engine/backends/' || true)
   report "$dir includes what it must not" "$hits"
 done
 
