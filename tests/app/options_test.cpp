@@ -32,6 +32,14 @@ TEST(Options, ReadCountsAndTexts) {
   ASSERT_TRUE(measured) << error;
   EXPECT_EQ(measured->measureFrames, app::MeasuredPlay::BoostedDig);
   EXPECT_FALSE(measured->headless) << "frames are timed in a window";
+
+  const auto recorded = app::ParseOptions({"--script", "s.scn", "--record", "r.jsonl"}, error);
+  ASSERT_TRUE(recorded) << error;
+  EXPECT_EQ(recorded->recordFile, "r.jsonl");
+  const auto converted = app::ParseOptions({"--replay", "r.jsonl", "--to-script", "o.scn"}, error);
+  ASSERT_TRUE(converted) << error;
+  EXPECT_EQ(converted->replayFile, "r.jsonl");
+  EXPECT_EQ(converted->toScript, "o.scn");
 }
 
 TEST(Options, RefuseBadValuesWithTheReason) {
@@ -53,6 +61,11 @@ TEST(Options, RefuseBadValuesWithTheReason) {
       {{"--measure-frames", "menu"}, "full-wall or boosted-dig"},
       {{"--measure-frames", "full-wall", "--headless"}, "in a window by itself"},
       {{"--measure-frames", "full-wall", "--script", "s.txt"}, "in a window by itself"},
+      {{"--to-script", "out.scn"}, "needs --replay"},
+      {{"--record", "r.jsonl", "--autoplay"}, "not with --autoplay"},
+      {{"--replay", "r.jsonl", "--script", "s.scn"}, "not with --record, --autoplay, --script"},
+      {{"--replay", "r.jsonl", "--record", "again.jsonl"}, "by itself"},
+      {{"--measure-frames", "full-wall", "--record", "r.jsonl"}, "in a window by itself"},
   };
   for (const auto& c : cases) {
     std::string error;
