@@ -45,15 +45,6 @@ int RunDumpEvents(Context& context, const ScenarioStep&) {
 
 // --- dump ads ---
 
-const char* OutcomeName(AdOutcome outcome) {
-  switch (outcome) {
-    case AdOutcome::Completes: return "completes";
-    case AdOutcome::Fails: return "fails";
-    case AdOutcome::ClosedEarly: return "closed_early";
-  }
-  return "";
-}
-
 Json RectJson(const ScreenRect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
 
 std::string CheckNoArguments(const ScenarioStep& step) {
@@ -71,7 +62,7 @@ int RunDumpAds(Context& context, const ScenarioStep&) {
                                    {"source", item->source},
                                    {"name", item->name},
                                    {"remaining", item->remaining},
-                                   {"planned", OutcomeName(item->planned)}}}})
+                                   {"planned", AdOutcomeName(item->planned)}}}})
                 << "\n";
   for (const PlacedAd& ad : screen->Placed())
     context.out << DumpJson(Json{{"placed",

@@ -45,6 +45,16 @@ inline const char* ScreenItemKindName(ScreenItemKind kind) {
 // viewer before its end.
 enum class AdOutcome { Completes, Fails, ClosedEarly };
 
+// The outcome's name in settings, dumps and developer commands.
+inline const char* AdOutcomeName(AdOutcome outcome) {
+  switch (outcome) {
+    case AdOutcome::Completes: return "completes";
+    case AdOutcome::Fails: return "fails";
+    case AdOutcome::ClosedEarly: return "closed_early";
+  }
+  return "";
+}
+
 // The full-screen item on screen now, as an overlay draws it.
 struct ScreenItem {
   AdId id = 0;

@@ -86,15 +86,6 @@ std::string SetStoreLine(const std::string& key, const std::string& type, const 
   return "set store " + key + " " + type + " " + value;
 }
 
-const char* OutcomeWord(AdOutcome outcome) {
-  switch (outcome) {
-    case AdOutcome::Completes: return "completes";
-    case AdOutcome::Fails: return "fails";
-    case AdOutcome::ClosedEarly: return "closed_early";
-  }
-  return "completes";
-}
-
 void ObjectNode(const GameObject& object) {
   ImGui::PushID(&object);
   const auto& children = object.GetTransform()->Children();
@@ -271,7 +262,9 @@ void DevOverlay::SdkTab() {
     ImGui::TextUnformatted("No SDK stand-ins in this run.");
     return;
   }
-  static const char* const kOutcomes[] = {"completes", "fails", "closed_early"};
+  static const char* const kOutcomes[] = {AdOutcomeName(AdOutcome::Completes),
+                                          AdOutcomeName(AdOutcome::Fails),
+                                          AdOutcomeName(AdOutcome::ClosedEarly)};
   const std::vector<AdEntry> entries = _tools.adEntries();
   if (!ImGui::BeginTable("ads", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
                          {0, TableHeight(entries.size())}))
@@ -289,7 +282,7 @@ void DevOverlay::SdkTab() {
     int outcome = static_cast<int>(entry.outcome);
     ImGui::SetNextItemWidth(-1);
     if (ImGui::Combo("##outcome", &outcome, kOutcomes, 3))
-      Run("sdk " + entry.key + " " + OutcomeWord(static_cast<AdOutcome>(outcome)));
+      Run("sdk " + entry.key + " " + AdOutcomeName(static_cast<AdOutcome>(outcome)));
     ImGui::TableNextColumn();
     bool ready = entry.ready;
     if (ImGui::Checkbox("##ready", &ready))
