@@ -96,8 +96,10 @@ const Condition* FindCondition(std::string_view name) {
 
 // --- expect CONDITION, wait until CONDITION [timeout S] ---
 
-// How long `wait until` waits when the step does not say.
+// How long `wait until` waits when the step does not say, and at most: a
+// day of game, far inside what a frame count holds.
 constexpr double kDefaultTimeoutSeconds = 60.0;
+constexpr double kMaxTimeoutSeconds = 24 * 60 * 60;
 
 std::string ConditionNames() {
   std::string names;
@@ -118,8 +120,9 @@ std::optional<Awaited> ReadAwaited(const ScenarioStep& step, std::string& error)
   Awaited awaited;
   std::vector<std::string> words = step.words;
   if (words.size() >= 2 && words[words.size() - 2] == "timeout") {
-    if (!scenario::ParseNumber(words.back(), awaited.timeout) || awaited.timeout < 0) {
-      error = "timeout needs a number of seconds, 0 or more";
+    if (!scenario::ParseNumber(words.back(), awaited.timeout) || awaited.timeout < 0 ||
+        awaited.timeout > kMaxTimeoutSeconds) {
+      error = "timeout needs a number of seconds from 0 to 86400";
       return std::nullopt;
     }
     words.resize(words.size() - 2);

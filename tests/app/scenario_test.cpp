@@ -27,41 +27,42 @@ TEST(ScenarioParseTest, AFaultyLineIsReportedWithItsNumberAndNothingRuns) {
     int line;
   };
   const Case cases[] = {
-      {"wait 1\nfly away\n", 2},                        // unknown command
-      {"# comment\n\nwait\n", 3},                       // missing argument
-      {"wait -1\n", 1},                                 // negative time
-      {"wait soon\n", 1},                               // not a number
-      {"frames 1.5\n", 1},                              // not a whole number
-      {"frames 10 20\n", 1},                            // too many arguments
-      {"dump everything\n", 1},                         // unknown dump
-      {"wait 1\nframes 2\nexpect store Money\n", 3},    // no expected value
-      {"expect weather sunny\n", 1},                    // unknown expectation
-      {"touch press 1 2\n", 1},                         // unknown finger phase
-      {"touch down 1\n", 1},                            // a point needs two numbers
-      {"stick 1 1\n", 1},                               // longer than one
-      {"key fly\n", 1},                                 // unknown key
-      {"tap\n", 1},                                     // no path
-      {"wait until\n", 1},                              // no condition
-      {"wait until weather sunny\n", 1},                // unknown condition
-      {"wait until scene GamePlay timeout soon\n", 1},  // timeout not a number
-      {"wait until store Level\n", 1},                  // the condition's own arguments
-      {"expect store Level < high\n", 1},               // an order needs a number
-      {"expect ui Canvas/Play shiny\n", 1},             // unknown interface state
-      {"expect event self_start [1]\n", 1},             // a payload is an object
-      {"expect game fuel.colour = red\n", 1},           // no such field
-      {"expect game fuel.value 3\n", 1},                // no comparison
-      {"set store Level int 2.5\n", 1},                 // not a whole number
-      {"set store Level int 3000000000\n", 1},          // past 32 bits
-      {"set store Level double 2\n", 1},                // unknown type
-      {"set clock tomorrow\n", 1},                      // not a date and time
-      {"set timescale -1\n", 1},                        // negative scale
-      {"touch down 1 2 10\n", 1},                       // fingers 0 to 9
-      {"touch cancel 1 2\n", 1},                        // cancel takes no point
-      {"key back sideways\n", 1},                       // down or up
-      {"focus maybe\n", 1},                             // lost or gained
-      {"buy rockets\n", 1},                             // unknown upgrade
-      {"wait 1e300\n", 1},                              // beyond any run's length
-      {"frames 9223372036854775807\n", 1},              // likewise
+      {"wait 1\nfly away\n", 2},                         // unknown command
+      {"# comment\n\nwait\n", 3},                        // missing argument
+      {"wait -1\n", 1},                                  // negative time
+      {"wait soon\n", 1},                                // not a number
+      {"frames 1.5\n", 1},                               // not a whole number
+      {"frames 10 20\n", 1},                             // too many arguments
+      {"dump everything\n", 1},                          // unknown dump
+      {"wait 1\nframes 2\nexpect store Money\n", 3},     // no expected value
+      {"expect weather sunny\n", 1},                     // unknown expectation
+      {"touch press 1 2\n", 1},                          // unknown finger phase
+      {"touch down 1\n", 1},                             // a point needs two numbers
+      {"stick 1 1\n", 1},                                // longer than one
+      {"key fly\n", 1},                                  // unknown key
+      {"tap\n", 1},                                      // no path
+      {"wait until\n", 1},                               // no condition
+      {"wait until weather sunny\n", 1},                 // unknown condition
+      {"wait until scene GamePlay timeout soon\n", 1},   // timeout not a number
+      {"wait until scene GamePlay timeout 1e300\n", 1},  // past a day
+      {"wait until store Level\n", 1},                   // the condition's own arguments
+      {"expect store Level < high\n", 1},                // an order needs a number
+      {"expect ui Canvas/Play shiny\n", 1},              // unknown interface state
+      {"expect event self_start [1]\n", 1},              // a payload is an object
+      {"expect game fuel.colour = red\n", 1},            // no such field
+      {"expect game fuel.value 3\n", 1},                 // no comparison
+      {"set store Level int 2.5\n", 1},                  // not a whole number
+      {"set store Level int 3000000000\n", 1},           // past 32 bits
+      {"set store Level double 2\n", 1},                 // unknown type
+      {"set clock tomorrow\n", 1},                       // not a date and time
+      {"set timescale -1\n", 1},                         // negative scale
+      {"touch down 1 2 10\n", 1},                        // fingers 0 to 9
+      {"touch cancel 1 2\n", 1},                         // cancel takes no point
+      {"key back sideways\n", 1},                        // down or up
+      {"focus maybe\n", 1},                              // lost or gained
+      {"buy rockets\n", 1},                              // unknown upgrade
+      {"wait 1e300\n", 1},                               // beyond any run's length
+      {"frames 9223372036854775807\n", 1},               // likewise
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
