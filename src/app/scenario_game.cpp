@@ -212,10 +212,16 @@ int RunSetClock(Context&, const ScenarioStep& step) {
   return kScenarioPassed;
 }
 
+// Faster than this, one frame's physics steps would take longer than the
+// frame: the game would stall, not speed up.
+constexpr float kMaxTimeScale = 100.0f;
+
 std::string CheckSetTimeScale(const ScenarioStep& step) {
   float scale = 0;
-  if (step.words.size() == 1 && ParseNumber(step.words[0], scale) && scale >= 0) return {};
-  return "usage: set timescale SCALE (0 or more; 1 is normal speed)";
+  if (step.words.size() == 1 && ParseNumber(step.words[0], scale) && scale >= 0 &&
+      scale <= kMaxTimeScale)
+    return {};
+  return "usage: set timescale SCALE (from 0 to 100; 1 is normal speed)";
 }
 
 int RunSetTimeScale(Context&, const ScenarioStep& step) {
