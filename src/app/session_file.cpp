@@ -10,9 +10,11 @@ namespace {
 using OrderedJson = sdk::OrderedJson;
 
 constexpr int kVersion = 1;
-// Longer lines are refused: no line of a session comes near it, and a file
-// that never ends (a device, a pipe) is not read until memory runs out.
+// Longer lines and larger files are refused: no session comes near them
+// (an hour of dragging a finger is some 20 MiB), and a file that never ends
+// (a device, a pipe) is not read until memory runs out.
 constexpr size_t kMaxLineBytes = size_t{16} << 20;
+constexpr size_t kMaxFileBytes = size_t{512} << 20;
 
 constexpr std::pair<FedInput::Kind, const char*> kInputKinds[] = {
     {FedInput::Kind::PointerDown, "down"}, {FedInput::Kind::PointerMove, "move"},
@@ -248,15 +250,17 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     error = path + " line " + std::to_string(number) + ": " + why;
     return std::nullopt;
   };
+  size_t bytes = 0;
   while (true) {
     line.clear();
+    ++number;
     char c = 0;
     while (in.get(c) && c != '\n') {
       if (line.size() >= kMaxLineBytes) return fail("a line is longer than 16 MiB");
+      if (++bytes > kMaxFileBytes) return fail("the file is larger than 512 MiB");
       line.push_back(c);
     }
     if (!in && line.empty()) break;
-    ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     OrderedJson json;
     try {
