@@ -1,6 +1,7 @@
 #include "app/session_file.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 
@@ -237,6 +238,10 @@ StoreSnapshot CurrentStore() {
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
+  if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
+    error = path + " is a directory";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read " + path;

@@ -156,6 +156,9 @@ TEST(RecordingFileTest, RefusesWhatIsNotARecordingAndNamesTheLine) {
                 "\n",
        "line 3:"},
   };
+  std::string error;
+  EXPECT_FALSE(ReadRecording(fs::temp_directory_path().string(), error));
+  EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write(c.name, c.text);
