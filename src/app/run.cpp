@@ -251,8 +251,11 @@ int RunWindowed(std::unique_ptr<Session>& session, const Options& options, const
       recorder->Command(focused ? "focus gained" : "focus lost");
     };
   }
+  ReplayFrames* replay = nullptr;
   if (session->replay) {
-    session->script = std::make_unique<ReplayFrames>(engine, *session->replay, std::cout, std::cerr);
+    auto frames = std::make_unique<ReplayFrames>(engine, *session->replay, std::cout, std::cerr);
+    replay = frames.get();
+    session->script = std::move(frames);
     windowed.fixedFrames = true;
   } else if (!options.scriptFile.empty()) {
     auto steps = LoadScenarioFile(options.scriptFile, std::cerr);
@@ -267,8 +270,11 @@ int RunWindowed(std::unique_ptr<Session>& session, const Options& options, const
     delete running;
   };
   const int code = sdl_gl::RunWindowed(engine, windowed);
-  if (code == sdl_gl::kRunGoesOn) session.release();  // `ended` owns it now
-  return code;
+  if (code == sdl_gl::kRunGoesOn) {
+    session.release();  // `ended` owns it now
+    return code;
+  }
+  return replay && !replay->Finished() ? replay->Finish() : code;
 }
 #else
 int RunWindowed(std::unique_ptr<Session>&, const Options&, const Meters&) { return 1; }
