@@ -1,5 +1,7 @@
 #include "app/event_lines.h"
 
+#include "platform/engine/json.h"
+
 namespace dh::app {
 
 std::string EventName(const sdk::OrderedJson& line) {
@@ -17,8 +19,6 @@ sdk::OrderedJson EventPayload(const sdk::OrderedJson& line) {
   return payload;
 }
 
-std::string JsonText(const sdk::OrderedJson& value) {
-  return value.dump(-1, ' ', false, sdk::OrderedJson::error_handler_t::replace);
-}
+std::string JsonText(const sdk::OrderedJson& value) { return DumpJson(value); }
 
 }  // namespace dh::app

@@ -23,6 +23,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -120,7 +121,7 @@ sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& pro
     // The recorded settings document laid over the shipped one is the
     // document itself; a replay writes no statistics files.
     for (const auto& [key, value] : replay->header.sdk.items())
-      sdk.overrides.emplace_back(key, value.dump());
+      sdk.overrides.emplace_back(key, DumpJson(value));
   } else {
     sdk.settingsFile = options.sdkFile;
     sdk.channel = options.channel;

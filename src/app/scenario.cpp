@@ -63,9 +63,7 @@ std::string UnquotedText(const std::string& text) {
   return quoted && quoted->is_string() ? quoted->get<std::string>() : text;
 }
 
-std::string Quoted(const std::string& text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string Quoted(const std::string& text) { return DumpJson(Json(text)); }
 
 }  // namespace scenario
 

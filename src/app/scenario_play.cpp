@@ -116,7 +116,7 @@ std::string CheckNoArguments(const ScenarioStep& step) {
 }
 
 int RunDumpGame(Context& context, const ScenarioStep&) {
-  context.out << GameNow().dump(-1, ' ', false, GameJson::error_handler_t::replace) << "\n";
+  context.out << DumpJson(GameNow()) << "\n";
   return kScenarioPassed;
 }
 

@@ -2,6 +2,8 @@
 // statistics and design events they have received, what they show now (and
 // the ad pacing behind the publishing interstitials), and the overlay's buttons.
 
+#include <algorithm>
+
 #include "app/event_lines.h"
 #include "app/scenario_commands.h"
 #include "monetisation/ads.h"
@@ -125,19 +127,21 @@ std::string CheckEventCondition(const ScenarioStep& step) {
 }
 
 // Events are matched in sending order: each `expect event` looks at the lines
-// after the one the last match took.
+// sent after the one the last match took (of those the journal still keeps).
 Verdict TestEvent(Context& context, const ScenarioStep& step) {
   const sdk::StandIns* sdks = sdk::StandIns::Current();
   if (!sdks) return NotMet("no SDK stand-ins are running", kScenarioMalformed);
   const std::string& name = step.words[0];
   const std::optional<sdk::OrderedJson> expected = ExpectedPayload(step);
-  const auto& lines = sdks->Events().Lines();
+  const sdk::EventJournal& journal = sdks->Events();
+  const size_t firstKept = journal.Sent() - journal.Lines().size();
   std::string lastPayload;
-  for (size_t i = context.eventsMatched; i < lines.size(); ++i) {
-    if (EventName(lines[i]) != name) continue;
-    const std::string payload = JsonText(EventPayload(lines[i]));
+  for (size_t sent = std::max(context.eventsMatched, firstKept); sent < journal.Sent(); ++sent) {
+    const sdk::OrderedJson& line = journal.Lines()[sent - firstKept];
+    if (EventName(line) != name) continue;
+    const std::string payload = JsonText(EventPayload(line));
     if (!expected || payload == JsonText(*expected)) {
-      context.eventsMatched = i + 1;
+      context.eventsMatched = sent + 1;
       return Met();
     }
     lastPayload = payload;

@@ -1,9 +1,11 @@
 #include "app/session_file.h"
 
+#include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <cmath>
 #include <limits>
+
+#include "platform/engine/files.h"
 
 namespace dh::app {
 namespace {
@@ -11,11 +13,6 @@ namespace {
 using OrderedJson = sdk::OrderedJson;
 
 constexpr int kVersion = 1;
-// Longer lines and larger files are refused: no session comes near them
-// (an hour of dragging a finger is some 20 MiB), and a file that never ends
-// (a device, a pipe) is not read until memory runs out.
-constexpr size_t kMaxLineBytes = size_t{16} << 20;
-constexpr size_t kMaxFileBytes = size_t{512} << 20;
 
 constexpr std::pair<FedInput::Kind, const char*> kInputKinds[] = {
     {FedInput::Kind::PointerDown, "down"}, {FedInput::Kind::PointerMove, "move"},
@@ -28,9 +25,7 @@ bool IsKey(FedInput::Kind kind) {
   return kind == FedInput::Kind::KeyDown || kind == FedInput::Kind::KeyUp;
 }
 
-std::string Dump(const OrderedJson& json) {
-  return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-}
+std::string Dump(const OrderedJson& json) { return DumpJson(json); }
 
 // A float written as a JSON number: float to double is exact, and the
 // double's shortest text reads back as the same double.
@@ -76,8 +71,9 @@ std::optional<FedInput> InputFromJson(const OrderedJson& json) {
     return input;
   }
   if (!json.contains("finger") || !json["finger"].is_number_integer()) return std::nullopt;
-  input.pointerId = json["finger"].get<int>();
-  if (input.pointerId < 0 || input.pointerId > 9) return std::nullopt;
+  const int64_t finger = json["finger"].get<int64_t>();
+  if (finger < 0 || finger > 9) return std::nullopt;
+  input.pointerId = static_cast<int>(finger);
   if (input.kind == FedInput::Kind::PointerCancel) return input;
   if (!json.contains("x") || !json.contains("y") || !ReadFloat(json["x"], input.position.x) ||
       !ReadFloat(json["y"], input.position.y))
@@ -86,7 +82,8 @@ std::optional<FedInput> InputFromJson(const OrderedJson& json) {
 }
 
 std::optional<SessionHeader> HeaderFromJson(const OrderedJson& json, std::string& error) {
-  if (!json.is_object() || json.value("session", 0) != kVersion) {
+  const auto version = json.is_object() ? json.find("session") : json.end();
+  if (version == json.end() || !version->is_number_integer() || *version != kVersion) {
     error = "this is not a recorded session of this version (its first line has no \"session\":1)";
     return std::nullopt;
   }
@@ -205,14 +202,17 @@ std::optional<StoreSnapshot> StoreFromJson(const OrderedJson& json, std::string&
     return std::nullopt;
   }
   StoreSnapshot store;
-  for (const auto& [key, typed] : json.items()) {
+  for (const auto& item : json.items()) {
+    const std::string& key = item.key();
+    const auto& typed = item.value();
     const auto bad = [&] {
       error = "the stored value of \"" + key +
               "\" is not {\"int\": N}, {\"float\": \"N\"} or {\"text\": \"T\"}";
       return std::nullopt;
     };
     if (!typed.is_object() || typed.size() != 1) return bad();
-    const auto& [type, value] = *typed.items().begin();
+    const std::string& type = typed.begin().key();
+    const OrderedJson& value = typed.begin().value();
     if (type == "int" && value.is_number_integer() &&
         value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
         value.get<int64_t>() <= std::numeric_limits<int32_t>::max()) {
@@ -238,34 +238,30 @@ StoreSnapshot CurrentStore() {
 }
 
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
-  if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
-    error = path + " is a directory";
+  std::string why;
+  const std::optional<std::string> text = ReadWholeFile(path, file_limits::kRecording, why);
+  if (!text) {
+    error = "cannot read " + path + ": " + why;
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + path;
-    return std::nullopt;
-  }
+  std::optional<Recording> recording = ParseRecording(*text, error);
+  if (!recording) error = path + " " + error;
+  return recording;
+}
+
+std::optional<Recording> ParseRecording(std::string_view text, std::string& error) {
   Recording recording;
   bool headed = false;
   int number = 0;
-  std::string line;
-  const auto fail = [&](const std::string& why) {
-    error = path + " line " + std::to_string(number) + ": " + why;
+  const auto fail = [&](const std::string& reason) {
+    error = "line " + std::to_string(number) + ": " + reason;
     return std::nullopt;
   };
-  size_t bytes = 0;
-  while (true) {
-    line.clear();
+  while (!text.empty()) {
+    const size_t lineEnd = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, lineEnd);
+    text.remove_prefix(std::min(lineEnd + 1, text.size()));
     ++number;
-    char c = 0;
-    while (in.get(c) && c != '\n') {
-      if (line.size() >= kMaxLineBytes) return fail("a line is longer than 16 MiB");
-      if (++bytes > kMaxFileBytes) return fail("the file is larger than 512 MiB");
-      line.push_back(c);
-    }
-    if (!in && line.empty()) break;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     OrderedJson json;
     try {
@@ -289,7 +285,7 @@ std::optional<Recording> ReadRecording(const std::string& path, std::string& err
     recording.entries.push_back(std::move(entry));
   }
   if (!headed) {
-    error = path + " is empty";
+    error = "is empty";
     return std::nullopt;
   }
   return recording;
@@ -316,7 +312,7 @@ void RecordingWriter::Header(const SessionHeader& h) {
         {"clock", h.clock},
         {"screen", {h.screen.x, h.screen.y}},
         {"store", StoreJson(h.store)},
-        {"sdk", OrderedJson::parse(h.sdk.dump())}});
+        {"sdk", OrderedJson::parse(DumpJson(h.sdk))}});
 }
 
 void RecordingWriter::Entry(const SessionEntry& e) {

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,8 @@ struct Recording {
 
 // Reads a recording; std::nullopt with the reason (and the line) in `error`.
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+// The same from the file's text.
+std::optional<Recording> ParseRecording(std::string_view text, std::string& error);
 
 // Writes a recording line by line, each flushed as it is written.
 class RecordingWriter {

@@ -7,6 +7,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
+#include "platform/engine/json.h"
 #include "platform/engine/time.h"
 #include "sdk/standins.h"
 
@@ -15,9 +16,7 @@ namespace {
 
 using OrderedJson = sdk::OrderedJson;
 
-std::string Text(const OrderedJson& json) {
-  return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
-}
+std::string Text(const OrderedJson& json) { return DumpJson(json); }
 
 std::string ValueText(const StoredValue& value) {
   if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i) + " (int)";

@@ -6,6 +6,7 @@
 #include "app/event_lines.h"
 #include "flow/local_clock.h"
 #include "platform/engine/input.h"
+#include "platform/engine/json.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui.h"
 #include "sdk/settings.h"
@@ -41,8 +42,7 @@ void SettingLines(const Json& recorded, const Json& builtIn, const std::string& 
     if (builtIn.is_object() && base != builtIn.end() && base->is_object() && value.is_object()) {
       SettingLines(value, *base, path, out);
     } else if (!builtIn.is_object() || base == builtIn.end() || *base != value) {
-      out << "sdk " << path << " " << value.dump(-1, ' ', false, Json::error_handler_t::replace)
-          << "\n";
+      out << "sdk " << path << " " << DumpJson(value) << "\n";
     }
   }
 }

@@ -32,6 +32,7 @@ void EventJournal::Add(const OrderedJson& line, JsonLinesFile& file) {
   for (const auto& [key, value] : line.items()) stamped[key] = value;
   file.Append(stamped);
   _lines.push_back(line);
+  ++_sent;
   if (_lines.size() > _maxLines) _lines.pop_front();
 }
 

@@ -42,12 +42,16 @@ class EventJournal {
   void Add(const OrderedJson& line, JsonLinesFile& file);
   // The latest lines, oldest first; older ones are only in the files.
   const std::deque<OrderedJson>& Lines() const { return _lines; }
+  // Every line added so far, those no longer kept included: the first kept
+  // line is the (Sent() - Lines().size())th sent.
+  size_t Sent() const { return _sent; }
   // The lines as text, one JSON object per line.
   std::string Dump() const;
 
  private:
   size_t _maxLines;
   std::deque<OrderedJson> _lines;
+  size_t _sent = 0;
 };
 
 // "2024-05-01T12:00:00Z".

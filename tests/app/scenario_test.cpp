@@ -407,6 +407,24 @@ TEST_F(ScenarioSdkTest, ExpectEventMatchesNameAndExactPayloadInSendingOrder) {
   EXPECT_NE(err.str().find("after the last one matched"), std::string::npos) << err.str();
 }
 
+// The journal keeps only its latest lines; a match counts lines as sent, so
+// lines sent after the journal dropped older ones are still found.
+TEST_F(ScenarioSdkTest, ExpectEventFindsLinesSentAfterTheJournalDroppedOlderOnes) {
+  Install();
+  for (size_t i = 0; i < sdk::EventJournal::kDefaultMaxLines; ++i)
+    ChannelSdk::Get()->SendCustomEvent("filler", {});
+  ChannelSdk::Get()->SendCustomEvent("app_home_show", {});
+  struct Sender : Component {};
+  GameObject::Create("Sender")->AddComponent<Sender>()->Invoke("send", 0.1f, [] {
+    ChannelSdk::Get()->SendCustomEvent("self_start", {{"level", "1"}});
+  });
+  EXPECT_EQ(Run("expect event app_home_show\n"
+                "wait 0.2\n"
+                "expect event self_start {\"level\":\"1\"}\n"),
+            kScenarioPassed)
+      << err.str();
+}
+
 TEST_F(ScenarioSdkTest, ASettingTheStandInsRefuseIsAMalformedLine) {
   Install();
   EXPECT_EQ(Run("frames 1\nsdk nosuch.key 5\n"), kScenarioMalformed);

@@ -158,7 +158,9 @@ TEST(RecordingFileTest, RefusesWhatIsNotARecordingAndNamesTheLine) {
   };
   std::string error;
   EXPECT_FALSE(ReadRecording(fs::temp_directory_path().string(), error));
-  EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
+  EXPECT_NE(error.find("directory"), std::string::npos) << error;
+  EXPECT_FALSE(ReadRecording("/dev/zero", error));  // never ends: refused at the limit
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write(c.name, c.text);

@@ -16,8 +16,10 @@ namespace dh {
 namespace file_limits {
 inline constexpr size_t kDataTable = size_t{4} << 20;  // JSON tables, SDK settings
 inline constexpr size_t kScript = size_t{4} << 20;     // scenario scripts
-inline constexpr size_t kSound = size_t{64} << 20;     // WAV clips (6 min of 16-bit stereo)
-inline constexpr size_t kPicture = size_t{64} << 20;   // PNG and other pictures
+// Recorded sessions: an hour of dragging a finger is some 20 MiB.
+inline constexpr size_t kRecording = size_t{256} << 20;
+inline constexpr size_t kSound = size_t{64} << 20;    // WAV clips (6 min of 16-bit stereo)
+inline constexpr size_t kPicture = size_t{64} << 20;  // PNG and other pictures
 }  // namespace file_limits
 
 // The bytes of the file at `path`, or std::nullopt with the reason in `error`

@@ -81,8 +81,7 @@ std::string ValueText(const StoredValue& value) {
 
 // The line that sets a stored value: texts quoted, so blanks stay exact.
 std::string SetStoreLine(const std::string& key, const std::string& type, const std::string& text) {
-  const std::string value =
-      type == "text" ? Json(text).dump(-1, ' ', false, Json::error_handler_t::replace) : text;
+  const std::string value = type == "text" ? DumpJson(Json(text)) : text;
   return "set store " + key + " " + type + " " + value;
 }
 
