@@ -58,13 +58,13 @@ class DevOverlayTest : public test::GameWindowTest {
     event.key.keysym.scancode = code;
     Push(event);
   }
-  // A left press and release at a window point (the pointer goes there
-  // first, as a mouse would); returns how many events the overlay kept from
-  // the game (a release goes on to the game, which lets one it did not see
-  // pressed pass).
-  int Click(glm::vec2 at) {
+  // A left press and release at a window point, the pointer moved there a
+  // frame before as a mouse would (or, without `hoverFirst`, with the press);
+  // returns how many events the overlay kept from the game (a release goes
+  // on to the game, which lets one it did not see pressed pass).
+  int Click(glm::vec2 at, bool hoverFirst = true) {
     SDL_WarpMouseInWindow(window->Native(), static_cast<int>(at.x), static_cast<int>(at.y));
-    int taken = Frame() + Frame();
+    int taken = hoverFirst ? Frame() + Frame() : 0;
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
       SDL_Event event{};
       event.type = type;
@@ -111,8 +111,10 @@ TEST_F(DevOverlayTest, F1OpensItAndAStoredValueTypedIntoItsFieldIsWrittenAndComm
   EXPECT_TRUE(sdl_gl::WritePng(sdl_gl::ReadFramebuffer(size.x, size.y),
                                (output / "dev_overlay.png").string()));
 
-  // Beside the overlay the game has the pointer; F1 closes the overlay.
+  // Beside the overlay the game has the pointer; a press that comes with the
+  // pointer's first move back onto the panel stays there; F1 closes it.
   EXPECT_EQ(Click({650, 1200}), 0);
+  EXPECT_EQ(Click(field->Center(), /*hoverFirst=*/false), 1);
   Key(SDLK_F1, SDL_SCANCODE_F1, true);
   Frame();
   EXPECT_FALSE(overlay->IsOpen());

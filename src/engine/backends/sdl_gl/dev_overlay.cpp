@@ -123,7 +123,11 @@ bool DevOverlay::Handle(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
   const ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {
+    // ImGui learns what the pointer is over at its next frame; a press that
+    // comes with the pointer's first move onto the panel is the panel's too.
     case SDL_MOUSEBUTTONDOWN:
+      return io.WantCaptureMouse || _panel.Contains({static_cast<float>(event.button.x),
+                                                     static_cast<float>(event.button.y)});
     case SDL_MOUSEWHEEL:
     case SDL_FINGERDOWN: return io.WantCaptureMouse;
     case SDL_KEYDOWN:
@@ -149,7 +153,10 @@ void DevOverlay::Draw(const FrameStats& frames) {
   // As tall as what it shows, and never taller than the window.
   ImGui::SetNextWindowPos({8, 8}, ImGuiCond_Once);
   ImGui::SetNextWindowSizeConstraints({kPanelWidth, 0}, {kPanelWidth, io.DisplaySize.y - 16});
-  if (ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+  const bool expanded = ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+  const ImVec2 at = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  _panel = {{at.x, at.y}, {at.x + size.x, at.y + size.y}};
+  if (expanded) {
     TimeAndPhysics(frames);
     if (!_status.empty()) ImGui::TextColored({1.0f, 0.5f, 0.4f, 1.0f}, "%s", _status.c_str());
     if (ImGui::BeginTabBar("tabs")) {

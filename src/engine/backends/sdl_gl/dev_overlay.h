@@ -80,6 +80,7 @@ class DevOverlay {
   std::unique_ptr<Gui> _gui;
   bool _open = false;
   std::string _status;
+  Rect _panel;  // where the panel was drawn last, in window pixels
   std::map<std::string, Rect> _valueFields;
   std::map<std::string, std::string> _editing;  // a field's text while it is edited
   std::string _newKey, _newValue;
