@@ -24,6 +24,8 @@ PACKAGES=(
   time
   # the screenshot test: a virtual display with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri
+  # the recorded window session: a player's mouse and keys through the X server
+  xdotool
   # fuzz targets: clang with libFuzzer and its sanitizer runtimes
   clang-14 libclang-rt-14-dev
 )

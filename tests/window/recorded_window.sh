@@ -1,17 +1,56 @@
 #!/usr/bin/env bash
-# A session recorded in the window runs frames of exactly 1/60 s, so it
-# replays headless to the same end and becomes a scenario that passes.
+# A session recorded in the window, played through the X server as a player
+# would (a drag that steers, a tap, F1 and presses on the developer overlay's
+# time-scale buttons), runs frames of exactly 1/60 s: it replays headless to
+# the same end and becomes a scenario that passes.
 set -uo pipefail
 binary="$1"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+game=""
+trap '[ -n "$game" ] && kill "$game" 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
   echo "recorded_window: $*" >&2
   exit 1
 }
-"$binary" --profile "$work/window" --seed 3 --record "$work/session.jsonl" --frames 150 ||
-  fail "the recorded window session failed"
+command -v xdotool >/dev/null || fail "xdotool is not installed (tools/install-deps.sh installs it)"
+
+# The overlay opens at the window's top left; its time-scale buttons sit at
+# these window pixels (Dear ImGui's built-in font, the panel at 8, 8).
+quarter_speed=(327 115)
+full_speed=(359 115)
+
+"$binary" --profile "$work/window" --seed 3 --dev-overlay --record "$work/session.jsonl" \
+  --frames 600 >"$work/window.log" 2>&1 &
+game=$!
+window=$(timeout 60 xdotool search --sync --pid "$game" | head -1)
+[ -n "$window" ] || fail "no window appeared"
+# Presses count once the game scene (and the overlay over it) is drawn.
+for _ in $(seq 1 600); do
+  grep -q "Game scene built" "$work/window.log" && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool mousemove --window "$window" "${quarter_speed[@]}" click 1
+sleep 0.3
+xdotool mousemove --window "$window" "${full_speed[@]}" click 1
+sleep 0.3
+xdotool key F1
+xdotool mousemove --window "$window" 360 900 mousedown 1
+for step in $(seq 1 10); do
+  xdotool mousemove --window "$window" $((360 - step * 6)) $((900 - step * 8))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.3
+xdotool mousemove --window "$window" 600 1000 click 1
+wait "$game" || { cat "$work/window.log" >&2; fail "the recorded window session failed"; }
+game=""
+
 grep -q '"end"' "$work/session.jsonl" || fail "the recording has no end"
+for line in '"command":"set timescale 0.25"' '"command":"set timescale 1"' '"kind":"move"' \
+  '"kind":"up"'; do
+  grep -q "$line" "$work/session.jsonl" || fail "the recording lacks $line"
+done
 "$binary" --headless --replay "$work/session.jsonl" >"$work/replay.out" 2>"$work/replay.err" ||
   { cat "$work/replay.err" >&2; fail "the headless replay differs from the window's session"; }
 "$binary" --replay "$work/session.jsonl" --to-script "$work/session.scn" ||
