@@ -224,7 +224,7 @@ int RunDumpLayout(Context& context, const ScenarioStep& step) {
     const glm::vec4 colour = graphic->Color();
     line["colour"] = {colour.r, colour.g, colour.b, colour.a};
   }
-  context.out << line.dump() << "\n";
+  context.out << DumpJson(line) << "\n";
   return kScenarioPassed;
 }
 
