@@ -22,18 +22,27 @@ full_speed=(359 115)
 "$binary" --profile "$work/window" --seed 3 --dev-overlay --record "$work/session.jsonl" \
   --frames 600 >"$work/window.log" 2>&1 &
 game=$!
-window=$(timeout 60 xdotool search --sync --pid "$game" | head -1)
-[ -n "$window" ] || fail "no window appeared"
-# Presses count once the game scene (and the overlay over it) is drawn.
+# Presses count once the game scene (and the overlay over it) is drawn; the
+# window is looked for then, as SDL may open and close others while starting.
 for _ in $(seq 1 600); do
   grep -q "Game scene built" "$work/window.log" && break
   sleep 0.1
 done
 sleep 0.5
-xdotool mousemove --window "$window" "${quarter_speed[@]}" click 1
-sleep 0.3
-xdotool mousemove --window "$window" "${full_speed[@]}" click 1
-sleep 0.3
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Drillhead$' 2>/dev/null | head -1)
+[ -n "$window" ] || { cat "$work/window.log" >&2; fail "no window appeared"; }
+# Presses a button of the overlay until the recording (written line by line)
+# holds the command it runs: a slow build may take a while to draw it.
+press_until() {  # x y line
+  for _ in $(seq 1 40); do
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep 0.3
+    grep -q "$3" "$work/session.jsonl" && return 0
+  done
+  fail "the overlay's button at $1, $2 never ran $3"
+}
+press_until "${quarter_speed[@]}" '"command":"set timescale 0.25"'
+press_until "${full_speed[@]}" '"command":"set timescale 1"'
 xdotool key F1
 xdotool mousemove --window "$window" 360 900 mousedown 1
 for step in $(seq 1 10); do
