@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "content/game_scene.h"
+#include "content/screens/screen_builder.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
@@ -30,20 +31,11 @@
 
 namespace dh::content {
 
-// --- The screens' look: colours, from data ---
-
-// What the file lacks or has in the wrong form keeps the built-in value,
-// with one error line each.
-ScreensLook ReadScreensLook(const std::string& text) {
-  return table::ReadTableText<ScreensLook>(text, kFlowScreensFile);
-}
+ScreensLook ReadScreensLook(const std::string& text) { return screens::ReadPalette(text); }
 
 namespace {
 
-ScreensLook LoadLook() {
-  const std::optional<std::string> text = Assets::ReadText(kFlowScreensFile);
-  return text ? ReadScreensLook(*text) : ScreensLook{};
-}
+ScreensLook LoadLook() { return screens::LoadPalette(); }
 
 // --- Pictures (drawn by tools/make_ui.py at the sizes they are shown at) ---
 
@@ -213,42 +205,6 @@ void Animate(GameObject* object, std::shared_ptr<const AnimatorController> machi
 }
 
 // --- The screens ---
-
-void BuildMenu(GameManager& manager, GameObject* canvas, const ScreensLook& look) {
-  GameObject* menu = Rect("Menu", canvas);
-  menu->GetComponent<RectTransform>()->Stretch();
-  menu->SetActive(false);
-  manager._menu = menu;
-  Button* play = MakeButton("Play", menu, "Generic_Play", look.Color("button"), {0.5f, 0.2f},
-                            {360, 140}, {}, 56.0f);
-  Bind(play, &GameManager::StartGame, &manager);
-  manager.PlayButton = play->GetGameObject();
-
-  auto* view = menu->AddComponent<MenuView>();
-  Button* boost = MakeButton("BoostRV", menu, "Generic_BoostStart", look.Color("boostButton"),
-                             {0.5f, 0.32f}, {300, 100});
-  Decoration("Icon", boost->GetGameObject(), pictures::kLightning, {0.0f, 0.5f}, {56, 56}, {12, 4});
-  CaptionRightOfIcon(boost, {300, 100}, 70.0f);
-  Decoration("VideoIcon", boost->GetGameObject(), pictures::kVideo, {1.0f, 1.0f}, {40, 40},
-             {16, 16});
-  Ref<MenuView> viewRef(view);
-  boost->OnClick.AddPersistentListener([viewRef] {
-    if (MenuView* v = viewRef.Get()) v->OnClick_BoostGame();
-  });
-  view->BoostRV = boost->GetGameObject();
-
-  // Level step buttons for testers, below the counters: they keep the
-  // counter within the 16 levels.
-  // Arrows, in every language.
-  const std::tuple<const char*, const char*, float, void (GameManager::*)()> steps[] = {
-      {"LastLevel", "<", 0.08f, &GameManager::GetLastLevel},
-      {"NextLevel", ">", 0.92f, &GameManager::GetNextLevel}};
-  for (const auto& [name, arrow, x, step] : steps) {
-    Button* button = ButtonBase(name, menu, look.Color("declineButton"), {x, 0.86f}, {80, 80}, {});
-    Label("Caption", button->GetGameObject(), arrow, {0.5f, 0.5f}, {80, 80}, {0, 3}, 36.0f);
-    Bind(button, step, &manager);
-  }
-}
 
 void BuildProgressBar(Progress& progress, GameObject* game, const ScreensLook& look) {
   GameObject* bar = Rect("Progress", game);
@@ -435,37 +391,51 @@ void BindMenuTexts(Translation& translation, GameObject* canvas) {
       texts->push_back(translator->GetComponent<Text>());
 }
 
+// The controller's object and the screens' canvas come from the game flow's
+// screen file; the screens not yet described there are built by code it
+// calls by name. The captions of the menu keys are bound afterwards.
 void BuildManager() {
-  // The scene's message centre first, so that every later part's components
-  // find it when they start.
-  GameObject::Create("MessageCenter")->AddComponent<MessageCenter>();
-  GameObject* object = GameObject::Create("Manager");
-  auto* manager = object->AddComponent<GameManager>();
-  object->AddComponent<GameProperties>();
-  auto* lost = object->AddComponent<LostFuelScreen>();
-  auto* progress = object->AddComponent<Progress>();
-  auto* translation = object->AddComponent<Translation>();
+  screens::ScreenBuilder().Build(kGameFlowFile);
+  GameObject* manager = GameObject::Find("Manager");
+  GameObject* canvas = GameObject::Find(paths::kCanvas);
+  if (!manager || !canvas) return;
+  if (auto* translation = manager->GetComponent<Translation>()) BindMenuTexts(*translation, canvas);
+}
 
-  const ScreensLook look = LoadLook();
-  GameObject* canvas = GameObject::Create(paths::kCanvas);
-  canvas->AddComponent<RectTransform>();
-  // Above the steering canvas (sorting order 0 or 10), whose joystick panels
-  // stay shown under the end-of-run screens.
-  canvas->AddComponent<Canvas>()->SetSortingOrder(20);
-  BuildMenu(*manager, canvas, look);
-  BuildGameInterface(*manager, *progress, canvas, look);
-  BuildEndOfRunScreens(*manager, *lost, canvas, look);
-  BuildSidePanels(*manager, canvas, look);
-  BindMenuTexts(*translation, canvas);
+// The flow's components on "Manager", for the screens built by code.
+struct FlowComponents {
+  GameManager* manager = nullptr;
+  LostFuelScreen* lost = nullptr;
+  Progress* progress = nullptr;
+};
 
-  GameObject* sky = GameObject::Create("Sky");
-  sky->GetTransform()->SetLocalPosition({0.0f, 7.57f, 1.43f});
-  manager->_sky = sky;
+std::optional<FlowComponents> FindFlowComponents() {
+  GameObject* object = GameObject::Find("Manager");
+  FlowComponents found;
+  if (object) {
+    found.manager = object->GetComponent<GameManager>();
+    found.lost = object->GetComponent<LostFuelScreen>();
+    found.progress = object->GetComponent<Progress>();
+  }
+  if (found.manager && found.lost && found.progress) return found;
+  Log::Error(
+      "The game flow's screens need \"Manager\" with GameManager, LostFuelScreen and "
+      "Progress; they are not built");
+  return std::nullopt;
+}
 
-  // The camera's animation state: in the menu or in a run.
-  GameObject* cameraRig = GameObject::Create("CameraRig");
-  Animate(cameraRig, BoolMachine("Camera", "isGame"));
-  manager->_camAnim = cameraRig->GetComponent<Animator>();
+void RegisterFlowScreenCode() {
+  screens::RegisterCode("FlowScreens.Game", [](GameObject* canvas) {
+    if (auto flow = FindFlowComponents())
+      BuildGameInterface(*flow->manager, *flow->progress, canvas, LoadLook());
+  });
+  screens::RegisterCode("FlowScreens.EndOfRun", [](GameObject* canvas) {
+    if (auto flow = FindFlowComponents())
+      BuildEndOfRunScreens(*flow->manager, *flow->lost, canvas, LoadLook());
+  });
+  screens::RegisterCode("FlowScreens.SidePanels", [](GameObject* canvas) {
+    if (auto flow = FindFlowComponents()) BuildSidePanels(*flow->manager, canvas, LoadLook());
+  });
 }
 
 // The scene references of the controller, to what the later parts built: the
@@ -512,6 +482,7 @@ void BuildLocalizationDebugger() {
 }
 
 void AddFlowParts() {
+  RegisterFlowScreenCode();
   AddGameScenePart("Manager", BuildManager, WireManager);
   AddGameScenePart("ChannelBridge", BuildChannelBridge);
   AddGameScenePart("LocalizationDebugger", BuildLocalizationDebugger);

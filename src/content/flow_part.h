@@ -6,12 +6,9 @@
 // double-coin button with its countdown, and the settings, skin-unlock, add-fuel and add-money
 // panels as plain placeholders for the side panels.
 
-#include <map>
 #include <string>
 
-#include <glm/vec4.hpp>
-
-#include "platform/engine/table_reader.h"
+#include "content/screens/palette.h"
 
 namespace dh::content {
 
@@ -27,34 +24,13 @@ void BuildChannelBridge();
 // same way.
 void BuildLocalizationDebugger();
 
-// The screens' colours ("data/flow_screens.json"). Their words are text keys
-// of the translation table (kernel/localization), looked up in the player's
-// language by a Translator on each caption.
-inline constexpr const char* kFlowScreensFile = "data/flow_screens.json";
+// The game flow's objects and screens ("Manager", "GameCanvas", ...), a
+// screen file (docs/screens.md).
+inline constexpr const char* kGameFlowFile = "screens/game_flow.json";
 
-// The built-in look; each entry the file holds in the right form replaces one.
-struct ScreensLook {
-  // Buttons, ribbons and the progress fill are white pictures tinted by
-  // these colours; the backdrop dims the game behind a screen.
-  std::map<std::string, glm::vec4> colors{
-      {"panel", {0.0f, 0.0f, 0.0f, 0.6f}},         {"button", {0.16f, 0.62f, 0.27f, 1.0f}},
-      {"videoButton", {0.95f, 0.55f, 0.1f, 1.0f}}, {"declineButton", {0.45f, 0.45f, 0.45f, 1.0f}},
-      {"banner", {0.85f, 0.2f, 0.55f, 1.0f}},      {"text", {1.0f, 1.0f, 1.0f, 1.0f}},
-      {"boostButton", {0.2f, 0.6f, 1.0f, 1.0f}},   {"progress", {0.3f, 0.85f, 0.35f, 1.0f}},
-      {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},
-  };
-
-  glm::vec4 Color(const std::string& key) const { return colors.at(key); }
-
-  // The colours sit under "colors"; keys the built-in look does not know are
-  // left alone.
-  template <class F>
-  void Fields(F&& field) {
-    field("colors", table::KnownKeys{colors});
-  }
-};
-
-// Reads the look from the file's text; see the .cpp for the fallbacks.
+// The screens' colours, which the screen files name by key.
+inline constexpr const char* kFlowScreensFile = screens::kPaletteFile;
+using ScreensLook = screens::Palette;
 ScreensLook ReadScreensLook(const std::string& text);
 
 // Scene paths of the screens, for scripts and tests.

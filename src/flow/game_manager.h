@@ -74,6 +74,40 @@ class GameManager : public SingletonMB<GameManager, GameController> {
   Ref<dh::Sell> sellPoint;
   Ref<dh::PowerTimer> powerTimer;
 
+  // The fields above by their serialized names, for the scene's data.
+  template <class F>
+  void Fields(F&& field) {
+    field("_menu", _menu);
+    field("_game", _game);
+    field("_setting", _setting);
+    field("unLockPanel", unLockPanel);
+    field("addOil", addOil);
+    field("doubleVideoImage", doubleVideoImage);
+    field("_outOf", _outOf);
+    field("_outOfOilRv", _outOfOilRv);
+    field("_outOfMoneyRv", _outOfMoneyRv);
+    field("_bonusLevelRv", _bonusLevelRv);
+    field("_bonusLevelBanner", _bonusLevelBanner);
+    field("_camAnim", _camAnim);
+    field("_joy", _joy);
+    field("_finish", _finish);
+    field("_sky", _sky);
+    field("_1", _1);
+    field("_2", _2);
+    field("_3", _3);
+    field("_earned", _earned);
+    field("addMoney", addMoney);
+    field("noThankBtn", noThankBtn);
+    field("PlayButton", PlayButton);
+    field("levelGenerator", levelGenerator);
+    field("wallMap", wallMap);
+    field("sellPoint", sellPoint);
+    field("powerTimer", powerTimer);
+    field("addMoneyBtn", addMoneyBtn);
+    field("doubleMoneyBtn", doubleMoneyBtn);
+    field("doubleMoneyTxt", doubleMoneyTxt);
+  }
+
   // --- Set by code ---
   bool finised = false;  // the level was completed in this scene: no more runs start or end
   Ref<GameProperties> gameProperties;

@@ -25,6 +25,19 @@ class LostFuelScreen : public Component {
   Ref<Text> _getX;                      // caption of the triple-earnings button
   Ref<Sell> _sell;                      // kept for the scene; not read
 
+  template <class F>
+  void Fields(F&& field) {
+    field("_baseScreen", _baseScreen);
+    field("_getMoreMoneyScreen", _getMoreMoneyScreen);
+    field("_getMoreFuelScreen", _getMoreFuelScreen);
+    field("_GetXButton", _GetXButton);
+    field("fillTankButton", fillTankButton);
+    field("videoImage", videoImage);
+    field("_earned", _earned);
+    field("_getX", _getX);
+    field("_sell", _sell);
+  }
+
   // The fuel gauge is empty (or a bonus-level video was not completed).
   void FuelLost();
   // The refill screen, or the plain summary when no video is available.

@@ -14,6 +14,11 @@ class MenuView : public Component {
  public:
   Ref<GameObject> BoostRV;  // the start-boost button (set by the scene)
 
+  template <class F>
+  void Fields(F&& field) {
+    field("BoostRV", BoostRV);
+  }
+
   void OnEnable() override;
   // The start-boost button: a rewarded video, then a boosted run.
   void OnClick_BoostGame();

@@ -26,6 +26,14 @@ class Progress : public SingletonMB<Progress> {
   Ref<GameObject> _endFlag;  // finish flag at the end of the bar
   Ref<Text> _textProgress;   // percentage text
 
+  template <class F>
+  void Fields(F&& field) {
+    field("_slider", _slider);
+    field("_level", _level);
+    field("_endFlag", _endFlag);
+    field("_textProgress", _textProgress);
+  }
+
   // --- Set by code ---
   int32_t maxCount = 0;      // blocks of the level
   int32_t currentCount = 0;  // blocks still to break before the level is complete

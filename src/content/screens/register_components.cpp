@@ -1,0 +1,22 @@
+#include "content/screens/component_registry.h"
+
+namespace dh::screens {
+
+ComponentRegistry& ComponentRegistry::Get() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+void RegisterComponents() {
+  static const bool registered = [] {
+    ComponentRegistry& registry = ComponentRegistry::Get();
+    RegisterEngineComponents(registry);
+    RegisterKernelComponents(registry);
+    RegisterGameplayComponents(registry);
+    RegisterFlowComponents(registry);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace dh::screens
