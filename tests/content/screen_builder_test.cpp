@@ -46,6 +46,7 @@ class Holder : public Component {
 class ScreenBuilderTest : public test::PlayerTest {
  protected:
   ScreenBuilderTest() {
+    UseShippedAssets();  // the translation table
     screens::RegisterComponents();
     screens::ComponentRegistry::Get().Add<Holder>("Holder").Method("Click", &Holder::Click);
     screens::RegisterCode("Test.Crate", [](GameObject* parent) {
@@ -256,7 +257,6 @@ TEST_F(ScreenBuilderTest, AnIncludedFileJoinsTheDocumentAndItsPathsResolveInIt) 
 }
 
 TEST_F(ScreenBuilderTest, TheShippedScreenFilesBuildTheGameSceneWithoutAFault) {
-  UseShippedAssets();
   content::RegisterContent();
   SceneManager::LoadScene(content::kGameScene);
   Frames(2);
