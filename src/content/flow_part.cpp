@@ -54,7 +54,6 @@ constexpr const char* kFlag = "ui/flag.png";
 constexpr const char* kStar = "ui/star.png";
 constexpr const char* kCoin = "ui/icon_coin.png";
 constexpr const char* kFuel = "ui/icon_fuel.png";
-constexpr const char* kLightning = "ui/icon_lightning.png";
 // Drawn again at twice the size, for the large pictures on the cards.
 constexpr const char* kCoinLarge = "ui/icon_coin_large.png";
 constexpr const char* kGemLarge = "ui/icon_gem_large.png";
