@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, libFuzzer with ASan and UBSan; preset "fuzz",
-# build-fuzz/) and runs each for a given time, starting from its committed seed
-# corpus. Prints the executions of each target; exits 1 when any found a crash.
+# Builds the fuzz targets (clang, libFuzzer with ASan and UBSan) in the
+# sanitizer build (build-sanitize/, where tools/sanitizers.sh has built them
+# already) and runs each for a given time, starting from its committed seed
+# corpus. Prints the executions of each target; exits 1 when any found a
+# crash.
 #
 # Usage: tools/fuzz.sh [SECONDS] [TARGET...]
 #   SECONDS   how long each target runs (default 60); CI runs 20
 #   TARGET    names from tests/fuzz/targets/ (default: all of them)
 #   JOBS=N    how many targets run at once (default: the number of cores)
 #
-# New interesting inputs go to build-fuzz/corpus/NAME/ (never into the
-# committed seeds), crashes to build-fuzz/crashes/NAME/. Once a crash is
+# New interesting inputs go to build-sanitize/corpus/NAME/ (never into the
+# committed seeds), crashes to build-sanitize/crashes/NAME/. Once a crash is
 # fixed, copy its input into tests/fuzz/regressions/NAME/: ctest runs it from
 # then on in every build.
 set -euo pipefail
@@ -23,10 +25,10 @@ fi
 jobs="${JOBS:-$(nproc)}"
 
 ./tools/install-deps.sh
-cmake --preset fuzz >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build --preset fuzz -- -j"$(nproc)"
 
-work=build-fuzz
+work=build-sanitize
 run_one() {
   local name=$1
   rm -rf "$work/crashes/$name"
