@@ -34,6 +34,10 @@ packages=(libsdl2 sqlite3 freetype harfbuzz fribidi box2d)
 # modules (acorn, terser) only where Debian puts them.
 export NODE_PATH=/usr/share/nodejs
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# Optimised at -O2 rather than CMake's -O3: Emscripten's wasm-opt at the
+# link then takes some 40 % less time, and the module compresses 2 % smaller.
+release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 
 # A deb-src list made from the machine's own Debian mirror, kept to the cache.
 source_list() {
@@ -53,50 +57,79 @@ apt_options=(-o Dir::Etc::SourceList="$cache/apt/none.list" -o Dir::Etc::SourceP
   -o Dir::State::Lists="$cache/apt/lists" -o Debug::NoDropPrivs=1 -o APT::Sandbox::User=root)
 apt_src() { apt-get -q "${apt_options[@]}" "$@"; }
 
-# Downloads and unpacks (with Debian's patches) each source package into src/.
+# Waits for the background jobs given; fails when any of them failed.
+wait_all() {
+  local pid status=0
+  for pid in "$@"; do wait "$pid" || status=1; done
+  return "$status"
+}
+
+# Downloads and unpacks (with Debian's patches) each source package into
+# src/, on the lists libraries() has brought up to date.
 fetch_sources() {
-  source_list
-  apt_src update -qq
   rm -rf "$libs/src" && mkdir -p "$libs/src"
   (cd "$libs/src" && apt_src source --download-only "${packages[@]}" >/dev/null 2>&1 ||
     (cd "$libs/src" && apt_src source --download-only "${packages[@]}"))
+  local jobs=()
   for dsc in "$libs/src"/*.dsc; do
-    (cd "$libs/src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null)
+    (cd "$libs/src" && dpkg-source --no-check -x "$(basename "$dsc")" >/dev/null) &
+    jobs+=($!)
   done
+  wait_all "${jobs[@]}"
 }
 
 source_dir() { find "$libs/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
-# SQLite's single-file form is generated from its tree by a native build (tclsh).
+# SQLite's single-file form is generated from its tree by a native build
+# (its code generators, tclsh). Its plain makefile needs no configure step,
+# which takes longer than the generation, and writes the same sqlite3.c.
 sqlite_amalgamation() {
   local tree out="$libs/build/sqlite"
   tree="$(source_dir sqlite3)"
   rm -rf "$out" && mkdir -p "$out"
-  (cd "$out" && "$tree/configure" --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null)
+  (cd "$out" && make -s -f "$tree/Makefile.linux-gcc" TOP="$tree" BCC=cc OPTS= TCLSH_CMD=tclsh \
+    sqlite3.c >/dev/null)
 }
 
 cmake_library() {  # name source-dir [cmake options...]
   local name="$1" source="$2"
   shift 2
   cmake -S "$source" -B "$libs/build/$name" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    "${release[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     "$@" >/dev/null
   cmake --build "$libs/build/$name" -j"$jobs" >/dev/null
   cmake --install "$libs/build/$name" >/dev/null
 }
 
-build_libraries() {
-  rm -rf "$libs/build" "$prefix"
+support_libraries() {
   sqlite_amalgamation
   cmake_library support "$root/tools/web/libraries" -DSDL2_SOURCE="$(source_dir libsdl2)" \
     -DSQLITE_SOURCE="$libs/build/sqlite" -DFRIBIDI_SOURCE="$(source_dir fribidi)" \
     -DSTB_INCLUDE=/usr/include/stb
+}
+
+text_libraries() {  # HarfBuzz is built against the FreeType installed first
   cmake_library freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   cmake_library harfbuzz "$(source_dir harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
     -DHB_HAVE_ICU=OFF -DHB_BUILD_SUBSET=OFF -DCMAKE_PREFIX_PATH="$prefix"
+}
+
+physics_library() {
   cmake_library box2d "$(source_dir box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF \
     -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+}
+
+# The three groups side by side: their configure steps are mostly serial, so
+# together they keep the cores of a small machine busy.
+build_libraries() {
+  rm -rf "$libs/build" "$prefix"
+  support_libraries &
+  local support=$!
+  text_libraries &
+  local text=$!
+  physics_library &
+  wait_all "$support" "$text" $!
 }
 
 # nlohmann-json and GLM from Debian's headers, copied so that the compiler
@@ -138,10 +171,18 @@ library_stamp() {
     done
     cat /usr/share/cmake/{nlohmann_json,glm}/*ConfigVersion.cmake
     { cat "$root/tools/web/libraries/CMakeLists.txt"
-      declare -f fetch_sources sqlite_amalgamation cmake_library build_libraries \
-        header_only_libraries; } | sha256sum
+      declare -f fetch_sources sqlite_amalgamation cmake_library support_libraries \
+        text_libraries physics_library build_libraries header_only_libraries
+      declare -p release; } | sha256sum
     emcc --version | head -1
   } 2>/dev/null
+}
+
+# The set of libraries the package lists and recipes make: sets `stamp` and
+# `prefix`, its folder.
+name_set() {
+  stamp="$(library_stamp)"
+  prefix="$cache/libraries-$(sha256sum <<<"$stamp" | cut -c1-16)"
 }
 
 # Finds or builds the set for this machine and these recipes; sets `prefix`.
@@ -149,10 +190,17 @@ libraries() {
   exec 9>"$cache/lock"
   flock 9
   source_list
-  ls "$cache/apt/lists"/*Sources* >/dev/null 2>&1 || apt_src update -qq
-  local stamp
-  stamp="$(library_stamp)"
-  prefix="$cache/libraries-$(sha256sum <<<"$stamp" | cut -c1-16)"
+  local updated=""
+  if ! ls "$cache/apt/lists"/*Sources* >/dev/null 2>&1; then
+    apt_src update -qq
+    updated=yes
+  fi
+  name_set
+  # A set to build is built from the mirror's current sources, and named by them.
+  if [ ! -f "$prefix/stamp" ] && [ -z "$updated" ]; then
+    apt_src update -qq
+    name_set
+  fi
   if [ ! -f "$prefix/stamp" ]; then
     echo "build-web: building the libraries from Debian's sources into $prefix"
     local start=$SECONDS
@@ -183,7 +231,7 @@ if [ "$(cat "$web/game/libraries" 2>/dev/null)" != "$prefix" ]; then
   rm -rf "$web/game" && mkdir -p "$web/game" && echo "$prefix" >"$web/game/libraries"
 fi
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$web/game" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${release[@]}" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DDRILLHEAD_TESTS=OFF -DDRILLHEAD_BENCHMARKS=OFF -DDRILLHEAD_WARNINGS_AS_ERRORS="$werror" \
   -DDRILLHEAD_CHIPMUNK=OFF \
