@@ -1,6 +1,6 @@
 """The browser build's figures beside the desktop window's, on this machine:
 
-    python3 bench/web_figures.py [--runs N] [--plays full-wall,boosted-dig]
+    python3 bench/web_figures.py [--runs N] [--plays full-wall,boosted-dig] [--site DIR]
 
 - download: each file of build-web/site as served and compressed (gzip -9);
 - start-up: page load (navigation start) to the first interactive frame in
@@ -14,7 +14,8 @@
 Each repetition runs the page and the window one after the other, so both
 see the same load. Prints medians over the runs and the page / window
 ratios; asserts nothing (the machine's load moves every figure). Needs
-build-web/site (tools/build-web.sh) and build/bin/drillhead (tools/build.sh).
+build-web/site (tools/build-web.sh; --site takes a copy of it, which a
+rebuild meanwhile leaves alone) and build/bin/drillhead (tools/build.sh).
 """
 
 import argparse
@@ -115,10 +116,13 @@ def median(values):
 
 
 def main():
+    global SITE
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--plays", default="full-wall,boosted-dig")
+    parser.add_argument("--site", default=SITE, help="the page's folder (default: %(default)s)")
     args = parser.parse_args()
+    SITE = os.path.abspath(args.site)
 
     rows = download()
     print("download (bytes as served -> gzip -9):")
