@@ -74,6 +74,14 @@ def window_line(pattern, args, seconds):
     raise RuntimeError(f"the window gave no figure:\n{result.stdout[-2000:]}{result.stderr[-2000:]}")
 
 
+def game_ended(browser):
+    """Waits until the page's game has quit and its save has reached
+    IndexedDB, so that nothing of it reaches the next load's console."""
+    if not browser.wait_for_console(lambda text: "the game has ended" in text, 120):
+        raise RuntimeError("the page's game did not end")
+    browser.pump(1.0)
+
+
 def start_up(runs):
     """(first visit ms, [returning visits ms], [native cold starts ms])."""
     session = devtools.Session(SITE)
@@ -81,12 +89,11 @@ def start_up(runs):
         browser = session.browser
         browser.navigate(session.server.url("index.html?exit-when-interactive"))
         first = float(page_line(browser, INTERACTIVE, 120).group(1))
-        browser.pump(2.0)  # the first launch's save reaches IndexedDB
         returning = []
         for _ in range(runs):
+            game_ended(browser)
             browser.reload()
             returning.append(float(page_line(browser, INTERACTIVE, 120).group(1)))
-            browser.pump(1.0)
     finally:
         session.close()
     profile = tempfile.mkdtemp(prefix="drillhead-profile-")
