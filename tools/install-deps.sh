@@ -28,6 +28,8 @@ PACKAGES=(
   xdotool
   # fuzz targets: clang with libFuzzer and its sanitizer runtimes
   clang-14 libclang-rt-14-dev
+  # the balance report's plots (tools/balance/report.py)
+  python3-matplotlib
 )
 if [ "${1:-}" = "web" ]; then
   PACKAGES+=(

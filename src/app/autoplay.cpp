@@ -1,5 +1,8 @@
 #include "app/autoplay.h"
 
+#include "app/run_report.h"
+#include "app/run_tally.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,9 +12,11 @@
 #include <vector>
 
 #include "content/content.h"
+#include "economy/inventory_manager.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_purchase.h"
 #include "flow/game_manager.h"
+#include "flow/lost_fuel_screen.h"
 #include "gameplay/excavator/arm_reach.h"
 #include "gameplay/steering/control.h"
 #include "gameplay/steering/scripted_direction.h"
@@ -33,8 +38,12 @@ namespace {
 
 constexpr double kStuckSeconds = 1.0;      // no closer to a target for this long: give it up
 constexpr float kProgressEpsilon = 0.02f;  // world units that count as getting closer
-constexpr double kRetargetSeconds = 0.25;  // look for a nearer block this often
 constexpr float kTouchMargin = 0.25f;      // the head touches blocks a little beyond its reach
+// A player who takes videos sits through one refill a run, not one every
+// time the tank runs dry (the refill is offered each time).
+constexpr int kRefillsPerRun = 1;
+// Frames a chosen video may take before the bot gives up on it.
+constexpr int kVideoPatienceFrames = 60 * 60;
 
 glm::vec2 Flat(const glm::vec3& v) { return {v.x, v.y}; }
 
@@ -47,6 +56,8 @@ bool Intact(const GameObject* block) {
 // would); a block the head gets no closer to is given up for the run.
 class Steering {
  public:
+  explicit Steering(double retargetSeconds) : _retargetSeconds(retargetSeconds) {}
+
   void Reset() {
     _target = {};
     _skipped.clear();
@@ -54,7 +65,7 @@ class Steering {
 
   glm::vec2 Next(const Map& map, glm::vec2 head, glm::vec2 shoulder, float reach, double now) {
     const bool lost = !Intact(_target.Get());
-    if (lost || now - _pickedAt > kRetargetSeconds) Pick(map, head, shoulder, reach, now);
+    if (lost || now - _pickedAt > _retargetSeconds) Pick(map, head, shoulder, reach, now);
     GameObject* target = _target.Get();
     if (!target) return glm::vec2(0.0f);
     const glm::vec3 at = target->GetTransform()->Position();
@@ -87,6 +98,7 @@ class Steering {
     _closerAt = now;
   }
 
+  double _retargetSeconds;
   Ref<GameObject> _target;
   double _pickedAt = 0.0;
   float _closest = 0.0f;
@@ -113,8 +125,12 @@ class Bot {
         _options(options),
         _out(out),
         _err(err),
+        _hand(options.style, options.seed),
+        _steering(_hand.Rules().retargetSeconds),
         _realStart(std::chrono::steady_clock::now()),
         _waitingSince(Time::GameTime()) {
+    std::string error;
+    if (!_options.reportDir.empty() && !_report.Open(_options.reportDir, error)) return Fail(error);
     if (_options.runs <= 0) Finish();
   }
 
@@ -172,7 +188,9 @@ class Bot {
         if (!_inRun) BeginRun(now);
         Steer(*manager, now);
         TrackProgress();
-        DeclineOffers(*manager);  // the refill offer comes while the run is still on
+        _tally.Sample(now);
+        // The refill offer comes while the run is still on.
+        if (!AnswerVideoOffer(*manager)) DeclineOffers(*manager);
         return true;
       case GameManager::GameState::GameEnd:
         TrackProgress();
@@ -183,9 +201,13 @@ class Bot {
           EndRun(false);
           return true;
         }
+        // The closing screens fade out after the run; a player waits for them.
+        if (Shown(manager->_outOfOilRv) || Shown(manager->_outOf)) return true;
         DeclineOffers(*manager);
         if (!manager->IsMenuIdle()) return true;
-        if (_options.buyUpgrades) BuyUpgrades();
+        // A player's purchase and the play button are taps of separate frames;
+        // the new arm starts up in the frame after its purchase.
+        if (_options.buyUpgrades && BuyUpgrades()) return false;
         TapIfShown(manager->PlayButton.Get());
         return false;
     }
@@ -202,7 +224,10 @@ class Bot {
       _run.record.upgrades[i] = UpgradePurchase::Level(kIncrementalUpgrades[i]);
     if (Progress* progress = Progress::Instance())
       _run.countAtStart = _run.lowestCount = progress->currentCount;
+    CountOwnedItems(_run.record);
     _steering.Reset();
+    _tally.Begin();
+    _refills = 0;
     if (_options.onRunStart) _options.onRunStart();
   }
 
@@ -220,8 +245,13 @@ class Bot {
     record.moneyAfter = Wallet::Money();
     record.earned = record.moneyAfter - _run.moneyAtStart;
     record.gameSeconds = Time::GameTime() - _run.startTime;
+    record.sold = _tally.Sold();
+    record.lost = _tally.Lost();
+    record.firstCoinDelay = _tally.FirstCoinDelay();
     _runs.push_back(record);
-    _out << FormatRun(static_cast<int>(_runs.size()), record) << std::endl;
+    const int index = static_cast<int>(_runs.size());
+    _out << FormatRun(index, record) << std::endl;
+    _report.Write(_options, index, record);
   }
 
   // Takes over the steering controller's source with the bot's own (the
@@ -247,7 +277,46 @@ class Bot {
     const glm::vec2 at = Flat(head->GetTransform()->Position());
     const glm::vec2 shoulder = limits ? Flat(limits->ShoulderPosition()) : at;
     const float reach = limits ? limits->reach + kTouchMargin : std::numeric_limits<float>::max();
-    finger->Set(_steering.Next(*map, at, shoulder, reach, now));
+    finger->Set(_hand.Aim(_steering.Next(*map, at, shoulder, reach, now)));
+  }
+
+  static void CountOwnedItems(RunRecord& record) {
+    const InventoryManager* inventory = InventoryManager::Instance();
+    if (!inventory) return;
+    for (const std::optional<Item>& item : inventory->AllItems) {
+      if (!item) continue;
+      if (item->ItemType == ItemType::Upgrade && inventory->GetInventoryCount(*item) > 0)
+        ++record.permanentItems;
+      if (item->ItemType == ItemType::Skin && inventory->IsUnlocked(*item)) ++record.skins;
+    }
+  }
+
+  // The refill screen's video buttons (the refill, the triple earnings): each
+  // showing of the screen is answered once, by the style's hand. True while
+  // the bot waits on a video it chose; false leaves the screen to the decline.
+  bool AnswerVideoOffer(GameManager& manager) {
+    GameObject* screen = Shown(manager._outOfOilRv);
+    if (!screen) {
+      _offer = {};
+      return false;
+    }
+    if (_offer.screen.Get() != screen) _offer = {.screen = screen};
+    if (_offer.watching) return ++_offer.waitedFrames < kVideoPatienceFrames;
+    if (_offer.declined) return false;
+    const LostFuelScreen* lost = manager.GetComponent<LostFuelScreen>();
+    if (!lost) return false;
+    GameObject* refill = _refills < kRefillsPerRun ? Shown(lost->fillTankButton) : nullptr;
+    GameObject* button = refill ? refill : Shown(lost->_GetXButton);
+    if (!button) return false;
+    if (!_hand.WatchOffer()) {
+      _offer.declined = true;
+      return false;
+    }
+    if (!TapIfShown(button)) return false;
+    _offer.watching = true;
+    ++_run.record.videos;
+    if (button == refill) ++_refills;
+    return true;
   }
 
   // Takes the way out of every closing screen and offer: no refill video,
@@ -262,10 +331,11 @@ class Bot {
   }
 
   // Buys the cheapest affordable upgrade level until none is affordable,
-  // through the purchase the shop's money buttons make.
-  void BuyUpgrades() {
+  // through the purchase the shop's money buttons make; true when it bought any.
+  bool BuyUpgrades() {
     const UpgradeCosts* costs = FindObjectOfType<UpgradeCosts>();
-    if (!costs) return;
+    if (!costs) return false;
+    bool bought = false;
     Upgrade* excavator = FindObjectOfType<Upgrade>();
     while (true) {
       const IncrementalUpgrade* choice = nullptr;
@@ -274,8 +344,9 @@ class Bot {
         const int32_t p = UpgradePurchase::Price(*costs, upgrade);
         if (p > 0 && p <= Wallet::Money() && (!choice || p < price)) choice = &upgrade, price = p;
       }
-      if (!choice) return;
+      if (!choice) return bought;
       UpgradePurchase::BuyWithMoney(*choice, price, excavator);
+      bought = true;
     }
   }
 
@@ -306,14 +377,24 @@ class Bot {
   std::ostream& _err;
   Ref<GameManager> _manager;
   Ref<ScriptedDirection> _finger;
+  BotHand _hand;
   Steering _steering;
   bool _inRun = false;
   ActiveRun _run;
+  RunTally _tally;
+  int _refills = 0;  // refill videos watched this run
+  struct Offer {
+    Ref<GameObject> screen;  // the showing of the refill screen answered
+    bool watching = false;
+    bool declined = false;
+    int waitedFrames = 0;
+  } _offer;
   std::vector<RunRecord> _runs;
   std::chrono::steady_clock::time_point _realStart;
   double _waitingSince;
   bool _playing = true;
   int _exitCode = 0;
+  RunReport _report;
 };
 
 std::string FormatRun(int index, const RunRecord& run) {

@@ -8,7 +8,10 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "app/bot_style.h"
 
 namespace dh {
 class Engine;
@@ -24,6 +27,9 @@ struct AutoplayOptions {
   double menuLimitSeconds = 120.0;
   double frameSeconds = 1.0 / 60.0;
   bool buyUpgrades = true;  // between runs, as a player saving nothing would
+  BotStyle style = BotStyle::Careful;
+  uint64_t seed = 0;      // the casual hand's slips; written to the report
+  std::string reportDir;  // when set, every run is written to DIR/runs.csv
   // Called once each run has started (benchmarks set the run up here).
   std::function<void()> onRunStart;
 };
@@ -36,6 +42,12 @@ struct RunRecord {
   int upgrades[4] = {0, 0, 0, 0};  // length, fuel, power, size levels at the run's start
   double gameSeconds = 0.0;
   bool levelCompleted = false;
+  int sold = 0;                          // broken blocks the sell point paid for
+  int lost = 0;                          // broken blocks the playfield's net took unpaid
+  std::optional<double> firstCoinDelay;  // seconds from the first break to the first paid block
+  int videos = 0;                        // rewarded videos the bot chose to watch
+  int permanentItems = 0;                // permanent upgrade items owned at the run's start
+  int skins = 0;                         // skins unlocked at the run's start
 };
 
 // One printed line for a run ("run 1: level 1, ...").

@@ -20,6 +20,8 @@ const char* UsageText() {
   return "usage: drillhead [options]\n"
          "  --headless            no window, no sound device, virtual clocks\n"
          "  --autoplay [--runs N] let the bot play N runs (default 5) and print them\n"
+         "  --style careful|casual  the bot's way of playing (default careful)\n"
+         "  --report DIR          the bot writes each run to DIR/runs.csv\n"
          "  --script FILE         run a scenario script (see docs/scenarios.md)\n"
          "  --record FILE         record the session: its start, every input and\n"
          "                        command with its frame, and how it ended\n"
@@ -74,13 +76,14 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
       {"--script", &Options::scriptFile},  {"--screenshot", &Options::screenshotFile},
       {"--lang", &Options::language},      {"--record", &Options::recordFile},
       {"--replay", &Options::replayFile},  {"--to-script", &Options::toScript},
+      {"--report", &Options::reportDir},
   };
   return options;
 }
 
 bool TakesValue(const std::string& flag) {
   for (const char* other : {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set",
-                            "--physics", "--measure-frames"})
+                            "--physics", "--measure-frames", "--style"})
     if (flag == other) return true;
   return TextOptions().contains(flag);
 }
@@ -115,6 +118,15 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options& o, s
     if (!o.measureFrames)
       error = "--measure-frames needs full-wall or boosted-dig, got \"" + value + "\"";
     return o.measureFrames.has_value();
+  }
+  if (flag == "--style") {
+    const auto style = ParseBotStyle(value);
+    if (!style) {
+      error = "--style needs careful or casual, got \"" + value + "\"";
+      return false;
+    }
+    o.botStyle = *style;
+    return true;
   }
   if (flag == "--ads") {
     o.sdkSettings.emplace_back("rewarded.default", value);
@@ -190,9 +202,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         "--script or --screenshot";
     return std::nullopt;
   }
-  if (o.measureFrames && (o.headless || o.autoplay || o.exitWhenInteractive ||
-                          !o.scriptFile.empty() || !o.screenshotFile.empty() ||
-                          !o.recordFile.empty() || !o.replayFile.empty())) {
+  if (o.measureFrames &&
+      (o.headless || o.autoplay || o.exitWhenInteractive || !o.scriptFile.empty() ||
+       !o.screenshotFile.empty() || !o.recordFile.empty() || !o.replayFile.empty())) {
     error =
         "--measure-frames plays and times the game in a window by itself: not with --headless, "
         "--autoplay, --script, --screenshot, --record, --replay or the start-up timing";

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/bot_style.h"
 #include "app/frame_meter.h"
 #include "platform/engine/engine.h"
 
@@ -15,6 +16,8 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   int runs = 5;
+  BotStyle botStyle = BotStyle::Careful;   // --style
+  std::string reportDir;                   // --report: the bot writes DIR/runs.csv
   std::string profileDir;                  // empty: the per-user default
   std::string assetsDir;                   // empty: found as FindAssetsDirectory says
   std::optional<unsigned long long> seed;  // absent or 0: seeded from the clock

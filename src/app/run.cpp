@@ -137,6 +137,9 @@ sdk::StandInOptions StandInOptionsFor(const Options& options, const Profile& pro
 AutoplayOptions AutoplayFor(const Options& options) {
   AutoplayOptions autoplay;
   autoplay.runs = options.runs;
+  autoplay.style = options.botStyle;
+  autoplay.seed = options.seed.value_or(0);
+  autoplay.reportDir = options.reportDir;
   return autoplay;
 }
 

@@ -3,11 +3,16 @@
 // per run and the totals.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
+#include "app/run_report.h"
 #include "content/content.h"
 #include "flow/game_manager.h"
 #include "gameplay/excavator/power_timer.h"
@@ -34,12 +39,15 @@ class AutoplayTest : public test::SdkTest {
   ~AutoplayTest() override { KeyValueStore::Install(nullptr); }
 
   int Play(int runs, std::function<void()> onRunStart = {}) {
-    Install();
-    content::RegisterContent();
-    SceneManager::LoadScene(content::kStartupScene);
     AutoplayOptions options;
     options.runs = runs;
     options.onRunStart = std::move(onRunStart);
+    return Play(options);
+  }
+  int Play(const AutoplayOptions& options) {
+    Install();
+    content::RegisterContent();
+    SceneManager::LoadScene(content::kStartupScene);
     return RunAutoplay(*engine, options, out, err);
   }
 
@@ -86,6 +94,66 @@ TEST_F(AutoplayTest, BreakingAllButTenBlocksOfTheWallInOneRunMovesOnToTheNextLev
   ASSERT_TRUE(list);
   EXPECT_EQ(static_cast<int>(map->blocks.size()),
             Json::parse(*list)["levels"][1]["blocks"].get<int>());
+}
+
+class AutoplayStyleTest : public AutoplayTest, public testing::WithParamInterface<BotStyle> {};
+
+// One line of the report by column name.
+std::map<std::string, std::string> Columns(const std::string& header, const std::string& line) {
+  std::map<std::string, std::string> columns;
+  std::istringstream names(header), values(line);
+  for (std::string name, value; std::getline(names, name, ',');) {
+    std::getline(values, value, ',');
+    columns[name] = value;
+  }
+  return columns;
+}
+
+// Either style writes one line per run; what became of the broken blocks adds
+// up, and the careful style watches the refill screen's videos.
+TEST_P(AutoplayStyleTest, ReportsEveryRun) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("drillhead-report-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  AutoplayOptions options;
+  options.runs = 2;
+  options.style = GetParam();
+  options.seed = 7;
+  options.reportDir = dir.string();
+  ASSERT_EQ(Play(options), 0) << err.str();
+  std::ifstream table(dir / "runs.csv");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(table, line);) lines.push_back(line);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines[0], RunReport::Header());
+  for (size_t i = 1; i < lines.size(); ++i) {
+    auto run = Columns(lines[0], lines[i]);
+    EXPECT_EQ(run["seed"], "7");
+    EXPECT_EQ(run["style"], BotStyleName(GetParam()));
+    EXPECT_EQ(run["run"], std::to_string(i));
+    const int blocks = std::stoi(run["blocks"]), sold = std::stoi(run["sold"]);
+    EXPECT_GT(blocks, 0) << lines[i];
+    EXPECT_GT(sold, 0) << lines[i];
+    EXPECT_LE(sold + std::stoi(run["lost"]), blocks) << lines[i];
+    EXPECT_GT(std::stod(run["first_coin_delay"]), 0.0) << lines[i];
+    if (GetParam() == BotStyle::Careful) {
+      EXPECT_NE(run["videos"], "0") << lines[i];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, AutoplayStyleTest,
+                         testing::Values(BotStyle::Careful, BotStyle::Casual),
+                         [](const auto& info) { return std::string(BotStyleName(info.param)); });
+
+TEST_F(AutoplayTest, AReportFolderThatCannotBeMadeStopsTheBotWithTheReason) {
+  AutoplayOptions options;
+  options.reportDir = "/proc/drillhead-report";
+  EXPECT_EQ(Play(options), 1);
+  EXPECT_NE(err.str().find("cannot make the report folder /proc/drillhead-report"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST(AutoplayFormatTest, OneLinePerRun) {

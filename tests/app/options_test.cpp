@@ -9,10 +9,11 @@ namespace {
 
 TEST(Options, ReadCountsAndTexts) {
   std::string error;
-  const auto o = app::ParseOptions(
-      {"--runs", "3", "--frames", "0", "--seed", "18446744073709551615", "--profile", "p",
-       "--script", "s.txt", "--lang", "ru", "--physics", "chipmunk"},
-      error);
+  const auto o =
+      app::ParseOptions({"--runs", "3", "--frames", "0", "--seed", "18446744073709551615",
+                         "--profile", "p", "--script", "s.txt", "--lang", "ru", "--physics",
+                         "chipmunk", "--style", "casual", "--report", "r"},
+                        error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->runs, 3);
   EXPECT_EQ(o->frames, 0);
@@ -21,6 +22,8 @@ TEST(Options, ReadCountsAndTexts) {
   EXPECT_EQ(o->scriptFile, "s.txt");
   EXPECT_EQ(o->language, "ru") << "checked against the table when it is read";
   EXPECT_EQ(o->physics, PhysicsBackend::Chipmunk);
+  EXPECT_EQ(o->botStyle, app::BotStyle::Casual);
+  EXPECT_EQ(o->reportDir, "r");
   EXPECT_TRUE(o->headless) << "a script runs headless";
 
   const auto timed = app::ParseOptions({"--reloads", "4"}, error);
@@ -66,6 +69,7 @@ TEST(Options, RefuseBadValuesWithTheReason) {
       {{"--replay", "r.jsonl", "--script", "s.scn"}, "not with --record, --autoplay, --script"},
       {{"--replay", "r.jsonl", "--record", "again.jsonl"}, "by itself"},
       {{"--measure-frames", "full-wall", "--record", "r.jsonl"}, "in a window by itself"},
+      {{"--style", "Careful"}, "careful or casual"},
   };
   for (const auto& c : cases) {
     std::string error;
