@@ -117,6 +117,17 @@ def level_minutes(session):
     return minutes
 
 
+def first_minutes(session, minutes):
+    """The runs that started within the session's first `minutes` of game time in runs."""
+    kept, spent = [], 0.0
+    for row in session:
+        if spent >= minutes * 60.0:
+            break
+        kept.append(row)
+        spent += row["game_seconds"]
+    return kept
+
+
 def runs_per_level(session):
     runs, count = {}, 0
     for row in session:
@@ -222,6 +233,16 @@ def summarise(rows):
         lost = sum(r["lost"] for r in dug)
         delays = [r["first_coin_delay"] for r in dug if r["first_coin_delay"] is not None]
         lines.append(f"{style}: {len(sessions)} sessions, {sum(len(s) for s in sessions)} runs")
+        early = [r for s in sessions for r in first_minutes(s, 10.0) if digging(r)]
+        if early:
+            early_broken = sum(r["blocks"] for r in early)
+            early_delays = [r["first_coin_delay"] for r in early
+                            if r["first_coin_delay"] is not None]
+            lines.append(f"  first 10 game minutes: {len(early)} runs, paid "
+                         f"{100.0 * sum(r['sold'] for r in early) / early_broken:.1f} % of "
+                         f"{early_broken} broken blocks, first coin "
+                         f"{statistics.median(early_delays):.2f} s after the first break (median)"
+                         if early_delays and early_broken else "")
         if broken:
             lines.append(f"  paid {100.0 * sold / broken:.1f} % of {broken} broken blocks, "
                          f"lost {100.0 * lost / broken:.1f} %")
