@@ -192,21 +192,23 @@ void Barrier(const char* name, float left, float right, float bottom, float top)
   go->AddComponent<BoxCollider>()->SetFriction(0.0f);
 }
 
-// The bin's far side reaches above the wall's top: a block the head knocks
-// to the right, however high, comes down into the pit instead of over it.
-void BuildPitStop(float pitWallTop) {
-  Barrier("PitStop", kSellPoint.x + 1.2f, kSellPoint.x + 1.4f, pitWallTop,
-          kWallOrigin.y + kWallSize + 3.0f);
+// Above the walls of the pit and the floor's high end, up past the wall's
+// top: a block the head knocks sideways, however high, comes down onto the
+// floor or into the pit instead of onto the excavator or off the level.
+void BuildSideStops() {
+  const float top = kWallOrigin.y + kWallSize + 3.0f;
+  Barrier("PitStop", kPitLeft - 0.2f, kPitLeft, kGroundTop, top);
+  Barrier("FarStop", kFloorHigh.x, kFloorHigh.x + 0.2f, kFloorHigh.y, top);
 }
 
 // Below the level, from far left to far right: a block that still left the
 // playfield falls into this net and is taken out of play (see LostBlocks).
 void BuildSafetyNet() {
   constexpr float kWide = 60.0f, kDeep = 20.0f;
-  const float top = kSellPoint.y - 3.0f;  // below the pit's bottom and the earth's top
+  const float top = kPitBottom - 1.5f;  // below the pit's bottom and the earth's top
   GameObject* net = GameObject::Create("LostBlocks");
   net->SetLayer(layers::kWall);
-  net->GetTransform()->SetPosition({kSellPoint.x * 0.5f, top - kDeep * 0.5f, 0.0f});
+  net->GetTransform()->SetPosition({kFloorHigh.x * 0.5f, top - kDeep * 0.5f, 0.0f});
   net->GetTransform()->SetLocalScale({2.0f * kWide, kDeep, 1.0f});
   net->AddComponent<BoxCollider>()->SetTrigger(true);
   net->AddComponent<LostBlocks>();
@@ -219,17 +221,15 @@ void BuildGround(float floorSlope, float floorLength) {
   constexpr float kDepth = 12.0f;
   constexpr float kBack = kDepth * 0.5f - 0.6f;  // the front face just before the floor's
   constexpr float kWide = 30.0f;
-  const float pitBottom = kSellPoint.y - 0.9f;
-  const float pitRight = kSellPoint.x + 1.4f, bankTop = kSellPoint.y + 2.1f;
   const auto slab = [&](float left, float right, float bottom, float top) {
     Scenery("Earth", {(left + right) * 0.5f, (bottom + top) * 0.5f, kBack},
             {right - left, top - bottom, kDepth}, earth);
   };
-  slab(kFloorStart.x - kWide, pitRight + kWide, pitBottom - 12.0f, pitBottom);
-  slab(kFloorStart.x - kWide, kFloorStart.x, pitBottom, kGroundTop);  // the excavator's
-  slab(pitRight, pitRight + kWide, pitBottom, bankTop);               // beyond the pit
+  slab(kPitLeft - kWide, kFloorHigh.x + kWide, kPitBottom - 12.0f, kPitBottom);
+  slab(kPitLeft - kWide, kPitLeft - 0.2f, kPitBottom, kGroundTop);     // the excavator's
+  slab(kFloorHigh.x, kFloorHigh.x + kWide, kPitBottom, kFloorHigh.y);  // beyond the floor
   // Under the floor: the same slope, thick enough to reach the pit's bottom.
-  const glm::vec3 middle = (kFloorStart + kFloorEnd) * 0.5f;
+  const glm::vec3 middle = (kFloorLow + kFloorHigh) * 0.5f;
   constexpr float kThickness = 4.0f;
   const float a = floorSlope / kDegreesPerRadian;
   const float down = 0.2f + kThickness * 0.5f;
@@ -237,32 +237,34 @@ void BuildGround(float floorSlope, float floorLength) {
   Scenery("Earth", middle + below, {floorLength, kThickness, kDepth}, earth, nullptr, floorSlope);
 }
 
-// The pit at the floor's end is the sell point's bin: painted walls on
+// The pit at the floor's low end is the sell point's bin: painted walls on
 // three sides, open to the camera above a low lip.
 void BuildPit() {
   const MaterialPtr bin = Paint("SellBin", {0.2f, 0.62f, 0.32f});
   const MaterialPtr lip = Paint("SellBinLip", {0.98f, 0.78f, 0.15f});
-  Solid("Pit", kSellPoint - glm::vec3(0.0f, 0.8f, 0.0f), {2.4f, 0.2f, 1.0f}, 0.0f, bin);
-  Solid("PitWall", kSellPoint + glm::vec3(1.3f, 0.6f, 0.0f), {0.2f, 3.0f, 1.0f}, 0.0f, bin);
-  BuildPitStop(kSellPoint.y + 0.6f + 1.5f);
-  const float top = kFloorEnd.y, bottom = kSellPoint.y - 0.9f;
-  Scenery("PitSide", {kFloorEnd.x - 0.1f, (top + bottom) * 0.5f - 0.1f, 0.0f},
-          {0.2f, top - bottom - 0.2f, 1.0f}, bin);
-  Scenery("PitBack", {kSellPoint.x + 0.1f, kSellPoint.y - 0.3f, 0.55f}, {2.6f, 2.2f, 0.1f}, bin);
-  Scenery("PitLip", {kSellPoint.x + 0.1f, kSellPoint.y - 0.55f, -0.55f}, {2.6f, 0.5f, 0.1f}, lip);
+  const float width = kFloorLow.x - kPitLeft, middle = kSellPoint.x;
+  Solid("Pit", {middle, kPitBottom - 0.1f, 0.0f}, {width + 0.4f, 0.2f, 1.0f}, 0.0f, bin);
+  // The side towards the excavator stands a little above the ground.
+  const float sideTop = kGroundTop + 0.4f;
+  Solid("PitWall", {kPitLeft - 0.1f, (kPitBottom + sideTop) * 0.5f, 0.0f},
+        {0.2f, sideTop - kPitBottom, 1.0f}, 0.0f, bin);
+  Scenery("PitSide", {kFloorLow.x + 0.1f, (kFloorLow.y + kPitBottom) * 0.5f, 0.0f},
+          {0.2f, kFloorLow.y - kPitBottom, 1.0f}, bin);
+  const float depth = sideTop - kPitBottom;
+  Scenery("PitBack", {middle, kPitBottom + depth * 0.5f, 0.55f}, {width + 0.2f, depth, 0.1f}, bin);
+  Scenery("PitLip", {middle, kPitBottom + 0.25f, -0.55f}, {width + 0.2f, 0.5f, 0.1f}, lip);
 }
 
-// The floor under the wall, the pit it ends in and the post that keeps
-// broken blocks from falling back towards the excavator.
+// The floor under the wall and the pit it ends in.
 void BuildFloor() {
   const MaterialPtr floor = Paint("Floor", {0.62f, 0.6f, 0.56f});
-  const glm::vec3 run = kFloorEnd - kFloorStart;
+  const glm::vec3 run = kFloorHigh - kFloorLow;
   const float slope = std::atan2(run.y, run.x) * kDegreesPerRadian;
   const float length = std::hypot(run.x, run.y);
-  Solid("Floor", (kFloorStart + kFloorEnd) * 0.5f - glm::vec3(0.0f, 0.1f, 0.0f),
+  Solid("Floor", (kFloorLow + kFloorHigh) * 0.5f - glm::vec3(0.0f, 0.1f, 0.0f),
         {length, 0.2f, 1.0f}, slope, floor);
-  Solid("BackWall", {kFloorStart.x - 0.1f, 1.5f, 0.0f}, {0.2f, 2.2f, 1.0f}, 0.0f, floor);
   BuildPit();
+  BuildSideStops();
   BuildSafetyNet();
   BuildGround(slope, length);
 }

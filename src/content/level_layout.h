@@ -18,11 +18,17 @@ inline constexpr float kWallSize = 80 * kBlockSize;
 // itself; the wall's bottom-left corner is that object's origin.
 inline constexpr glm::vec3 kWallOrigin{1.98f, 0.54f, 0.0f};
 
-// The floor under the wall falls gently to the right so that broken blocks
-// slide off it into the pit at its end, where the sell point stands.
-inline constexpr glm::vec3 kFloorStart{1.0f, 0.44f, 0.0f};
-inline constexpr glm::vec3 kFloorEnd{16.2f, -0.6f, 0.0f};
-inline constexpr glm::vec3 kSellPoint{17.2f, -0.9f, 0.0f};
+// The floor under the wall falls to the left, from under the wall's far edge
+// to the pit dug in front of the excavator, where the sell point stands: a
+// block broken near the excavator is paid within a second or two, one from
+// the far side within about three, and the pit and its coins are in view
+// at rest.
+inline constexpr glm::vec3 kFloorHigh{15.0f, 0.44f, 0.0f};
+inline constexpr glm::vec3 kFloorLow{1.95f, -1.4f, 0.0f};
+// The pit between the excavator's tracks and the floor's low end.
+inline constexpr float kPitLeft = 0.7f;
+inline constexpr float kPitBottom = -2.1f;
+inline constexpr glm::vec3 kSellPoint{(kPitLeft + kFloorLow.x) * 0.5f, kPitBottom + 0.6f, 0.0f};
 
 // The excavator stands left of the wall on ground a little below the
 // floor's start; the fuel tank rides on its deck behind the cab.

@@ -1,6 +1,7 @@
 #include "kernel/block_state.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
 
 namespace dh::block {
 
@@ -21,6 +22,13 @@ bool HasGem(const GameObject& block) {
 
 void MarkBroken(GameObject& block) {
   block.SetTag(block.CompareTag(kIntactGemTag) ? kBrokenGemTag : kBrokenTag);
+  // Out of the standing wall's plane, towards the camera: a broken block
+  // falls in front of the wall to the floor instead of piling up in the
+  // holes the head digs (solids touch only where their depths overlap).
+  Transform* t = block.GetTransform();
+  glm::vec3 at = t->Position();
+  at.z = kBrokenDepth;
+  t->SetPosition(at);
 }
 
 void MarkIntact(GameObject& block) { block.SetTag(kIntactTag); }

@@ -34,7 +34,11 @@ bool IsSellable(const GameObject& block);
 // The block carries a gem (intact or broken).
 bool HasGem(const GameObject& block);
 
-// Intact becomes broken; a gem stays with it.
+// How far a broken block stands in front of the wall's plane (towards the
+// camera): clear of the standing blocks' depth, within the floor's and the pit's.
+inline constexpr float kBrokenDepth = -0.25f;
+
+// Intact becomes broken, in front of the wall's plane; a gem stays with it.
 void MarkBroken(GameObject& block);
 // Back in the wall, intact and without a gem (the wall's reset and regeneration).
 void MarkIntact(GameObject& block);

@@ -539,11 +539,15 @@ TEST_F(FastBlocksTest, NoneGoesThroughTheFloorThePitOrTheirWalls) {
     glm::vec3 from, velocity;
   };
   std::vector<Shot> shots;
-  // Down from the wall's top onto the floor and the pit's bottom.
-  for (float x = 1.2f; x < 18.4f; x += 0.3f) shots.push_back({{x, kWallTop, 0}, {0, -20, 0}});
-  // Left at the back wall, right at the pit's far wall and the stop above it.
-  for (float y = 0.7f; y < 2.5f; y += 0.3f) shots.push_back({{3.0f, y, 0}, {-10, 0, 0}});
-  for (float y = -1.2f; y < kWallTop; y += 0.4f) shots.push_back({{16.4f, y, 0}, {10, 0, 0}});
+  using namespace content::layout;
+  // Down from the wall's top onto the pit's bottom and the floor.
+  for (float x = kPitLeft + 0.1f; x < kFloorHigh.x; x += 0.3f)
+    shots.push_back({{x, kWallTop, 0}, {0, -20, 0}});
+  // Left at the pit's wall and the stop above it, right at the stop past the floor's high end.
+  for (float y = kPitBottom + 0.3f; y < kWallTop; y += 0.4f) {
+    shots.push_back({{kPitLeft + 1.0f, y, 0}, {-10, 0, 0}});
+    shots.push_back({{kFloorHigh.x - 1.0f, std::max(y, kFloorHigh.y + 0.3f), 0}, {10, 0, 0}});
+  }
   ASSERT_LT(shots.size(), map->blocks.size());
   std::vector<GameObject*> thrown;
   for (size_t i = 0; i < shots.size(); ++i)
@@ -554,7 +558,7 @@ TEST_F(FastBlocksTest, NoneGoesThroughTheFloorThePitOrTheirWalls) {
   for (size_t i = 0; i < thrown.size(); ++i) {
     if (!thrown[i]->ActiveSelf()) continue;  // sold in the pit
     const glm::vec3 p = thrown[i]->GetTransform()->Position();
-    EXPECT_TRUE(p.x > 0.8f && p.x < 18.6f && p.y > -1.8f)
+    EXPECT_TRUE(p.x > kPitLeft - 0.2f && p.x < kFloorHigh.x + 0.2f && p.y > kPitBottom - 0.2f)
         << "thrown from " << shots[i].from.x << ", " << shots[i].from.y << " now at " << p.x << ", "
         << p.y;
   }
