@@ -28,6 +28,16 @@ bool RewardedVideoAvailable() {
 
 }  // namespace
 
+void LostFuelScreen::Update() {
+  GameManager* manager = GameManager::Instance();
+  // Once the run is closed its earnings are reset: the last amount stays shown.
+  if (!manager || manager->gameState != GameManager::GameState::GameStart) return;
+  const std::string earned = GameManager::EarnedText(manager->RunEarnings());
+  for (Text* label : {_earned.Get(), manager->_earned.Get()})
+    if (label && label->GetGameObject()->ActiveInHierarchy() && label->GetText() != earned)
+      label->SetText(earned);
+}
+
 void LostFuelScreen::FuelLost() {
   ResetAndHide(_baseScreen);
   ResetAndHide(_getMoreMoneyScreen);

@@ -38,6 +38,11 @@ class LostFuelScreen : public Component {
     field("_sell", _sell);
   }
 
+  // While the run is still on, the closing screens' earnings follow the
+  // blocks still rolling into the pit, so the refill screen and the summary
+  // after it show the same amount.
+  void Update() override;
+
   // The fuel gauge is empty (or a bonus-level video was not completed).
   void FuelLost();
   // The refill screen, or the plain summary when no video is available.

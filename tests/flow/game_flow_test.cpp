@@ -308,6 +308,31 @@ TEST_F(GameFlowTest, DecliningTheRefillClosesTheRunAndReportsIt) {
   EXPECT_EQ(KeyValueStore::GetString(keys::kUnlockedItem.Name()), "");
 }
 
+// Blocks still rolling into the pit after the tank ran dry are paid: the
+// refill screen and the summary after it show the run's earnings as they grow,
+// and the summary keeps the last amount once the run is closed.
+TEST_F(GameFlowTest, TheClosingScreensShowTheEarningsOfBlocksStillArriving) {
+  StartRun();
+  Sell* sell = manager->sellPoint.Get();
+  ASSERT_NE(sell, nullptr);
+  Lost()->FuelLost();
+  Frames(1);
+  EXPECT_EQ(TextOf("GameCanvas/OutOfOilRv/Earned"), "+0");
+  sell->deltaMoney = 28.0f;
+  Frames(1);
+  EXPECT_EQ(TextOf("GameCanvas/OutOfOilRv/Earned"), "+28");
+  Seconds(1.55);
+  Tap(paths::kNoThanks);
+  EXPECT_EQ(TextOf("GameCanvas/OutOf/Earned"), "+28");
+  sell->deltaMoney = 62.5f;
+  Frames(1);
+  EXPECT_EQ(TextOf("GameCanvas/OutOf/Earned"), "+63");
+  Seconds(0.5);  // the run closes and its earnings are reset
+  ASSERT_EQ(manager->gameState, State::GameMain);
+  EXPECT_EQ(sell->deltaMoney, 0.0f);
+  EXPECT_EQ(TextOf("GameCanvas/OutOf/Earned"), "+63");
+}
+
 // Who runs where: every point of the run phases, in the controller's order,
 // and a forced interstitial that holds the summary until it is done.
 TEST_F(GameFlowTest, TheRunPhasesComeInTheControllersOrder) {
