@@ -986,43 +986,88 @@ def draw_gold_coin(c):
 
 # ----------------------------------------------------------------------------------------------
 
-LEVELS = [  # normal levels, smallest wall first
-    ("level_01.png", "heart", draw_heart),
-    ("level_02.png", "star", draw_star),
-    ("level_03.png", "diamond", draw_diamond),
-    ("level_04.png", "smiley", draw_smiley),
-    ("level_05.png", "ice cream", draw_ice_cream),
-    ("level_06.png", "fish", draw_fish),
-    ("level_07.png", "mushroom", draw_mushroom),
-    ("level_08.png", "rocket", draw_rocket),
-    ("level_09.png", "cat", draw_cat),
-    ("level_10.png", "duck", draw_duck),
-    ("level_11.png", "tree", draw_tree),
-    ("level_12.png", "hot-air balloon", draw_balloon_scene),
+# The share of the wall a picture may take, in cells from the wall's bottom-left corner
+# (left, bottom, right, top, inclusive): right of the excavator, above the menu's play button
+# and left of the screen's right edge at rest, so the whole picture is in view and the first
+# blocks are within the shortest arm's reach.
+PICTURE_BOX = (6, 12, 58, 77)
+
+# Normal levels, smallest first, each with the number of blocks it is drawn at. A level is
+# complete when all but ten of its blocks break in one run, and each level starts again from
+# the lowest upgrades, so the sizes rise only gently: a run breaks about 180 blocks at the
+# lowest upgrades and about 300 at the middle ones (docs/balance.md). The last one fills the whole wall
+# (None: drawn as it is, not fitted into the box).
+LEVELS = [
+    ("level_01.png", "heart", draw_heart, 275),
+    ("level_02.png", "star", draw_star, 280),
+    ("level_03.png", "diamond", draw_diamond, 285),
+    ("level_04.png", "smiley", draw_smiley, 290),
+    ("level_05.png", "ice cream", draw_ice_cream, 295),
+    ("level_06.png", "fish", draw_fish, 300),
+    ("level_07.png", "mushroom", draw_mushroom, 305),
+    ("level_08.png", "rocket", draw_rocket, 310),
+    ("level_09.png", "cat", draw_cat, 315),
+    ("level_10.png", "duck", draw_duck, 320),
+    ("level_11.png", "tree", draw_tree, 325),
+    ("level_12.png", "hot-air balloon", draw_balloon_scene, None),
 ]
 
-HOUSES = [  # house-level variant, smallest wall first
-    ("house_01.png", "straw hut", draw_hut),
-    ("house_02.png", "igloo", draw_igloo),
-    ("house_03.png", "windmill", draw_windmill),
-    ("house_04.png", "cottage", draw_cottage),
-    ("house_05.png", "lighthouse", draw_lighthouse),
-    ("house_06.png", "log cabin", draw_log_cabin),
-    ("house_07.png", "pagoda", draw_pagoda),
-    ("house_08.png", "gingerbread house", draw_gingerbread),
-    ("house_09.png", "barn", draw_barn),
-    ("house_10.png", "city towers", draw_city),
-    ("house_11.png", "castle", draw_castle),
-    ("house_12.png", "family house", draw_family_house),
+HOUSES = [  # house-level variant, smallest wall first, sized as the normal levels
+    ("house_01.png", "straw hut", draw_hut, 275),
+    ("house_02.png", "igloo", draw_igloo, 280),
+    ("house_03.png", "windmill", draw_windmill, 285),
+    ("house_04.png", "cottage", draw_cottage, 290),
+    ("house_05.png", "lighthouse", draw_lighthouse, 295),
+    ("house_06.png", "log cabin", draw_log_cabin, 300),
+    ("house_07.png", "pagoda", draw_pagoda, 305),
+    ("house_08.png", "gingerbread house", draw_gingerbread, 310),
+    ("house_09.png", "barn", draw_barn, 315),
+    ("house_10.png", "city towers", draw_city, 320),
+    ("house_11.png", "castle", draw_castle, 325),
+    ("house_12.png", "family house", draw_family_house, None),
 ]
 
-BONUS = ("bonus.png", "gold coin", draw_gold_coin)
+BONUS = ("bonus.png", "gold coin", draw_gold_coin, None)
+
+
+def fitted(canvas, blocks, box):
+    """The drawn picture resampled into box at the scale that gives about `blocks` blocks (at
+    most the box's size), standing on the box's bottom edge and centred across it."""
+    drawn = [(i, j) for j in range(GRID) for i in range(GRID) if canvas.cells[j][i] is not None]
+    i0, i1 = min(i for i, _ in drawn), max(i for i, _ in drawn)
+    j0, j1 = min(j for _, j in drawn), max(j for _, j in drawn)
+    left, bottom, right, top = box
+    most = min((right - left + 1) / (i1 - i0 + 1), (top - bottom + 1) / (j1 - j0 + 1))
+
+    def resample(k):
+        out = Canvas(0)
+        width, height = (i1 - i0 + 1) * k, (j1 - j0 + 1) * k
+        x0 = left + ((right - left + 1) - width) / 2.0
+        row0 = GRID - 1 - bottom  # the box's bottom row, counted from the picture's top
+        for j in range(GRID):
+            for i in range(GRID):
+                u = i0 + (i + 0.5 - x0) / k  # the drawn cell under this cell's centre
+                v = j1 + 1 - (row0 + 1 - (j + 0.5)) / k
+                if i0 <= u < i1 + 1 and j0 <= v < j1 + 1:
+                    out.cells[j][i] = canvas.cells[int(v)][int(u)]
+        return out
+
+    low, high = 0.05, most  # the scale, found by halving: the count grows with it
+    for _ in range(30):
+        middle = (low + high) / 2.0
+        if resample(middle).count() > blocks:
+            high = middle
+        else:
+            low = middle
+    return resample(low)
 
 
 def render(out_dir, index, entry):
-    file_name, title, draw = entry
+    file_name, title, draw, blocks = entry
     canvas = Canvas(SEED + index)
     draw(canvas)
+    if blocks is not None:
+        canvas = fitted(canvas, blocks, PICTURE_BOX)
     write_png(os.path.join(out_dir, file_name), canvas)
     blocks = canvas.count()
     print("%-14s %-18s %5d blocks" % (file_name, title, blocks))
