@@ -43,7 +43,7 @@ inline constexpr glm::vec3 kTankStand{-0.8f, 0.95f, 0.0f};
 // of the wall, where the screen spans 13.6 units across; once the head is
 // inside the follow window it stays left of the middle and below it while
 // the camera tracks it.
-inline constexpr glm::vec3 kCameraRig{4.7f, 7.15f, -9.0f};
+inline constexpr glm::vec3 kCameraRig{4.7f, 6.0f, -9.0f};
 
 // The excavator stands left of the wall; every arm is placed at kArmOrigin
 // and turns about its shoulder, kShoulder above it.
