@@ -130,8 +130,10 @@ class Bot {
         _realStart(std::chrono::steady_clock::now()),
         _waitingSince(Time::GameTime()) {
     std::string error;
-    if (!_options.reportDir.empty() && !_report.Open(_options.reportDir, error)) return Fail(error);
-    if (_options.runs <= 0) Finish();
+    if (!_options.reportDir.empty() && !_report.Open(_options.reportDir, error))
+      Fail(error);
+    else if (_options.runs <= 0)
+      Finish();
   }
 
   bool Playing() const { return _playing; }
