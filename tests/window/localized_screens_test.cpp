@@ -124,12 +124,14 @@ class LocalizedScreensTest : public test::GameWindowTest {
     const sdl_gl::Image shot = sdl_gl::ReadFramebuffer(size.x, size.y);
     EXPECT_TRUE(sdl_gl::WritePng(shot, (output / (shotName + ".png")).string()));
     const Rect area = Ui::FindPath(paths::kPlay)->GetComponent<RectTransform>()->ScreenRect();
+    // Inside the button's rounded corners: the scene behind them is no caption.
+    constexpr int kCorner = 16;
     Ink ink;
-    ink.width = static_cast<int>(area.Size().x);
+    ink.width = static_cast<int>(area.Size().x) - 2 * kCorner;
     ink.height = static_cast<int>(area.Size().y);
     for (int y = 0; y < ink.height; ++y)
       for (int x = 0; x < ink.width; ++x) {
-        const int px = static_cast<int>(area.Min.x) + x;
+        const int px = static_cast<int>(area.Min.x) + kCorner + x;
         const int py = shot.height - 1 - (static_cast<int>(area.Min.y) + y);
         const uint8_t* p =
             shot.Pixel(std::clamp(px, 0, shot.width - 1), std::clamp(py, 0, shot.height - 1));
