@@ -489,7 +489,7 @@ TEST_F(DiggingContentTest, InABoostedDigMostBrokenBlocksAreSoldAndNoneFallsForEv
   const auto* progress = FindObjectOfType<Progress>();
   // Short of completing the level, which would load the scene anew; then the
   // head holds still while the last broken blocks roll down.
-  for (int i = 0; i < 150 && progress->currentCount > 150; ++i) {
+  for (int i = 0; i < 150 && progress->currentCount > 40; ++i) {
     if (!test::SteerToNearestBlock(*stick)) break;
     Seconds(0.2);
   }
