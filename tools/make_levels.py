@@ -987,10 +987,11 @@ def draw_gold_coin(c):
 # ----------------------------------------------------------------------------------------------
 
 # The share of the wall a picture may take, in cells from the wall's bottom-left corner
-# (left, bottom, right, top, inclusive): right of the excavator, above the menu's play button
-# and left of the screen's right edge at rest, so the whole picture is in view and the first
-# blocks are within the shortest arm's reach.
-PICTURE_BOX = (6, 12, 58, 77)
+# (left, bottom, right, top, inclusive): right of the excavator, between the menu's play button
+# and the home screen's native ad, and left of the screen's right edge at rest, so the whole
+# picture is in view in the menu at 720 x 1280 and its first blocks are within the shortest
+# arm's reach.
+PICTURE_BOX = (6, 17, 55, 44)
 
 # Normal levels, smallest first, each with the number of blocks it is drawn at. A level is
 # complete when all but ten of its blocks break in one run, and each level starts again from
@@ -998,7 +999,7 @@ PICTURE_BOX = (6, 12, 58, 77)
 # lowest upgrades and about 300 at the middle ones (docs/balance.md). The last one fills the whole wall
 # (None: drawn as it is, not fitted into the box).
 LEVELS = [
-    ("level_01.png", "heart", draw_heart, 275),
+    ("level_01.png", "heart", draw_heart, 290),
     ("level_02.png", "star", draw_star, 280),
     ("level_03.png", "diamond", draw_diamond, 285),
     ("level_04.png", "smiley", draw_smiley, 290),
