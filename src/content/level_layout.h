@@ -51,8 +51,9 @@ inline constexpr glm::vec3 kArmOrigin{0.58f, 0.0f, 0.0f};
 inline constexpr glm::vec3 kShoulder{0.0f, 0.6f, 0.0f};
 
 // How far the head reaches from the shoulder at a length level: at level 0
-// the near side of the wall's middle (where the first pictures start), at
-// the shop's last level (8) the wall's far corner.
-inline constexpr float ArmLength(int lengthLevel) { return 9.0f + 1.3f * lengthLevel; }
+// about half of the first picture, at level 1 nearly all of every picture
+// but the full wall, and each level more of the full wall, up to its far
+// corner at the shop's last level (8).
+inline constexpr float ArmLength(int lengthLevel) { return 7.8f + 1.42f * lengthLevel; }
 
 }  // namespace dh::content::layout

@@ -260,6 +260,43 @@ TEST_F(DiggingContentTest, EveryLengthLevelTheShopSellsHasAnArmWithTheHeadSecond
   EXPECT_GT(lastReach, 19.0f) << "the last arm reaches the wall's far corner";
 }
 
+// What each arm reaches of a wall: the shortest about half of the first
+// picture, the next nearly all of it, and on the full wall every length level
+// a visible share more.
+TEST_F(DiggingContentTest, EveryLengthLevelReachesMoreOfTheWall) {
+  const auto text = Assets::ReadText("levels/levels.json");
+  const auto table = text ? JsonUtility::Parse(*text, "levels.json") : std::nullopt;
+  ASSERT_TRUE(table && table->contains("levels"));
+  const int last = static_cast<int>((*table)["levels"].size()) - 1;
+  // Shares of the level's blocks within reach of each arm, shortest first.
+  const auto shares = [&](int level) {
+    KeyValueStore::SetInt("Level", level);
+    LoadGameScene();
+    const Map* map = FindObjectOfType<Map>();
+    auto* upgrade = FindObjectOfType<Upgrade>();
+    std::vector<float> reached;
+    for (size_t length = 0; length < upgrade->_stickLevels.size(); ++length) {
+      KeyValueStore::SetInt("Long", static_cast<int>(length));
+      upgrade->UpdateLong();  // the arm of that level, mounted
+      const ArmReach* reach = upgrade->_currentStick->GetComponent<ArmReach>();
+      int in = 0;
+      for (const auto& block : map->blocks) in += reach->InReach(block->GetTransform()->Position());
+      reached.push_back(static_cast<float>(in) / static_cast<float>(map->blocks.size()));
+    }
+    return reached;
+  };
+  const std::vector<float> first = shares(0);
+  ASSERT_GE(first.size(), 2u);
+  EXPECT_GE(first[0], 0.4f);
+  EXPECT_LE(first[0], 0.7f) << "the first length level is worth buying";
+  EXPECT_GE(first[1], 0.9f);
+  const std::vector<float> full = shares(last);
+  ASSERT_EQ(full.size(), first.size());
+  for (size_t level = 1; level < full.size(); ++level)
+    EXPECT_GT(full[level], full[level - 1] + (level + 1 < full.size() ? 0.03f : 0.0f)) << level;
+  EXPECT_GT(full.back(), 0.99f) << "the longest arm reaches the far corner";
+}
+
 TEST_F(DiggingContentTest, GemCopiesAreNamedForTheSellPoint) {
   const Prefab gem = Prefab::Get(content::kGemTemplate);
   ASSERT_TRUE(gem.IsValid());
