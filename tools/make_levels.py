@@ -991,7 +991,7 @@ def draw_gold_coin(c):
 # and the home screen's native ad, and left of the screen's right edge at rest, so the whole
 # picture is in view in the menu at 720 x 1280 and its first blocks are within the shortest
 # arm's reach.
-PICTURE_BOX = (6, 17, 55, 44)
+PICTURE_BOX = (6, 19, 55, 45)
 
 # Normal levels, smallest first, each with the number of blocks it is drawn at. A level is
 # complete when all but ten of its blocks break in one run, and each level starts again from
@@ -999,7 +999,7 @@ PICTURE_BOX = (6, 17, 55, 44)
 # lowest upgrades and about 300 at the middle ones (docs/balance.md). The last one fills the whole wall
 # (None: drawn as it is, not fitted into the box).
 LEVELS = [
-    ("level_01.png", "heart", draw_heart, 290),
+    ("level_01.png", "heart", draw_heart, 286),
     ("level_02.png", "star", draw_star, 280),
     ("level_03.png", "diamond", draw_diamond, 270),
     ("level_04.png", "smiley", draw_smiley, 290),
