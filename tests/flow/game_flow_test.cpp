@@ -24,6 +24,7 @@
 #include "kernel/remote_config.h"
 #include "kernel/run_phases.h"
 #include "kernel/text_extension.h"
+#include "kernel/wallet.h"
 #include "monetisation/ads.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
@@ -433,6 +434,40 @@ TEST_F(GameFlowTest, RefillVideoContinuesTheRunOnlyWhenWatched) {
   EXPECT_TRUE(Shown(paths::kGame));
   EXPECT_EQ(manager->gameState, State::GameStart);
   EXPECT_EQ(channel.closed.back(), "load_msg");
+}
+
+// The tank run dry and refilled after the video: the gauge shows the refilled
+// tank and no low-fuel mark from the moment the run goes on.
+// With a tank unit owned the refill also grows the gauge's scale.
+TEST_F(GameFlowTest, TheGaugeShowsTheRefilledTankAsTheRunGoesOn) {
+  for (const int tankUnits : {0, 1}) {
+    SCOPED_TRACE(tankUnits);
+    channel.ready = {"dj_mfzs"};
+    StartRun();
+    Oil* oil = manager->currentOilUI.Get();
+    ASSERT_NE(oil, nullptr);
+    if (tankUnits > 0) {
+      ASSERT_TRUE(oil->MaxOilUpgrade);
+      Wallet::AddItem(*oil->MaxOilUpgrade);
+      oil->UpdateValues();
+      Seconds(1.1);
+    }
+    oil->SetOilValue(10.0f);
+    Seconds(0.35);
+    ASSERT_TRUE(oil->_lowOil->ActiveSelf());
+    oil->SetOilValue(0.0f);
+    Seconds(0.35);
+    ASSERT_TRUE(Shown(paths::kFillTank));
+    Tap(paths::kFillTank);
+    channel.FinishVideos();
+    Frames(1);
+    ASSERT_EQ(manager->gameState, State::GameStart);
+    EXPECT_GE(oil->OilValue(), 59.0f);
+    EXPECT_NEAR(oil->_fillImage->FillAmount(), oil->OilValue() / oil->MaxOil, 1e-4f);
+    EXPECT_FALSE(oil->_lowOil->ActiveSelf());
+    Seconds(1.1);
+    EXPECT_NEAR(oil->_fillImage->FillAmount(), oil->OilValue() / oil->MaxOil, 1e-4f);
+  }
 }
 
 TEST_F(GameFlowTest, VideoThatIsNotReadyOrFailsIsToldOnTheTipLineAndGrantsNothing) {
