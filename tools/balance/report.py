@@ -26,6 +26,7 @@ from pathlib import Path
 import matplotlib
 
 matplotlib.use("Agg")  # files only, no display
+matplotlib.rcParams["svg.hashsalt"] = "drillhead"  # the same report writes the same SVG files
 import matplotlib.pyplot as plt  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -37,6 +38,15 @@ INTS = ("seed", "level", "run", "blocks", "sold", "lost", *UPGRADES, "permanent_
 FLOATS = ("game_seconds", "earned", "money_after")
 
 
+def default_jobs():
+    """As many sessions as `nproc` would say (it honours OMP_NUM_THREADS), at most 8."""
+    try:
+        wanted = int(os.environ.get("OMP_NUM_THREADS", ""))
+    except ValueError:
+        wanted = len(os.sched_getaffinity(0))
+    return max(1, min(8, wanted))
+
+
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--out", required=True, type=Path, help="the report's folder")
@@ -46,7 +56,9 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=150, help="runs per session (default 150)")
     parser.add_argument("--publish", type=Path,
                         help="also copy the plots and the summary here (docs/balance)")
-    parser.add_argument("--jobs", type=int, default=max(1, min(8, os.cpu_count() or 1)))
+    parser.add_argument("--jobs", type=int, default=default_jobs(),
+                        help="sessions side by side (default: OMP_NUM_THREADS, else the cores, "
+                        "at most 8)")
     args = parser.parse_args()
     args.seeds = [int(s) for s in args.seeds.split(",") if s]
     args.styles = [s for s in args.styles.split(",") if s]
