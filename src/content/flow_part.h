@@ -1,10 +1,10 @@
 #pragma once
 // The game flow's parts of the "GamePlay" scene: the "Manager" object with
-// the controller and its flow components, the channel bridge (kept across
-// scene loads), the localisation debugger (likewise), and the interface screens: menu, in-game
-// interface, end-of-run summary, refill screen, bonus-level offer, level-complete screen, the
-// double-coin button with its countdown, and the settings, skin-unlock, add-fuel and add-money
-// panels as plain placeholders for the side panels.
+// the controller and its flow components and the interface screens (menu,
+// in-run interface, the end-of-run and level-complete screens, the side
+// panels), the channel bridge (kept across scene loads) and the localisation
+// debugger (likewise). The objects and screens are screen files
+// (assets/screens/, docs/screens.md).
 
 #include <string>
 
@@ -27,6 +27,8 @@ void BuildLocalizationDebugger();
 // The game flow's objects and screens ("Manager", "GameCanvas", ...), a
 // screen file (docs/screens.md).
 inline constexpr const char* kGameFlowFile = "screens/game_flow.json";
+// The channel bridge's objects: the native ads' rectangles and the tip line.
+inline constexpr const char* kChannelBridgeFile = "screens/channel_bridge.json";
 
 // The screens' colours, which the screen files name by key.
 inline constexpr const char* kFlowScreensFile = screens::kPaletteFile;

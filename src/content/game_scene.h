@@ -1,13 +1,18 @@
 #pragma once
 // The game scene "GamePlay" is assembled from parts, one per subsystem's
-// content file. Parts are built in the order they were added; then every
-// part's wiring step runs in the same order, so a part can look up objects
-// that later parts built (as the editor's cross-references would).
+// content file, each registered here by name. The scene file
+// (scenes/GamePlay.json, a screen file of { "code": "Part" } nodes) lists
+// them in the order they are built; then every part's wiring step runs in
+// that order, so a part can look up objects that later parts built (as the
+// editor's cross-references would). A registered part the file does not list
+// is built after the listed ones, with an error line.
 
 #include <functional>
 #include <string>
 
 namespace dh::content {
+
+inline constexpr const char* kGameSceneFile = "scenes/GamePlay.json";
 
 using PartStep = std::function<void()>;
 

@@ -146,6 +146,9 @@ class GameManager : public SingletonMB<GameManager, GameController> {
   void GetXMoney();
   void ShowAddOil();
   void OnClickAddOil();
+  // The refill screen's decline: closes the screen and its message ad, then
+  // the run (nothing once the level is complete).
+  void DeclineRefill();
   void TryShowSkinUnlock();
   void FinishLevel() override;
   void OnEndGame();

@@ -207,6 +207,13 @@ void GameManager::ShowAddOil() {
 
 void GameManager::OnClickAddOil() { StartAddOilOffers(); }
 
+void GameManager::DeclineRefill() {
+  if (finised) return;
+  SetActive(_outOfOilRv, false);
+  if (DNQXManager* bridge = Bridge()) bridge->OnHideMSG(kMessageAd);
+  BackToMenu();
+}
+
 bool GameManager::FuelPartlyUsed() const {
   const Oil* oil = currentOilUI.Get();
   return oil && oil->CurrentOilValue > 0.0f && oil->CurrentOilValue < oil->MaxOil;

@@ -25,6 +25,12 @@ class Preloader : public SingletonMB<Preloader>, public RemoteConfig {
   Ref<Animator> LoadingAnim;  // the loading display; its bool "Exit" is cleared at start
   std::string NextScene;      // the scene to load next ("GamePlay")
 
+  template <class F>
+  void Fields(F&& field) {
+    field("LoadingAnim", LoadingAnim);
+    field("NextScene", NextScene);
+  }
+
   // --- Set by code ---
   bool VSInit_OK = false;  // the configuration has been read; the scene change waits for it
 

@@ -34,6 +34,14 @@ class DNQXManager : public Component {
   // where the channel has no exit dialog.
   Ref<GameObject> m_exitPanel;
 
+  template <class F>
+  void Fields(F&& field) {
+    field("m_mainHT", m_mainHT);
+    field("m_bottomHT", m_bottomHT);
+    field("m_tip", m_tip);
+    field("m_exitPanel", m_exitPanel);
+  }
+
   void Awake() override;
   void OnEnable() override;
   void Update() override;  // the back key

@@ -473,7 +473,7 @@ TEST_F(GameFlowTest, TheGaugeShowsTheRefilledTankAsTheRunGoesOn) {
 TEST_F(GameFlowTest, VideoThatIsNotReadyOrFailsIsToldOnTheTipLineAndGrantsNothing) {
   StartRun();
   Lost()->FuelLost();
-  GameObject* tip = Ui::FindPath("DNQXManager/Tip");
+  GameObject* tip = Ui::FindPath("DNQXManager/TipLane/Tip");
   ASSERT_NE(tip, nullptr);
   manager->FIllTank();  // nothing ready at "dj_mfzs"
   EXPECT_TRUE(tip->ActiveSelf());

@@ -89,6 +89,7 @@ namespace dh::screens {
 // Each layer's components, in their own files (components_<layer>.cpp).
 void RegisterEngineComponents(ComponentRegistry& registry);
 void RegisterKernelComponents(ComponentRegistry& registry);
+void RegisterMonetisationComponents(ComponentRegistry& registry);
 void RegisterGameplayComponents(ComponentRegistry& registry);
 void RegisterFlowComponents(ComponentRegistry& registry);
 }  // namespace dh::screens

@@ -5,6 +5,7 @@
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
+#include "flow/preloader.h"
 #include "gameplay/excavator/power_timer.h"
 #include "gameplay/sell/sell.h"
 #include "gameplay/wall/map.h"
@@ -23,8 +24,10 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
       .Method("FIllTank", &GameManager::FIllTank)
       .Method("GetXMoney", &GameManager::GetXMoney)
       .Method("OnClickAddOil", &GameManager::OnClickAddOil)
-      .Method("BackToMenu", &GameManager::BackToMenu);
+      .Method("BackToMenu", &GameManager::BackToMenu)
+      .Method("DeclineRefill", &GameManager::DeclineRefill);
   registry.Add<LostFuelScreen>("LostFuelScreen");
+  registry.Add<Preloader>("Preloader");
   registry.Add<MenuView>("MenuView").Method("OnClick_BoostGame", &MenuView::OnClick_BoostGame);
 }
 

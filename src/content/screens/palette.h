@@ -21,7 +21,7 @@ struct Palette {
       {"videoButton", {0.95f, 0.55f, 0.1f, 1.0f}}, {"declineButton", {0.45f, 0.45f, 0.45f, 1.0f}},
       {"banner", {0.85f, 0.2f, 0.55f, 1.0f}},      {"text", {1.0f, 1.0f, 1.0f, 1.0f}},
       {"boostButton", {0.2f, 0.6f, 1.0f, 1.0f}},   {"progress", {0.3f, 0.85f, 0.35f, 1.0f}},
-      {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},
+      {"timer", {0.11f, 0.14f, 0.31f, 1.0f}},      {"tipBacking", {0.02f, 0.04f, 0.12f, 0.78f}},
   };
 
   // A key of the built-in palette (the file's value where it had one).

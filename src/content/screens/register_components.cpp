@@ -12,6 +12,7 @@ void RegisterComponents() {
     ComponentRegistry& registry = ComponentRegistry::Get();
     RegisterEngineComponents(registry);
     RegisterKernelComponents(registry);
+    RegisterMonetisationComponents(registry);
     RegisterGameplayComponents(registry);
     RegisterFlowComponents(registry);
     return true;

@@ -16,6 +16,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/ad_areas.h"
 
 namespace dh::screens {
 namespace {
@@ -35,6 +36,16 @@ const char* ButtonPicture(glm::vec2 size) {
   if (size.y >= 110.0f) return "ui/button_large.png";
   if (size.x <= 200.0f) return "ui/button_small.png";
   return "ui/button_medium.png";
+}
+
+const ScreenRect& AdAreaRect(AdArea area) {
+  switch (area) {
+    case AdArea::BannerStrip: return ad_areas::kBannerStrip;
+    case AdArea::MessageAd: return ad_areas::kMessageAd;
+    case AdArea::HomeNativeAd:
+    case AdArea::None: break;
+  }
+  return ad_areas::kHomeNativeAd;
 }
 
 // One file of the document: its problems and the references it holds.
@@ -159,6 +170,12 @@ class Document {
   }
 
   static void Lay(const Node& node, RectTransform& rect) {
+    if (node.adArea != AdArea::None) {
+      const ScreenRect& area = AdAreaRect(node.adArea);
+      rect.Place({0.0f, 0.0f}, {0.0f, 0.0f}, {area.width, area.height},
+                 {area.x, ad_areas::BottomOf(area)});
+      return;
+    }
     if (node.stretch) {
       rect.SetPivot(node.pivot.value_or(glm::vec2(0.5f)));
       rect.Stretch({node.margins.x, node.margins.y}, {-node.margins.z, -node.margins.w});
@@ -211,9 +228,12 @@ class Document {
       case NodeType::Rect: return;
       case NodeType::Image: MakeImage(node, object, color, node.sprite); return;
       case NodeType::Text: MakeText(node, object, color); return;
-      case NodeType::Canvas:
-        object.AddComponent<Canvas>()->SetSortingOrder(node.sortingOrder);
+      case NodeType::Canvas: {
+        auto* canvas = object.AddComponent<Canvas>();
+        canvas->SetSortingOrder(node.sortingOrder);
+        canvas->SetOverrideSorting(node.overrideSorting);
         return;
+      }
       case NodeType::Slider: MakeSlider(node, pointer, object, color, file); return;
       case NodeType::Button: MakeButton(node, object, color); return;
     }

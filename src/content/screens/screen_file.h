@@ -18,6 +18,14 @@
 namespace dh::screens {
 
 // What a node makes besides its GameObject.
+// The places the channel draws its ads into (platform/sdk/ad_areas.h).
+enum class AdArea { None, BannerStrip, MessageAd, HomeNativeAd };
+inline constexpr std::pair<const char*, AdArea> kAdAreas[] = {
+    {"bannerStrip", AdArea::BannerStrip},
+    {"messageAd", AdArea::MessageAd},
+    {"homeNativeAd", AdArea::HomeNativeAd},
+};
+
 enum class NodeType {
   Object,  // a plain scene object (no rectangle): controllers, world objects
   Rect,    // an interface rectangle
@@ -84,6 +92,9 @@ struct Node {
   std::optional<glm::vec2> anchorMax;
   std::optional<glm::vec2> pivot;
   bool stretch = false;
+  // Exactly where the channel draws that ad, from the one table of the ads'
+  // places (the screen's bottom left as anchor).
+  AdArea adArea = AdArea::None;
   glm::vec4 margins{0.0f};
   glm::vec2 size{100.0f, 100.0f};
   glm::vec2 position{0.0f};
@@ -104,6 +115,7 @@ struct Node {
   std::optional<bool> interactable;
   std::string fill;  // a slider's fill rectangle: a path of the document
   int32_t sortingOrder = 0;
+  bool overrideSorting = false;  // a nested canvas drawn at its own sorting order
 
   std::vector<ComponentEntry> components;
   std::vector<Call> onClick;
@@ -124,6 +136,7 @@ struct Node {
     field("anchorMax", anchorMax, table::Range{0, 1});
     field("pivot", pivot);
     field("stretch", stretch);
+    field("adArea", adArea, table::Names{kAdAreas});
     field("margins", margins);
     field("size", size);
     field("position", position);
@@ -141,6 +154,7 @@ struct Node {
     field("interactable", interactable);
     field("fill", fill);
     field("sortingOrder", sortingOrder, table::Range{-32768, 32767});
+    field("overrideSorting", overrideSorting);
     field("components", components);
     field("onClick", onClick);
     field("children", children);
