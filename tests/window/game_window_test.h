@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/content.h"
 #include "kernel/player_keys.h"
@@ -44,7 +46,9 @@ class GameWindowTest : public WindowTest<> {
     KeyValueStore::Install(store.get());
     KeyValueStore::SetInt(keys::kFirst.Name(), 1);
     engine = std::make_unique<Engine>(EngineConfig{.physics = SuitePhysics()});
-    standIns = sdk::InstallStandIns(*engine, {});
+    sdk::StandInOptions options;
+    options.overrides = sdkOverrides;
+    standIns = sdk::InstallStandIns(*engine, options);
     renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
@@ -58,6 +62,9 @@ class GameWindowTest : public WindowTest<> {
       std::filesystem::remove_all(output);
   }
 
+  // Stand-in settings of the test. Red envelopes stay off unless a test
+  // clears this: their window would cover the screens the tests look at.
+  std::vector<std::pair<std::string, std::string>> sdkOverrides{{"serverParams.hbsh", "0"}};
   sdl_gl::RenderSystem* renderSystem = nullptr;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Engine> engine;

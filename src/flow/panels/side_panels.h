@@ -1,0 +1,34 @@
+#pragma once
+// What ties the side panels to the scene where their own components cannot:
+// a panel built hidden does not wake until first shown. This component, on
+// "Manager", makes the exit panel the channel bridge's back-key panel for
+// this scene and answers the run phase SkinTrialOffer with the try-a-skin
+// offer.
+
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+
+namespace dh {
+
+class WeaponTry;
+
+class SidePanels : public Component {
+ public:
+  Ref<WeaponTry> weaponTry;
+  Ref<GameObject> exitPanel;
+
+  void Awake() override;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("weaponTry", weaponTry);
+    field("exitPanel", exitPanel);
+  }
+
+ private:
+  Connection _skinTrial;
+};
+
+}  // namespace dh
