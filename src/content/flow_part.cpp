@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "content/game_scene.h"
+#include "content/panels_part.h"
 #include "content/screens/screen_builder.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
@@ -354,34 +355,6 @@ void BuildEndOfRunScreens(GameManager& manager, LostFuelScreen& lost, GameObject
   manager._finish = finish;
 }
 
-// Placeholders of the side panels: a caption and a close button. The
-// add-fuel panel's close also re-arms the add-fuel offer, as its real
-// buttons will.
-GameObject* Placeholder(const char* name, const char* titleKey, GameObject* canvas,
-                        const ScreensLook& look, const char* picture = nullptr) {
-  GameObject* panel = Screen(name, canvas, look.Color("panel"));
-  Card(panel, {0.5f, 0.5f}, {620, 460});
-  Ribbon(panel, {0.5f, 0.64f}, look);
-  Caption("Title", panel, titleKey, {0.5f, 0.64f}, {320, 80}, {}, 52.0f);
-  if (picture) Decoration("Icon", panel, picture, {0.5f, 0.52f}, {112, 112});
-  Ref<GameObject> self(panel);
-  MakeButton("Close", panel, "Generic_Close", look.Color("declineButton"), {0.5f, 0.4f}, {260, 90})
-      ->OnClick.AddPersistentListener([self] {
-        if (GameObject* p = self.Get()) p->SetActive(false);
-      });
-  return panel;
-}
-
-void BuildSidePanels(GameManager& manager, GameObject* canvas, const ScreensLook& look) {
-  manager._setting = Placeholder("Settings", "Settings_Header", canvas, look);
-  manager.unLockPanel =
-      Placeholder("UnlockPanel", "SkinUnlockedPopup_Header", canvas, look, pictures::kStar);
-  manager.addMoney = Placeholder("AddMoney", "AddMoney_Header", canvas, look, pictures::kCoinLarge);
-  GameObject* addOil = Placeholder("AddOil", "AddOil_Header", canvas, look, pictures::kFuelLarge);
-  Bind(addOil->FindChild("Close")->GetComponent<Button>(), &GameManager::OnClickAddOil, &manager);
-  manager.addOil = addOil;
-}
-
 // The captions of the fixed menu keys are also the Translation's texts, which
 // it puts into the Russian face for Russian.
 void BindMenuTexts(Translation& translation, GameObject* canvas) {
@@ -432,9 +405,6 @@ void RegisterFlowScreenCode() {
     if (auto flow = FindFlowComponents())
       BuildEndOfRunScreens(*flow->manager, *flow->lost, canvas, LoadLook());
   });
-  screens::RegisterCode("FlowScreens.SidePanels", [](GameObject* canvas) {
-    if (auto flow = FindFlowComponents()) BuildSidePanels(*flow->manager, canvas, LoadLook());
-  });
 }
 
 // The scene references of the controller, to what the later parts built: the
@@ -484,6 +454,7 @@ void AddFlowParts() {
   RegisterFlowScreenCode();
   AddGameScenePart("Manager", BuildManager, WireManager);
   AddGameScenePart("ChannelBridge", BuildChannelBridge);
+  AddGameScenePart("NoInternetWatcher", BuildNoInternetWatcher);
   AddGameScenePart("LocalizationDebugger", BuildLocalizationDebugger);
 }
 

@@ -8,6 +8,7 @@
 #include "content/ad_services_part.h"
 #include "content/content.h"
 #include "content/flow_part.h"
+#include "content/panels_part.h"
 #include "flow/preloader.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/game_object.h"
@@ -31,6 +32,7 @@ std::shared_ptr<const AnimatorController> LoadingDisplayController() {
 void BuildStartupScene() {
   BuildAnalytics();  // first, so that it counts the error lines of everything after it
   BuildChannelBridge();
+  BuildNoInternetWatcher();
   BuildAdPacing();
   BuildLocalizationDebugger();
   auto* anim = GameObject::Create("Loading")->AddComponent<Animator>();

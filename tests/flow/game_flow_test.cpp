@@ -158,7 +158,7 @@ TEST_F(GameFlowTest, LevelStepButtonsKeepTheCounterWithinTheSixteenLevels) {
 TEST_F(GameFlowTest, TheServersAddFuelPeriodReplacesTheRepeatingOffer) {
   StartRun();
   EXPECT_EQ(manager->addOilTime, 40);
-  EXPECT_EQ(channel.configRequests, 1);
+  EXPECT_EQ(channel.configRequests, 2) << "the red envelopes' at scene start, then the run's";
   channel.params["cp"] = "25";
   channel.AnswerConfig();
   EXPECT_EQ(manager->addOilTime, 25);
@@ -193,7 +193,8 @@ TEST_F(GameFlowTest, AddFuelOfferWaitsForAPartlyUsedGaugeAndNoSettingsPanel) {
     EXPECT_EQ(Shown(paths::kAddOil), p.offered) << p.fuel << (p.settingsOpen ? " settings" : "");
   }
   EXPECT_FALSE(manager->IsInvoking("ShowAddOil"));  // shown once, then it waits
-  Tap("GameCanvas/AddOil/Close");                   // the panel re-arms the offer
+  Seconds(1.6);                                     // its close button comes after 1.5 s
+  Tap("GameCanvas/AddOil/Card/Close");              // the panel re-arms the offer
   EXPECT_FALSE(Shown(paths::kAddOil));
   EXPECT_TRUE(manager->IsInvoking("ShowAddOil"));
   Seconds(39.0);

@@ -123,9 +123,10 @@ TEST_F(ScreensTest, TheFlowComponentsReachTheirScreenObjects) {
 }
 
 TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
-  const char* screens[] = {paths::kSummary,       paths::kRefill,          paths::kBonusOffer,
-                           paths::kFinish,        paths::kAddOil,          paths::kAddMoney,
-                           "GameCanvas/Settings", "GameCanvas/UnlockPanel"};
+  const char* screens[] = {paths::kSummary,       paths::kRefill,           paths::kBonusOffer,
+                           paths::kFinish,        paths::kAddOil,           paths::kAddMoney,
+                           "GameCanvas/Settings", "GameCanvas/UnlockPanel", "GameCanvas/WeaponTry",
+                           "GameCanvas/ExitPanel"};
   // The refill screen's triple-earnings button waits for the ad; shown here.
   Ui::FindPath(paths::kTriple)->SetActive(true);
   Ui::FindPath(paths::kMenu)->SetActive(false);
@@ -141,6 +142,8 @@ TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
       const auto* image = button->GetComponent<UiImage>();
       ASSERT_NE(image, nullptr);
       EXPECT_FALSE(image->Sprite().empty()) << Ui::PathOf(button->GetGameObject());
+      // Tinted button pictures only: a switch draws its own colours.
+      if (image->Sprite().rfind("ui/button_", 0) != 0) continue;
       const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
       EXPECT_GT(ShareNear(shot, area, image->Color(), 28), 0.4f)
           << Ui::PathOf(button->GetGameObject()) << " is drawn in its colour, on top";

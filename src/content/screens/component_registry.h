@@ -89,6 +89,8 @@ namespace dh::screens {
 // Each layer's components, in their own files (components_<layer>.cpp).
 void RegisterEngineComponents(ComponentRegistry& registry);
 void RegisterKernelComponents(ComponentRegistry& registry);
+void RegisterMonetisationComponents(ComponentRegistry& registry);
 void RegisterGameplayComponents(ComponentRegistry& registry);
 void RegisterFlowComponents(ComponentRegistry& registry);
+void RegisterSidePanelComponents(ComponentRegistry& registry);
 }  // namespace dh::screens

@@ -12,8 +12,10 @@ void RegisterComponents() {
     ComponentRegistry& registry = ComponentRegistry::Get();
     RegisterEngineComponents(registry);
     RegisterKernelComponents(registry);
+    RegisterMonetisationComponents(registry);
     RegisterGameplayComponents(registry);
     RegisterFlowComponents(registry);
+    RegisterSidePanelComponents(registry);
     return true;
   }();
   (void)registered;
