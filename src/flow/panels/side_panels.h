@@ -2,8 +2,9 @@
 // What ties the side panels to the scene where their own components cannot:
 // a panel built hidden does not wake until first shown. This component, on
 // "Manager", makes the exit panel the channel bridge's back-key panel for
-// this scene and answers the run phase SkinTrialOffer with the try-a-skin
-// offer.
+// this scene, answers the run phase SkinTrialOffer with the try-a-skin
+// offer, and keeps the home-screen native ad (drawn by the channel above the
+// game) off the red-envelope windows while any is open.
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -29,6 +30,8 @@ class SidePanels : public Component {
 
  private:
   Connection _skinTrial;
+  Connection _redEnvelopeShown;
+  Connection _redEnvelopeHidden;
 };
 
 }  // namespace dh
