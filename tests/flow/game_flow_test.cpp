@@ -26,6 +26,7 @@
 #include "kernel/text_extension.h"
 #include "monetisation/ads.h"
 #include "monetisation/dnqx_manager.h"
+#include "monetisation/hongbao/hongbao_ctrl.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -56,6 +57,7 @@ class GameFlowTest : public test::PlayerTest {
     Localization::Start("ZH-CN");  // the edition's language: the texts checked below
     channel.channel = "vivo";
     content::RegisterContent();
+    HongbaoCtrl::isEnable = false;
   }
   ~GameFlowTest() override { Localization::Reset(); }
 
@@ -763,50 +765,104 @@ TEST_F(GameFlowTest, WithoutTheSwitchTheStartBoostNeverShows) {
 
 // --- The back key ---
 
-// The exit panel as a scene makes it: its two buttons under "bg".
-GameObject* MakeExitPanel() {
-  GameObject* panel = GameObject::Create("ExitPanel", Ui::FindPath(paths::kCanvas));
-  panel->AddComponent<RectTransform>()->Stretch();
-  panel->SetActive(false);
-  GameObject* bg = GameObject::Create("bg", panel);
-  bg->AddComponent<RectTransform>();
-  for (const char* name : {"sure", "cancel"}) {
-    GameObject* button = GameObject::Create(name, bg);
-    button->AddComponent<RectTransform>();
-    button->AddComponent<Button>();
-  }
-  panel->AddComponent<ExitPanelScript>();
-  return panel;
-}
-
 // Where the channel has no exit dialog the back key opens the game's exit
-// panel: the game stands still under the message ad until it is answered.
+// panel: the game stands still under the message ad until it is answered;
+// a channel with its own dialog gets that instead.
 TEST_F(GameFlowTest, TheExitPanelPausesTheGameUntilItIsAnswered) {
   KeyValueStore::SetInt(keys::kIsNewUser.Name(), 0);
+  channel.exitDialog = true;
   LoadGame();
   while (Shown(content::paths::kLoadingPanel)) Frames(1);
-  GameObject* panel = MakeExitPanel();
-  DNQXManager::instance->m_exitPanel = panel;
-  channel.opened.clear();
   InputFeed::KeyPress(Key::Back);
   Frames(2);
-  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_EQ(channel.exitDialogsOpened, 1);
+  EXPECT_FALSE(Shown(paths::kExitPanel));
+
+  channel.exitDialog = false;
+  channel.opened.clear();
+  channel.closed.clear();
+  InputFeed::KeyPress(Key::Back);
+  Frames(2);
+  EXPECT_TRUE(Shown(paths::kExitPanel));
   EXPECT_EQ(Time::TimeScale(), 0.0f);
   EXPECT_EQ(channel.opened, (std::vector<std::string>{"exit_game", "load_msg"}));
   EXPECT_EQ(Count(channel.closed, "mini_video"), 1);
 
   // Cancelling resumes the game and brings the idle menu's native ad back.
   channel.opened.clear();
-  panel->FindChild("bg/cancel")->GetComponent<Button>()->Press();
-  EXPECT_FALSE(panel->ActiveSelf());
+  Tap("GameCanvas/ExitPanel/bg/cancel");
+  EXPECT_FALSE(Shown(paths::kExitPanel));
   EXPECT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(Count(channel.closed, "load_msg"), 1);
   EXPECT_EQ(Count(channel.opened, "mini_video"), 1);
 
   InputFeed::KeyPress(Key::Back);
   Frames(2);
-  panel->FindChild("bg/sure")->GetComponent<Button>()->Press();
+  Tap("GameCanvas/ExitPanel/bg/sure");
   EXPECT_EQ(channel.exits, 1);
+}
+
+TEST_F(GameFlowTest, TheExitPanelClosesAnOpenRedEnvelopeWindow) {
+  channel.channel = "opposd";
+  channel.params["hbsh"] = "1";
+  LoadGame();
+  channel.AnswerConfig(true);
+  Frames(1);
+  ASSERT_TRUE(Shown("HongbaoStarterCanvas/HongbaoWin"));
+  InputFeed::KeyPress(Key::Back);
+  Frames(2);
+  EXPECT_TRUE(Shown(paths::kExitPanel));
+  EXPECT_FALSE(Shown("HongbaoStarterCanvas/HongbaoWin"));
+  Tap("GameCanvas/ExitPanel/bg/cancel");
+  EXPECT_EQ(KeyValueStore::GetString(keys::kHongbaoData.Name(), ""), "") << "closed, not claimed";
+}
+
+// The menu's and the run's side panels, as a player finds them: each opens
+// from its button, acts and closes.
+TEST_F(GameFlowTest, TheAddMoneyButtonOpensTheOfferAndItsVideoPaysOnce) {
+  StartRun();
+  channel.ready.insert("home_mfzs");
+  Tap(paths::kAddMoneyButton);
+  ASSERT_TRUE(Shown(paths::kAddMoney));
+  Tap("GameCanvas/AddMoney/Card/Add");
+  channel.FinishVideos();
+  Frames(1);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 1000.0f);
+  EXPECT_FALSE(Shown(paths::kAddMoney));
+  Tap(paths::kAddMoneyButton);
+  Tap("GameCanvas/AddMoney/Card/Close");
+  EXPECT_FALSE(Shown(paths::kAddMoney));
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 1000.0f);
+}
+
+TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsAndTheSwitchesAct) {
+  LoadGame();
+  while (Shown(content::paths::kLoadingPanel)) Frames(1);
+  Tap("GameCanvas/Menu/SettingsButton");
+  ASSERT_TRUE(Shown(paths::kSettings));
+  EXPECT_TRUE(Shown("GameCanvas/Settings/Card/Services/FK")) << "vivo's feedback button";
+  Tap("GameCanvas/Settings/Card/Services/FK");
+  EXPECT_TRUE(Shown("GameCanvas/Settings/FKPanel"));
+  Tap("GameCanvas/Settings/FKPanel/Card/Close");
+  Tap("GameCanvas/Settings/Card/Sound");
+  Tap("GameCanvas/Settings/Card/Haptic");
+  EXPECT_EQ(Int(keys::kSound.Name()), 0);
+  EXPECT_EQ(Int(keys::kHaptic.Name()), 0);
+  Tap("GameCanvas/Settings/Card/Close");
+  EXPECT_FALSE(Shown(paths::kSettings));
+}
+
+TEST_F(GameFlowTest, TheFirstTryASkinOfferAtTheFourthRunIsFree) {
+  channel.ready.insert("fast_mfzs");
+  KeyValueStore::SetInt(keys::kStartTimeCount.Name(), 3);
+  StartRun();
+  ASSERT_TRUE(Shown(paths::kWeaponTry)) << "the fourth run ever started";
+  EXPECT_FALSE(Shown("GameCanvas/WeaponTry/Card/Close"));
+  EXPECT_FALSE(Shown("GameCanvas/WeaponTry/Card/Try/VideoIcon"));
+  Tap("GameCanvas/WeaponTry/Card/Try");
+  EXPECT_FALSE(Shown(paths::kWeaponTry));
+  EXPECT_TRUE(channel.opened.empty() || std::find(channel.opened.begin(), channel.opened.end(),
+                                                  "fast_mfzs") == channel.opened.end());
 }
 
 // --- A controller alone: no screens, no SDKs, no other subsystems ---

@@ -9,8 +9,12 @@
 
 namespace dh {
 
-void SidePanels::Awake() {
+// In Start: a game scene opened on its own makes the bridge after "Manager".
+void SidePanels::Start() {
   if (DNQXManager* bridge = DNQXManager::instance.Get()) bridge->m_exitPanel = exitPanel;
+}
+
+void SidePanels::Awake() {
   _skinTrial = RunPhases::SkinTrialOffer.Connect([this] {
     if (WeaponTry* offer = weaponTry.Get()) offer->Show();
   });

@@ -21,6 +21,7 @@ class SidePanels : public Component {
   Ref<GameObject> exitPanel;
 
   void Awake() override;
+  void Start() override;
 
   template <class F>
   void Fields(F&& field) {
