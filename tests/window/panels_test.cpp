@@ -51,30 +51,8 @@ class PanelsWindowTest : public test::GameWindowTest {
     GameObject* object = Ui::FindPath(path);
     return object && object->ActiveInHierarchy();
   }
-  sdl_gl::Image Shot(const std::string& name) {
-    const glm::ivec2 size = window->DrawableSize();
-    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
-    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
-    return image;
-  }
   static Rect Area(const char* path) {
     return Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
-  }
-  // The share of pixels in a screen rectangle within `tolerance` of a colour.
-  static float ShareNear(const sdl_gl::Image& image, const Rect& area, glm::vec3 colour,
-                         int tolerance) {
-    int near = 0, all = 0;
-    for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y)
-      for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x, ++all) {
-        const uint8_t* p = image.Pixel(std::clamp(x, 0, image.width - 1),
-                                       std::clamp(image.height - 1 - y, 0, image.height - 1));
-        bool close = true;
-        for (int c = 0; c < 3; ++c)
-          close =
-              close && std::abs(p[c] - static_cast<int>(colour[c] * 255.0f + 0.5f)) <= tolerance;
-        near += close;
-      }
-    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
   }
   // The share of reddish pixels (the envelope's card) in a rectangle.
   static float ShareRed(const sdl_gl::Image& image, const Rect& area) {
