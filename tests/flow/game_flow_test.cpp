@@ -865,6 +865,50 @@ TEST_F(GameFlowTest, TheFirstTryASkinOfferAtTheFourthRunIsFree) {
                                                   "fast_mfzs") == channel.opened.end());
 }
 
+// Every button of the side panels is on the screen and clear of the message
+// ad that shows with them, and the menu's settings and cash-out buttons are
+// clear of the idle menu's native ad, on a phone, a tall phone and a tablet.
+TEST_F(GameFlowTest, ThePanelsButtonsStayOnScreenAndClearOfTheAds) {
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+  };
+  for (const glm::ivec2 size :
+       {glm::ivec2(720, 1280), glm::ivec2(1080, 2340), glm::ivec2(768, 1024)}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    Device::SetScreenSize(size);
+    LoadGame();
+    const DNQXManager* bridge = DNQXManager::instance.Get();
+    ASSERT_NE(bridge, nullptr);
+    const Rect messageAd = bridge->m_bottomHT->ScreenRect();
+    const Rect nativeAd = bridge->m_mainHT->ScreenRect();
+    const Rect screen{{0.0f, 0.0f}, glm::vec2(size)};
+    for (const char* path : {paths::kSettings, paths::kAddMoney, paths::kAddOil, paths::kWeaponTry,
+                             paths::kExitPanel}) {
+      GameObject* panel = Ui::FindPath(path);
+      panel->SetActive(true);
+      Frames(1);
+      for (Button* button : panel->GetComponentsInChildren<Button>(true)) {
+        const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
+        const std::string name = Ui::PathOf(button->GetGameObject());
+        EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << name;
+        EXPECT_FALSE(overlap(area, messageAd))
+            << name << " under the message ad: " << area.Min.y << ".." << area.Max.y << " and "
+            << messageAd.Min.y << ".." << messageAd.Max.y;
+      }
+      panel->SetActive(false);
+    }
+    for (const char* path : {"GameCanvas/Menu/SettingsButton", "GameCanvas/Menu/Tixian"}) {
+      const Rect area = Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << path;
+      // The native ad's place is a phone's (ad_areas.h): on a 4:3 tablet it
+      // reaches past the top of the screen.
+      if (size.y >= 16 * size.x / 9) {
+        EXPECT_FALSE(overlap(area, nativeAd)) << path << " under the native ad";
+      }
+    }
+  }
+}
+
 // --- A controller alone: no screens, no SDKs, no other subsystems ---
 
 class LoneControllerTest : public test::PlayerTest {
