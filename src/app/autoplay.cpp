@@ -17,6 +17,7 @@
 #include "economy/upgrade_purchase.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
+#include "flow/panels/weapon_try.h"
 #include "gameplay/excavator/arm_reach.h"
 #include "gameplay/steering/control.h"
 #include "gameplay/steering/scripted_direction.h"
@@ -26,6 +27,7 @@
 #include "kernel/player_keys.h"
 #include "kernel/upgrade_costs.h"
 #include "kernel/wallet.h"
+#include "monetisation/hongbao/hongbao_uis.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -114,6 +116,25 @@ bool TapIfShown(GameObject* object) {
 GameObject* Shown(const Ref<GameObject>& object) {
   GameObject* go = object.Get();
   return go && go->ActiveInHierarchy() ? go : nullptr;
+}
+
+// The way out of a panel: its close or decline button, on the panel or its
+// card; a panel that has none (the first, free try-a-skin offer) is taken.
+bool LeavePanel(GameObject* panel) {
+  for (const char* exit : {"Close", "NoThanks", "Decline", "Card/Close", "Card/Try"})
+    if (TapIfShown(panel->FindChild(exit))) return true;
+  return false;
+}
+
+// A red envelope is claimed, as a player would, and the cash-out window
+// that follows is closed.
+bool ClaimRedEnvelope() {
+  HongbaoUIs* windows = HongbaoUIs::Existing();
+  if (!windows || !windows->isShowingAny()) return false;
+  GameObject* canvas = windows->GetGameObject();
+  for (const char* button : {"HongbaoWin/Card/Claim", "TixianWin/Card/Close"})
+    if (TapIfShown(canvas->FindChild(button))) return true;
+  return false;
 }
 
 }  // namespace
@@ -322,14 +343,13 @@ class Bot {
   }
 
   // Takes the way out of every closing screen and offer: no refill video,
-  // no bonus level, panels closed.
+  // no bonus level, panels closed; a red envelope is claimed.
   void DeclineOffers(GameManager& manager) {
-    if (TapIfShown(Shown(manager.noThankBtn))) return;
+    if (ClaimRedEnvelope() || TapIfShown(Shown(manager.noThankBtn))) return;
     for (const Ref<GameObject>* panel :
          {&manager.unLockPanel, &manager.addOil, &manager.addMoney, &manager._bonusLevelRv})
-      if (GameObject* shown = Shown(*panel))
-        for (const char* exit : {"Close", "NoThanks", "Decline"})
-          if (TapIfShown(shown->FindChild(exit))) return;
+      if (GameObject* shown = Shown(*panel); shown && LeavePanel(shown)) return;
+    if (const WeaponTry* offer = FindObjectOfType<WeaponTry>()) LeavePanel(offer->GetGameObject());
   }
 
   // Buys the cheapest affordable upgrade level until none is affordable,

@@ -1,6 +1,7 @@
 #include "content/flow_part.h"
 
 #include "content/game_scene.h"
+#include "content/panels_part.h"
 #include "content/screens/screen_builder.h"
 #include "flow/game_manager.h"
 #include "gameplay/excavator/power_timer.h"
@@ -67,6 +68,7 @@ void BuildLocalizationDebugger() {
 void AddFlowParts() {
   AddGameScenePart("Manager", BuildManager, WireManager);
   AddGameScenePart("ChannelBridge", BuildChannelBridge);
+  AddGameScenePart("NoInternetWatcher", BuildNoInternetWatcher);
   AddGameScenePart("LocalizationDebugger", BuildLocalizationDebugger);
 }
 

@@ -55,6 +55,9 @@ inline constexpr const char* kBonusOffer = "GameCanvas/BonusLevelRv";
 inline constexpr const char* kFinish = "GameCanvas/Finish";
 inline constexpr const char* kAddOil = "GameCanvas/AddOil";
 inline constexpr const char* kAddMoney = "GameCanvas/AddMoney";
+inline constexpr const char* kSettings = "GameCanvas/Settings";
+inline constexpr const char* kWeaponTry = "GameCanvas/WeaponTry";
+inline constexpr const char* kExitPanel = "GameCanvas/ExitPanel";
 }  // namespace paths
 
 }  // namespace dh::content

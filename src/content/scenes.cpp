@@ -6,6 +6,7 @@
 #include "content/economy_part.h"
 #include "content/flow_part.h"
 #include "content/game_scene.h"
+#include "content/panels_part.h"
 #include "content/sound_part.h"
 #include "content/startup_part.h"
 #include "platform/engine/game_object.h"
@@ -21,6 +22,7 @@ void RegisterContent() {
   AddStartupParts();
   AddDiggingParts();
   AddSoundParts();
+  RegisterPanelsContent();
 
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);

@@ -27,6 +27,7 @@
 #include "kernel/wallet.h"
 #include "monetisation/ads.h"
 #include "monetisation/dnqx_manager.h"
+#include "monetisation/hongbao/hongbao_ctrl.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
@@ -57,6 +58,7 @@ class GameFlowTest : public test::PlayerTest {
     Localization::Start("ZH-CN");  // the edition's language: the texts checked below
     channel.channel = "vivo";
     content::RegisterContent();
+    HongbaoCtrl::isEnable = false;
   }
   ~GameFlowTest() override { Localization::Reset(); }
 
@@ -159,7 +161,7 @@ TEST_F(GameFlowTest, LevelStepButtonsKeepTheCounterWithinTheSixteenLevels) {
 TEST_F(GameFlowTest, TheServersAddFuelPeriodReplacesTheRepeatingOffer) {
   StartRun();
   EXPECT_EQ(manager->addOilTime, 40);
-  EXPECT_EQ(channel.configRequests, 1);
+  EXPECT_EQ(channel.configRequests, 2) << "the red envelopes' at scene start, then the run's";
   channel.params["cp"] = "25";
   channel.AnswerConfig();
   EXPECT_EQ(manager->addOilTime, 25);
@@ -194,7 +196,8 @@ TEST_F(GameFlowTest, AddFuelOfferWaitsForAPartlyUsedGaugeAndNoSettingsPanel) {
     EXPECT_EQ(Shown(paths::kAddOil), p.offered) << p.fuel << (p.settingsOpen ? " settings" : "");
   }
   EXPECT_FALSE(manager->IsInvoking("ShowAddOil"));  // shown once, then it waits
-  Tap("GameCanvas/AddOil/Close");                   // the panel re-arms the offer
+  Seconds(1.6);                                     // its close button comes after 1.5 s
+  Tap("GameCanvas/AddOil/Card/Close");              // the panel re-arms the offer
   EXPECT_FALSE(Shown(paths::kAddOil));
   EXPECT_TRUE(manager->IsInvoking("ShowAddOil"));
   Seconds(39.0);
@@ -822,50 +825,148 @@ TEST_F(GameFlowTest, WithoutTheSwitchTheStartBoostNeverShows) {
 
 // --- The back key ---
 
-// The exit panel as a scene makes it: its two buttons under "bg".
-GameObject* MakeExitPanel() {
-  GameObject* panel = GameObject::Create("ExitPanel", Ui::FindPath(paths::kCanvas));
-  panel->AddComponent<RectTransform>()->Stretch();
-  panel->SetActive(false);
-  GameObject* bg = GameObject::Create("bg", panel);
-  bg->AddComponent<RectTransform>();
-  for (const char* name : {"sure", "cancel"}) {
-    GameObject* button = GameObject::Create(name, bg);
-    button->AddComponent<RectTransform>();
-    button->AddComponent<Button>();
-  }
-  panel->AddComponent<ExitPanelScript>();
-  return panel;
-}
-
 // Where the channel has no exit dialog the back key opens the game's exit
-// panel: the game stands still under the message ad until it is answered.
+// panel: the game stands still under the message ad until it is answered;
+// a channel with its own dialog gets that instead.
 TEST_F(GameFlowTest, TheExitPanelPausesTheGameUntilItIsAnswered) {
   KeyValueStore::SetInt(keys::kIsNewUser.Name(), 0);
+  channel.exitDialog = true;
   LoadGame();
   while (Shown(content::paths::kLoadingPanel)) Frames(1);
-  GameObject* panel = MakeExitPanel();
-  DNQXManager::instance->m_exitPanel = panel;
-  channel.opened.clear();
   InputFeed::KeyPress(Key::Back);
   Frames(2);
-  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_EQ(channel.exitDialogsOpened, 1);
+  EXPECT_FALSE(Shown(paths::kExitPanel));
+
+  channel.exitDialog = false;
+  channel.opened.clear();
+  channel.closed.clear();
+  InputFeed::KeyPress(Key::Back);
+  Frames(2);
+  EXPECT_TRUE(Shown(paths::kExitPanel));
   EXPECT_EQ(Time::TimeScale(), 0.0f);
   EXPECT_EQ(channel.opened, (std::vector<std::string>{"exit_game", "load_msg"}));
   EXPECT_EQ(Count(channel.closed, "mini_video"), 1);
 
   // Cancelling resumes the game and brings the idle menu's native ad back.
   channel.opened.clear();
-  panel->FindChild("bg/cancel")->GetComponent<Button>()->Press();
-  EXPECT_FALSE(panel->ActiveSelf());
+  Tap("GameCanvas/ExitPanel/bg/cancel");
+  EXPECT_FALSE(Shown(paths::kExitPanel));
   EXPECT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(Count(channel.closed, "load_msg"), 1);
   EXPECT_EQ(Count(channel.opened, "mini_video"), 1);
 
   InputFeed::KeyPress(Key::Back);
   Frames(2);
-  panel->FindChild("bg/sure")->GetComponent<Button>()->Press();
+  Tap("GameCanvas/ExitPanel/bg/sure");
   EXPECT_EQ(channel.exits, 1);
+}
+
+TEST_F(GameFlowTest, TheExitPanelClosesAnOpenRedEnvelopeWindow) {
+  channel.channel = "opposd";
+  channel.params["hbsh"] = "1";
+  LoadGame();
+  channel.AnswerConfig(true);
+  Frames(1);
+  ASSERT_TRUE(Shown("HongbaoStarterCanvas/HongbaoWin"));
+  InputFeed::KeyPress(Key::Back);
+  Frames(2);
+  EXPECT_TRUE(Shown(paths::kExitPanel));
+  EXPECT_FALSE(Shown("HongbaoStarterCanvas/HongbaoWin"));
+  Tap("GameCanvas/ExitPanel/bg/cancel");
+  EXPECT_EQ(KeyValueStore::GetString(keys::kHongbaoData.Name(), ""), "") << "closed, not claimed";
+}
+
+// The menu's and the run's side panels, as a player finds them: each opens
+// from its button, acts and closes.
+TEST_F(GameFlowTest, TheAddMoneyButtonOpensTheOfferAndItsVideoPaysOnce) {
+  StartRun();
+  channel.ready.insert("home_mfzs");
+  Tap(paths::kAddMoneyButton);
+  ASSERT_TRUE(Shown(paths::kAddMoney));
+  Tap("GameCanvas/AddMoney/Card/Add");
+  channel.FinishVideos();
+  Frames(1);
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 1000.0f);
+  EXPECT_FALSE(Shown(paths::kAddMoney));
+  Tap(paths::kAddMoneyButton);
+  Tap("GameCanvas/AddMoney/Card/Close");
+  EXPECT_FALSE(Shown(paths::kAddMoney));
+  EXPECT_EQ(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 1000.0f);
+}
+
+TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsAndTheSwitchesAct) {
+  LoadGame();
+  while (Shown(content::paths::kLoadingPanel)) Frames(1);
+  Tap("GameCanvas/Menu/SettingsButton");
+  ASSERT_TRUE(Shown(paths::kSettings));
+  EXPECT_TRUE(Shown("GameCanvas/Settings/Card/Services/FK")) << "vivo's feedback button";
+  Tap("GameCanvas/Settings/Card/Services/FK");
+  EXPECT_TRUE(Shown("GameCanvas/Settings/FKPanel"));
+  Tap("GameCanvas/Settings/FKPanel/Card/Close");
+  Tap("GameCanvas/Settings/Card/Sound");
+  Tap("GameCanvas/Settings/Card/Haptic");
+  EXPECT_EQ(Int(keys::kSound.Name()), 0);
+  EXPECT_EQ(Int(keys::kHaptic.Name()), 0);
+  Tap("GameCanvas/Settings/Card/Close");
+  EXPECT_FALSE(Shown(paths::kSettings));
+}
+
+TEST_F(GameFlowTest, TheFirstTryASkinOfferAtTheFourthRunIsFree) {
+  channel.ready.insert("fast_mfzs");
+  KeyValueStore::SetInt(keys::kStartTimeCount.Name(), 3);
+  StartRun();
+  ASSERT_TRUE(Shown(paths::kWeaponTry)) << "the fourth run ever started";
+  EXPECT_FALSE(Shown("GameCanvas/WeaponTry/Card/Close"));
+  EXPECT_FALSE(Shown("GameCanvas/WeaponTry/Card/Try/VideoIcon"));
+  Tap("GameCanvas/WeaponTry/Card/Try");
+  EXPECT_FALSE(Shown(paths::kWeaponTry));
+  EXPECT_TRUE(channel.opened.empty() || std::find(channel.opened.begin(), channel.opened.end(),
+                                                  "fast_mfzs") == channel.opened.end());
+}
+
+// Every button of the side panels is on the screen and clear of the message
+// ad that shows with them, and the menu's settings and cash-out buttons are
+// clear of the idle menu's native ad, on a phone, a tall phone and a tablet.
+TEST_F(GameFlowTest, ThePanelsButtonsStayOnScreenAndClearOfTheAds) {
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+  };
+  for (const glm::ivec2 size :
+       {glm::ivec2(720, 1280), glm::ivec2(1080, 2340), glm::ivec2(768, 1024)}) {
+    SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    Device::SetScreenSize(size);
+    LoadGame();
+    const DNQXManager* bridge = DNQXManager::instance.Get();
+    ASSERT_NE(bridge, nullptr);
+    const Rect messageAd = bridge->m_bottomHT->ScreenRect();
+    const Rect nativeAd = bridge->m_mainHT->ScreenRect();
+    const Rect screen{{0.0f, 0.0f}, glm::vec2(size)};
+    for (const char* path : {paths::kSettings, paths::kAddMoney, paths::kAddOil, paths::kWeaponTry,
+                             paths::kExitPanel}) {
+      GameObject* panel = Ui::FindPath(path);
+      panel->SetActive(true);
+      Frames(1);
+      for (Button* button : panel->GetComponentsInChildren<Button>(true)) {
+        const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
+        const std::string name = Ui::PathOf(button->GetGameObject());
+        EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << name;
+        EXPECT_FALSE(overlap(area, messageAd))
+            << name << " under the message ad: " << area.Min.y << ".." << area.Max.y << " and "
+            << messageAd.Min.y << ".." << messageAd.Max.y;
+      }
+      panel->SetActive(false);
+    }
+    for (const char* path : {"GameCanvas/Menu/SettingsButton", "GameCanvas/Menu/Tixian"}) {
+      const Rect area = Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << path;
+      // The native ad's place is a phone's (ad_areas.h): on a 4:3 tablet it
+      // reaches past the top of the screen.
+      if (size.y >= 16 * size.x / 9) {
+        EXPECT_FALSE(overlap(area, nativeAd)) << path << " under the native ad";
+      }
+    }
+  }
 }
 
 // --- A controller alone: no screens, no SDKs, no other subsystems ---

@@ -430,6 +430,10 @@ TEST_F(RedEnvelopeTest, TheManagerTellsOnlyTheFirstOpeningAndTheLastClosing) {
   uis.Hide<TixianWin>();
   uis.Show<HongbaoWin>();
   uis.Show<TixianWin>();
+  uis.SetVisible(false);  // the canvas goes, the windows keep their state
+  EXPECT_FALSE(uis.canvas->Enabled());
+  EXPECT_TRUE(uis.isShowing<TixianWin>());
+  uis.SetVisible(true);
   uis.HideAll();
   EXPECT_THAT(events, ElementsAre("show", "hide", "show", "hide"));
   EXPECT_FALSE(uis.isShowingAny());

@@ -8,17 +8,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "backends/sdl_gl/screenshot.h"
 #include "content/content.h"
 #include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/ui.h"
 #include "sdk/standins.h"
 #include "support/test_engine.h"
 #include "window/window_test.h"
@@ -44,7 +49,9 @@ class GameWindowTest : public WindowTest<> {
     KeyValueStore::Install(store.get());
     KeyValueStore::SetInt(keys::kFirst.Name(), 1);
     engine = std::make_unique<Engine>(EngineConfig{.physics = SuitePhysics()});
-    standIns = sdk::InstallStandIns(*engine, {});
+    sdk::StandInOptions options;
+    options.overrides = sdkOverrides;
+    standIns = sdk::InstallStandIns(*engine, options);
     renderSystem = &engine->AddSystem<sdl_gl::RenderSystem>(renderer);
     content::RegisterContent();
     SceneManager::LoadScene(content::kStartupScene);
@@ -58,6 +65,34 @@ class GameWindowTest : public WindowTest<> {
       std::filesystem::remove_all(output);
   }
 
+  // Writes the frame drawn last as `name`.png and returns it.
+  sdl_gl::Image Shot(const std::string& name) {
+    const glm::ivec2 size = window->DrawableSize();
+    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
+    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
+    return image;
+  }
+
+  // The share of pixels in a screen rectangle within `tolerance` of a colour.
+  static float ShareNear(const sdl_gl::Image& image, const Rect& area, glm::vec3 colour,
+                         int tolerance) {
+    int near = 0, all = 0;
+    for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y)
+      for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x, ++all) {
+        const uint8_t* p = image.Pixel(std::clamp(x, 0, image.width - 1),
+                                       std::clamp(image.height - 1 - y, 0, image.height - 1));
+        bool close = true;
+        for (int c = 0; c < 3; ++c)
+          close =
+              close && std::abs(p[c] - static_cast<int>(colour[c] * 255.0f + 0.5f)) <= tolerance;
+        near += close;
+      }
+    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
+  }
+
+  // Stand-in settings of the test. Red envelopes stay off unless a test
+  // clears this: their window would cover the screens the tests look at.
+  std::vector<std::pair<std::string, std::string>> sdkOverrides{{"serverParams.hbsh", "0"}};
   sdl_gl::RenderSystem* renderSystem = nullptr;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Engine> engine;

@@ -59,30 +59,6 @@ class ScreensTest : public test::GameWindowTest {
     GameObject* object = Ui::FindPath(path);
     return object && object->ActiveInHierarchy();
   }
-
-  sdl_gl::Image Shot(const std::string& name) {
-    const glm::ivec2 size = window->DrawableSize();
-    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
-    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
-    return image;
-  }
-
-  // The share of pixels in a screen rectangle within `tolerance` of a colour.
-  static float ShareNear(const sdl_gl::Image& image, const Rect& area, glm::vec4 colour,
-                         int tolerance) {
-    int near = 0, all = 0;
-    for (int y = static_cast<int>(area.Min.y); y < static_cast<int>(area.Max.y); ++y)
-      for (int x = static_cast<int>(area.Min.x); x < static_cast<int>(area.Max.x); ++x, ++all) {
-        const uint8_t* p = image.Pixel(std::clamp(x, 0, image.width - 1),
-                                       std::clamp(image.height - 1 - y, 0, image.height - 1));
-        bool close = true;
-        for (int c = 0; c < 3; ++c)
-          close =
-              close && std::abs(p[c] - static_cast<int>(colour[c] * 255.0f + 0.5f)) <= tolerance;
-        near += close;
-      }
-    return all ? static_cast<float>(near) / static_cast<float>(all) : 0.0f;
-  }
 };
 
 TEST_F(ScreensTest, EveryPictureTheGameSceneNamesExists) {
@@ -123,9 +99,10 @@ TEST_F(ScreensTest, TheFlowComponentsReachTheirScreenObjects) {
 }
 
 TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
-  const char* screens[] = {paths::kSummary,       paths::kRefill,          paths::kBonusOffer,
-                           paths::kFinish,        paths::kAddOil,          paths::kAddMoney,
-                           "GameCanvas/Settings", "GameCanvas/UnlockPanel"};
+  const char* screens[] = {paths::kSummary,       paths::kRefill,           paths::kBonusOffer,
+                           paths::kFinish,        paths::kAddOil,           paths::kAddMoney,
+                           "GameCanvas/Settings", "GameCanvas/UnlockPanel", "GameCanvas/WeaponTry",
+                           "GameCanvas/ExitPanel"};
   // The refill screen's triple-earnings button waits for the ad; shown here.
   Ui::FindPath(paths::kTriple)->SetActive(true);
   Ui::FindPath(paths::kMenu)->SetActive(false);
@@ -141,8 +118,10 @@ TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
       const auto* image = button->GetComponent<UiImage>();
       ASSERT_NE(image, nullptr);
       EXPECT_FALSE(image->Sprite().empty()) << Ui::PathOf(button->GetGameObject());
+      // Tinted button pictures only: a switch draws its own colours.
+      if (image->Sprite().rfind("ui/button_", 0) != 0) continue;
       const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
-      EXPECT_GT(ShareNear(shot, area, image->Color(), 28), 0.4f)
+      EXPECT_GT(ShareNear(shot, area, glm::vec3(image->Color()), 28), 0.4f)
           << Ui::PathOf(button->GetGameObject()) << " is drawn in its colour, on top";
     }
     screen->SetActive(false);

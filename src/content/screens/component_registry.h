@@ -92,4 +92,5 @@ void RegisterKernelComponents(ComponentRegistry& registry);
 void RegisterMonetisationComponents(ComponentRegistry& registry);
 void RegisterGameplayComponents(ComponentRegistry& registry);
 void RegisterFlowComponents(ComponentRegistry& registry);
+void RegisterSidePanelComponents(ComponentRegistry& registry);
 }  // namespace dh::screens

@@ -72,6 +72,11 @@ void AnimatorFields(Animator& animator, FieldReader& field) {
   animator.SetController(std::move(machine));
 }
 
+// A toggle and the graphic that shows it is on.
+void ToggleFields(Toggle& toggle, FieldReader& field) {
+  field("graphic", Setter<Graphic>([&toggle](Graphic* graphic) { toggle.SetGraphic(graphic); }));
+}
+
 }  // namespace
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
@@ -79,6 +84,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<CanvasGroup>("CanvasGroup", CanvasGroupFields);
   registry.Add<RectMask>("RectMask");
   registry.Add<Animator>("Animator", AnimatorFields);
+  registry.Add<Toggle>("Toggle", ToggleFields);
 }
 
 }  // namespace dh::screens

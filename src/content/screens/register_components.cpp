@@ -15,6 +15,7 @@ void RegisterComponents() {
     RegisterMonetisationComponents(registry);
     RegisterGameplayComponents(registry);
     RegisterFlowComponents(registry);
+    RegisterSidePanelComponents(registry);
     return true;
   }();
   (void)registered;

@@ -11,7 +11,7 @@ void NoInternetPopup::Awake() {
     return;
   }
   instance = this;
-  panel = GameObject::Find(kPanelName);
+  if (!panel) panel = GameObject::Find(kPanelName);
   GetGameObject()->DontDestroyOnLoad();
   _levelChanged = RunPhases::LevelChanged.Connect([this] { LevelChanged(); });
 }

@@ -4,17 +4,12 @@
 #include "kernel/localization/localization.h"
 #include "kernel/object_helpers.h"
 #include "kernel/player_keys.h"
-#include "kernel/run_phases.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui.h"
 
 namespace dh {
-
-void WeaponTry::Awake() {
-  _offer = RunPhases::SkinTrialOffer.Connect([this] { Show(); });
-}
 
 void WeaponTry::Show() {
   DNQXManager* bridge = DNQXManager::instance.Get();

@@ -35,8 +35,7 @@ class WeaponTry : public Component {
   // skin applicator, set by the scene).
   std::function<void(const Item&)> applySkin;
 
-  void Awake() override;
-  // The offer (run phase SkinTrialOffer).
+  // The offer (run phase SkinTrialOffer, through SidePanels).
   void Show();
   void OnClickTry();
   void OnClickClose();
@@ -52,7 +51,6 @@ class WeaponTry : public Component {
 
  private:
   void TryOn();
-  Connection _offer;
 };
 
 }  // namespace dh

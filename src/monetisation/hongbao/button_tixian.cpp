@@ -19,8 +19,10 @@ void ButtonTixian::OnEnable() {
 }
 
 void ButtonTixian::Update() {
-  GetGameObject()->GetTransform()->SetLocalScale(HongbaoCtrl::isEnable ? initScale
-                                                                       : glm::vec3(0.0f));
+  Transform* transform = GetGameObject()->GetTransform();
+  const glm::vec3 scale = HongbaoCtrl::isEnable ? initScale : glm::vec3(0.0f);
+  // Only a change is written: a write marks the interface below for layout.
+  if (transform->LocalScale() != scale) transform->SetLocalScale(scale);
 }
 
 void ButtonTixian::OnClickButton() {

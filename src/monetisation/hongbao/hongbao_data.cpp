@@ -13,9 +13,15 @@
 namespace dh {
 namespace {
 
-std::optional<HongbaoData>& Shared() {
-  static std::optional<HongbaoData> record;
-  return record;
+// The record and the store it was read from: another store (a new profile)
+// is read afresh.
+struct SharedRecord {
+  std::optional<HongbaoData> record;
+  const KeyValueStore* store = nullptr;
+};
+SharedRecord& Shared() {
+  static SharedRecord shared;
+  return shared;
 }
 
 // A stored balance in yuan as whole fen: any JSON number, or text holding
@@ -69,12 +75,15 @@ bool ReadFlag(const Json& value, bool& flag, std::string& error) {
 }  // namespace
 
 HongbaoData& HongbaoData::inst() {
-  std::optional<HongbaoData>& record = Shared();
-  if (!record) record = Load();
-  return *record;
+  SharedRecord& shared = Shared();
+  if (!shared.record || shared.store != KeyValueStore::Current()) {
+    shared.record = Load();
+    shared.store = KeyValueStore::Current();
+  }
+  return *shared.record;
 }
 
-void HongbaoData::Reset() { Shared().reset(); }
+void HongbaoData::Reset() { Shared() = {}; }
 
 void HongbaoData::AddFen(int64_t fen) {
   _amountFen = std::clamp(_amountFen + fen, int64_t{0}, kMaxFen);

@@ -27,7 +27,8 @@ class HongbaoData {
   // below 0) is read as this bound, with an error line.
   static constexpr int64_t kMaxFen = 100'000'000'000;  // one billion yuan
 
-  // The shared record, loaded on first access.
+  // The shared record, loaded on first access (and again when another store
+  // is installed).
   static HongbaoData& inst();
   // Forgets the shared record, so the next access loads it again (a new
   // profile, a test).
