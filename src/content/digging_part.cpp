@@ -10,6 +10,7 @@
 #include "economy/upgrade_fx.h"
 #include "gameplay/excavator/arm_reach.h"
 #include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/dig_effects.h"
 #include "gameplay/excavator/head.h"
 #include "gameplay/steering/control.h"
 #include "gameplay/steering/input_switch.h"
@@ -337,6 +338,34 @@ void BuildCamera() {
   go->GetTransform()->SetLocalPosition(cam->BasePosition);
 }
 
+// Chips where a block breaks, and the camera's rig to shake when a big chunk
+// comes down (DigEffects); the drill head tells it of each break.
+void BuildDigEffects() {
+  constexpr int kBursts = 12;
+  GameObject* go = GameObject::Create("DigEffects");
+  auto* effects = go->AddComponent<DigEffects>();
+  for (int i = 0; i < kBursts; ++i) {
+    auto* burst = GameObject::Create("Chips", go)->AddComponent<ParticleSystem>();
+    auto& look = burst->Configure();
+    look.playOnAwake = false;
+    look.duration = 0.05f;
+    look.burstCount = 8;
+    look.emissionRate = 0.0f;
+    look.startLifetime = 0.45f;
+    look.startSpeed = 3.0f;
+    look.spreadAngle = 75.0f;
+    look.startSize = 0.12f;
+    look.gravity = 9.0f;
+    look.startColor = {0.95f, 0.88f, 0.75f, 1.0f};
+    look.endColor = {0.8f, 0.7f, 0.55f, 0.0f};
+    look.maxParticles = 8;
+    effects->bursts.push_back(burst);
+  }
+  // The rig the main camera hangs under (another "CameraRig" carries the camera's animator).
+  if (GameObject* camera = GameObject::Find("Main Camera"))
+    if (Transform* rig = camera->GetTransform()->Parent()) effects->shaken = rig->GetGameObject();
+}
+
 // The sun: high over the camera's left shoulder, so the wall's face is
 // well lit, the tops of the excavator and the floor are bright and their
 // fronts a little darker. Its shadows fall on the walls that receive them
@@ -578,6 +607,7 @@ void AddDiggingParts() {
   RegisterGemTemplate();
   AddGameScenePart("Wall", BuildWall);
   AddGameScenePart("Camera", BuildCamera);
+  AddGameScenePart("DigEffects", BuildDigEffects);
   AddGameScenePart("Light", BuildLight);
   AddGameScenePart("Excavator", BuildExcavator, WireExcavator);
   AddGameScenePart("UpgradeEffects", BuildUpgradeEffects);

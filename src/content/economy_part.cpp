@@ -12,6 +12,7 @@
 #include "gameplay/fuel/oil_visuals.h"
 #include "gameplay/sell/gems_counter.h"
 #include "gameplay/sell/money.h"
+#include "gameplay/sell/sale_effects.h"
 #include "gameplay/sell/sell.h"
 #include "kernel/localization/translator.h"
 #include "kernel/physics_layers.h"
@@ -216,6 +217,35 @@ Sell* BuildSellPoint() {
   return sell;
 }
 
+// The show of a sale: "+N" labels rising from the pit, and coins flying from
+// it to the money counter, which they punch as they land (SaleEffects).
+void BuildSaleEffects(Sell& sell, GameObject* canvas) {
+  constexpr int kLabels = 8, kFlyingCoins = 8;
+  auto* effects = sell.GetGameObject()->AddComponent<SaleEffects>();
+  effects->sell = &sell;
+  for (int i = 0; i < kLabels; ++i) {
+    GameObject* label = GameObject::Create("SaleLabel", canvas);
+    label->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.5f}, {200, 60}, {});
+    auto* text = label->AddComponent<Text>();
+    text->SetFontSize(44.0f);
+    text->SetBold(true);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor({1.0f, 0.86f, 0.12f, 1.0f});
+    text->SetRaycastTarget(false);
+    label->SetActive(false);
+    effects->labels.push_back(text);
+  }
+  for (int i = 0; i < kFlyingCoins; ++i) {
+    GameObject* coin = GameObject::Create("FlyingCoin", canvas);
+    coin->AddComponent<RectTransform>()->Place({0.0f, 0.0f}, {0.5f, 0.5f}, {44, 44}, {});
+    AddPicture(coin, "ui/icon_coin.png")->SetRaycastTarget(false);
+    coin->SetActive(false);
+    effects->coins.push_back(coin->GetComponent<RectTransform>());
+  }
+  if (GameObject* counter = canvas->FindChild("MoneyCounter"))
+    effects->counter = counter->GetComponent<RectTransform>();
+}
+
 void BuildPowerTimer() {
   GameObject* timer = GameObject::Create("PowerTimer");
   auto* power = timer->AddComponent<PowerTimer>();
@@ -273,6 +303,7 @@ void BuildEconomy() {
   BuildCounters(canvas);
   Sell* sell = BuildSellPoint();
   BuildMultiplierButton(*sell, canvas);
+  BuildSaleEffects(*sell, canvas);
   BuildPowerTimer();
   BuildTankModel();
 }

@@ -14,9 +14,11 @@
 #include "economy/upgrade_fx.h"
 #include "flow/game_manager.h"
 #include "gameplay/excavator/arm_reach.h"
+#include "gameplay/excavator/dig_effects.h"
 #include "gameplay/excavator/head.h"
 #include "gameplay/excavator/power_timer.h"
 #include "gameplay/fuel/oil.h"
+#include "gameplay/sell/sale_effects.h"
 #include "gameplay/steering/control.h"
 #include "gameplay/steering/input_switch.h"
 #include "gameplay/steering/scripted_direction.h"
@@ -28,6 +30,7 @@
 #include "gameplay/wall/progress.h"
 #include "kernel/remote_config.h"
 #include "kernel/upgrade_costs.h"
+#include "kernel/wallet.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/image.h"
@@ -36,9 +39,11 @@
 #include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/physics.h"
+#include "platform/engine/random.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/ui.h"
 #include "platform/engine/ui/canvas.h"
 #include "support/player_test.h"
 #include "support/steer.h"
@@ -543,6 +548,58 @@ TEST_F(DiggingContentTest, InABoostedDigMostBrokenBlocksAreSoldAndNoneFallsForEv
   EXPECT_GT(broken, 200);
   EXPECT_GT(sold, broken * 6 / 10) << sold << " of " << broken;
   EXPECT_EQ(below, 0) << "loose blocks under the level";
+}
+
+// A fast dig's show: labels and coins for its sales, the counter punched,
+// bursts at its breaks and a shake for its chunks; all of it gone once the
+// dig stands still. The effects draw none of the game's random numbers, so
+// the breaks and the coins' values stay what they would be without them.
+TEST_F(DiggingContentTest, AFastDigShowsItsSalesAndBreaksAndAllOfItComesToRest) {
+  KeyValueStore::SetInt("Long", 8);
+  KeyValueStore::SetInt("Level", 11);  // the full wall: the dig does not complete it
+  LoadGameScene();
+  Seconds(1.0);  // the first launch starts a run by itself
+  auto* sales = FindObjectOfType<SaleEffects>();
+  auto* digs = FindObjectOfType<DigEffects>();
+  ASSERT_TRUE(sales && digs && digs->shaken);
+  GameManager::Instance()->currentOilUI->CurrentOilValue = 600.0f;
+  FindObjectOfType<PowerTimer>()->StartTimer(1e6f);  // every touched block breaks
+  auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
+  stick->TakeOver();
+  const Transform* counter = Ui::FindPath("EconomyCanvas/MoneyCounter")->GetTransform();
+  const Transform* rig = digs->shaken->GetTransform();
+  EXPECT_EQ(rig->Position(), content::layout::kCameraRig);
+  bool label = false, coin = false, punch = false, burst = false, shake = false;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    if (frame % 12 == 0) test::SteerToNearestBlock(*stick);
+    Frames(1);
+    label |= sales->LabelsShown() > 0;
+    coin |= sales->CoinsFlying() > 0;
+    punch |= counter->LocalScale().x > 1.01f;
+    shake |= digs->Shaking() && rig->Position() != content::layout::kCameraRig;
+    for (const auto& b : digs->bursts) burst |= b->IsPlaying();
+  }
+  EXPECT_TRUE(label && coin && punch && burst && shake)
+      << "label " << label << ", coin " << coin << ", punch " << punch << ", burst " << burst
+      << ", shake " << shake;
+  GameManager::Instance()->BackToMenu();  // the blocks stand back: no more sales or breaks
+  Seconds(3.0);
+  EXPECT_EQ(sales->LabelsShown(), 0);
+  EXPECT_EQ(sales->CoinsFlying(), 0);
+  EXPECT_EQ(counter->LocalScale(), glm::vec3(1.0f));
+  EXPECT_FALSE(digs->Shaking());
+  EXPECT_EQ(rig->Position(), content::layout::kCameraRig);
+
+  Random::Seed(11);
+  const float next = Random::Value();
+  Random::Seed(11);
+  for (int i = 0; i < 30; ++i) digs->BlockBroken(glm::vec3(5.0f, 5.0f, 0.0f));
+  sales->ShowSale(2.5f);
+  for (int i = 0; i < 40; ++i) {
+    digs->Update();
+    sales->Update();
+  }
+  EXPECT_EQ(Random::Value(), next) << "an effect drew one of the game's random numbers";
 }
 
 // Broken blocks at their fastest: the head's break impulse throws a block at

@@ -2,9 +2,11 @@
 // rewarded multiplier button) and the money counter.
 
 #include <cmath>
+#include <utility>
 
 #include "gameplay/sell/gems_counter.h"
 #include "gameplay/sell/money.h"
+#include "gameplay/sell/sale_effects.h"
 #include "gameplay/sell/sell.h"
 #include "gameplay/wall/progress.h"
 #include "kernel/player_keys.h"
@@ -261,6 +263,19 @@ TEST_F(SellTest, TheMultiplierButtonIsFreeOnceThenNeedsAVideo) {
   publishing.rewardedResult = true;
   publishing.FinishVideos();
   EXPECT_FLOAT_EQ(StoredMoney(), 22.5f + 17.0f);
+}
+
+// The "+N" over the pit reads as a player writes amounts; the counter's
+// punch is up at once and back at rest when it ends.
+TEST(SaleEffectsTest, AmountsReadAsWrittenAndThePunchComesBackToRest) {
+  const std::pair<float, const char*> amounts[] = {{0.25f, "+0.25"}, {0.5f, "+0.5"},
+                                                   {3.0f, "+3"},     {12.5f, "+12.5"},
+                                                   {3.6f, "+3.6"},   {1250.75f, "+1250.75"}};
+  for (const auto& [amount, text] : amounts) EXPECT_EQ(SaleEffects::AmountText(amount), text);
+  EXPECT_FLOAT_EQ(SaleEffects::PunchScale(0.0f), SaleEffects::kPunchScale);
+  EXPECT_GT(SaleEffects::PunchScale(SaleEffects::kPunchSeconds * 0.5f), 1.0f);
+  EXPECT_FLOAT_EQ(SaleEffects::PunchScale(SaleEffects::kPunchSeconds), 1.0f);
+  EXPECT_FLOAT_EQ(SaleEffects::PunchScale(-1.0f), 1.0f);
 }
 
 }  // namespace

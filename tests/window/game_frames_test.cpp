@@ -23,6 +23,11 @@
 #include "backends/sdl_gl/screenshot.h"
 #include "content/content.h"
 #include "content/flow_part.h"
+#include "flow/game_manager.h"
+#include "gameplay/excavator/power_timer.h"
+#include "gameplay/fuel/oil.h"
+#include "gameplay/sell/sale_effects.h"
+#include "gameplay/steering/scripted_direction.h"
 #include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
@@ -33,11 +38,13 @@
 #include "platform/engine/log.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/text.h"
 #include "platform/engine/ui.h"
 #include "platform/sdk/ad_areas.h"
 #include "platform/sdk/publishing_sdk.h"
 #include "platform/sdk/sdk_screen.h"
 #include "sdk/standins.h"
+#include "support/steer.h"
 
 #include "window/game_window_test.h"
 
@@ -217,6 +224,45 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   if (const std::optional<float> during = MeshShows(run, "Excavator/Body")) {
     EXPECT_GT(*during, 0.8f) << "the excavator's body during the run";
   }
+}
+
+// A fast dig in the window: the "+N" of a sale rises over the pit in its
+// colour, and the sale's coin is drawn on its way to the money counter.
+TEST_F(GameFramesTest, ADigShowsItsSalesOverThePitAndTheirCoinsOnTheWayToTheCounter) {
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  const TapResult tap = Ui::TapPath(paths::kPlay);
+  ASSERT_TRUE(tap.Ok()) << tap.Detail;
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
+  FindObjectOfType<PowerTimer>()->StartTimer(1e6f);  // every touched block breaks
+  GameManager::Instance()->currentOilUI->CurrentOilValue = 600.0f;
+  auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
+  stick->TakeOver();
+  const SaleEffects* sales = FindObjectOfType<SaleEffects>();
+  ASSERT_NE(sales, nullptr);
+  int frames = 0;
+  const bool shown = RunUntil(
+      [&] {
+        if (frames++ % 12 == 0) test::SteerToNearestBlock(*stick);
+        return frames > 120 && sales->LabelsShown() > 0 && sales->CoinsFlying() > 0;
+      },
+      20.0);
+  ASSERT_TRUE(shown) << "no sale within 20 s of digging";
+  const sdl_gl::Image dig = Shot("dig");
+  int labelsSeen = 0, labels = 0;
+  for (const Ref<Text>& label : sales->labels) {
+    if (!label->GetGameObject()->ActiveSelf()) continue;
+    ++labels;
+    const Rect area = label->GetGameObject()->GetComponent<RectTransform>()->ScreenRect();
+    labelsSeen += ShareNear(dig, area, label->Color(), 60) > 0.02f;
+  }
+  EXPECT_GT(labelsSeen, 0) << labels << " labels shown, none drawn in their colour";
+  int coinsSeen = 0;
+  for (const Ref<RectTransform>& coin : sales->coins) {
+    if (!coin->GetGameObject()->ActiveSelf()) continue;
+    const Rect area = coin->ScreenRect();
+    coinsSeen += ShareNear(dig, area, glm::vec4(0.98f, 0.75f, 0.2f, 1.0f), 70) > 0.2f;
+  }
+  EXPECT_GT(coinsSeen, 0) << "no flying coin drawn in gold";
 }
 
 TEST_F(GameFramesTest, RewardedVideoOverlayShowsOverTheMenuAndClosesFromItsButton) {

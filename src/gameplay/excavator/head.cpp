@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/excavator/dig_effects.h"
 #include "gameplay/sound/gameplay_audio.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/steering/tap_control.h"
@@ -33,6 +34,8 @@ void Head::Start() {
     gameplayAudio = sounds->GetComponent<GameplayAudio>();
   if (GameObject* manager = GameObject::Find("Manager"))
     gameplayHaptic = manager->GetComponent<GameplayHaptic>();
+  if (GameObject* effects = GameObject::Find("DigEffects"))
+    digEffects = effects->GetComponent<DigEffects>();
   Invoke("UpdateRotationSpeed", 0.1f, [this] { UpdateRotationSpeed(); });
 }
 
@@ -76,6 +79,8 @@ void Head::TryBreak(Collider* block) {
   GameplayAudio* audio = gameplayAudio.Get();
   if (audio && audio->MayPlay(GameplaySoundType::DigSound)) audio->DigSound();
   if (GameplayHaptic* haptic = gameplayHaptic.Get()) haptic->PlayHaptic(HapticType::Dig);
+  if (DigEffects* effects = digEffects.Get())
+    effects->BlockBroken(block->GetTransform()->Position());
 }
 
 void Head::AddPhysics(Collider* collider) {

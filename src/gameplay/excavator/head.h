@@ -17,6 +17,7 @@ class Progress;
 class MapCreatorEditor;
 class GameplayAudio;
 class GameplayHaptic;
+class DigEffects;
 
 class Head : public Component {
  public:
@@ -28,6 +29,7 @@ class Head : public Component {
   Ref<MapCreatorEditor> _mapGenerator;  // looked up on first contact
   Ref<GameplayAudio> gameplayAudio;     // found on "GameplaySounds" when the head starts
   Ref<GameplayHaptic> gameplayHaptic;   // found on "Manager" when the head starts
+  Ref<DigEffects> digEffects;           // found on "DigEffects" when the head starts
 
   void Start() override;
   void OnTriggerStay(Collider* other) override;
