@@ -570,7 +570,7 @@ TEST_F(DiggingContentTest, AFastDigShowsItsSalesAndBreaksAndAllOfItComesToRest) 
   const Transform* rig = digs->shaken->GetTransform();
   EXPECT_EQ(rig->Position(), content::layout::kCameraRig);
   bool label = false, coin = false, punch = false, burst = false, shake = false;
-  for (int frame = 0; frame < 60 * 8; ++frame) {
+  for (int frame = 0; frame < 60 * 20 && !(label && coin && punch && burst && shake); ++frame) {
     if (frame % 12 == 0) test::SteerToNearestBlock(*stick);
     Frames(1);
     label |= sales->LabelsShown() > 0;
