@@ -30,7 +30,14 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-import devtools  # noqa: E402
+try:
+    import devtools  # noqa: E402
+except ImportError:
+    # The DevTools client needs Debian's python3-websocket, which only
+    # Debian's python3 sees, whatever python3 comes first on PATH.
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+    raise
 
 SITE = os.path.join(ROOT, "build-web", "site")
 BINARY = os.path.join(ROOT, "build", "bin", "drillhead")

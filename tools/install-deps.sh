@@ -26,8 +26,9 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   # the recorded window session: a player's mouse and keys through the X server
   xdotool
-  # fuzz targets: clang with libFuzzer and its sanitizer runtimes
-  clang-14 libclang-rt-14-dev
+  # the sanitizer build and the fuzz targets: clang with libFuzzer and its
+  # sanitizer runtimes, and its linker (much quicker than ld on their binaries)
+  clang-14 libclang-rt-14-dev lld-14
   # the balance report's plots (tools/balance/report.py)
   python3-matplotlib
 )
