@@ -1,6 +1,7 @@
 """The browser build's figures beside the desktop window's, on this machine:
 
-    python3 bench/web_figures.py [--runs N] [--plays full-wall,boosted-dig] [--site DIR]
+    python3 bench/web_figures.py [--runs N] [--plays full-wall,boosted-dig]
+                                 [--site DIR] [--binary FILE] [--play-seconds S]
 
 - download: each file of build-web/site as served and compressed (gzip -9);
 - start-up: page load (navigation start) to the first interactive frame in
@@ -13,9 +14,10 @@
 
 Each repetition runs the page and the window one after the other, so both
 see the same load. Prints medians over the runs and the page / window
-ratios; asserts nothing (the machine's load moves every figure). Needs
-build-web/site (tools/build-web.sh; --site takes a copy of it, which a
-rebuild meanwhile leaves alone) and build/bin/drillhead (tools/build.sh).
+ratios; asserts nothing (the machine's load moves every figure); each
+play's figures are also printed as they come. Needs build-web/site
+(tools/build-web.sh) and build/bin/drillhead (tools/build.sh); --site and
+--binary take copies of them, which a rebuild meanwhile leaves alone.
 """
 
 import argparse
@@ -45,8 +47,9 @@ INTERACTIVE = re.compile(r"^interactive after ([0-9.]+) ms")
 FRAMES = re.compile(r"^frame time \(([a-z-]+), \d+ frames\): median ([0-9.]+) ms, "
                     r"p90 ([0-9.]+), p99 ([0-9.]+), max ([0-9.]+); blocks: (\d+) standing, "
                     r"(\d+) broken")
-# The boosted dig times its frames a minute into the run.
-PLAY_SECONDS = 600
+# The boosted dig times its frames a minute (3,600 frames) into the run: on
+# a loaded machine the page's software GL may draw only a few a second.
+PLAY_SECONDS = 1800
 
 
 def download():
@@ -130,13 +133,17 @@ def median(values):
 
 
 def main():
-    global SITE
+    global SITE, BINARY, PLAY_SECONDS
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--plays", default="full-wall,boosted-dig")
     parser.add_argument("--site", default=SITE, help="the page's folder (default: %(default)s)")
+    parser.add_argument("--binary", default=BINARY, help="the game (default: %(default)s)")
+    parser.add_argument("--play-seconds", type=int, default=PLAY_SECONDS,
+                        help="how long one measured play may take (default: %(default)s)")
     args = parser.parse_args()
-    SITE = os.path.abspath(args.site)
+    SITE, BINARY = os.path.abspath(args.site), os.path.abspath(args.binary)
+    PLAY_SECONDS = args.play_seconds
 
     rows = download()
     print("download (bytes as served -> gzip -9):")
@@ -159,8 +166,10 @@ def main():
     figures = {play: ([], []) for play in plays}
     for _ in range(args.runs):
         for play in plays:
-            for side, measured in zip(figures[play], frame_times(play)):
+            for name, side, measured in zip(("page", "window"), figures[play], frame_times(play)):
                 side.append(measured)
+                print(f"  ({play}, {name}: median {measured[0]:.2f} ms, p99 {measured[2]:.2f})",
+                      flush=True)
     print(f"frame time, ms, medians over {args.runs} runs (each run: 600 frames):")
     for play in plays:
         cells = []
