@@ -995,21 +995,23 @@ PICTURE_BOX = (6, 19, 55, 45)
 
 # Normal levels, smallest first, each with the number of blocks it is drawn at. A level is
 # complete when all but ten of its blocks break in one run, and each level starts again from
-# the lowest upgrades, so the sizes rise only gently: a run breaks about 180 blocks at the
-# lowest upgrades and about 300 at the middle ones (docs/balance.md). The last one fills the whole wall
-# (None: drawn as it is, not fitted into the box).
+# the lowest upgrades, so the sizes stay close together: a run breaks about 170 blocks at the
+# lowest upgrades, 230 with a refill and 240-260 at the middle ones (docs/balance.md). Tall
+# shapes are drawn smaller, as their tops are the far blocks (the rocket at 309 blocks took
+# 18-33 minutes). The last one fills the whole wall (None: drawn as it is, not fitted into the
+# box).
 LEVELS = [
-    ("level_01.png", "heart", draw_heart, 286),
+    ("level_01.png", "heart", draw_heart, 281),
     ("level_02.png", "star", draw_star, 280),
     ("level_03.png", "diamond", draw_diamond, 270),
     ("level_04.png", "smiley", draw_smiley, 290),
     ("level_05.png", "mushroom", draw_mushroom, 275),
     ("level_06.png", "fish", draw_fish, 275),
     ("level_07.png", "ice cream", draw_ice_cream, 305),
-    ("level_08.png", "rocket", draw_rocket, 310),
-    ("level_09.png", "cat", draw_cat, 315),
-    ("level_10.png", "duck", draw_duck, 320),
-    ("level_11.png", "tree", draw_tree, 325),
+    ("level_08.png", "rocket", draw_rocket, 272),
+    ("level_09.png", "cat", draw_cat, 290),
+    ("level_10.png", "duck", draw_duck, 292),
+    ("level_11.png", "tree", draw_tree, 294),
     ("level_12.png", "hot-air balloon", draw_balloon_scene, None),
 ]
 
