@@ -146,6 +146,9 @@ class GameManager : public SingletonMB<GameManager, GameController> {
   void GetXMoney();
   void ShowAddOil();
   void OnClickAddOil();
+  // Hides an open add-fuel offer as its close button does (an end-of-run
+  // screen is opening over the run).
+  void CloseAddOilOffer();
   // The refill screen's decline: closes the screen and its message ad, then
   // the run (nothing once the level is complete).
   void DeclineRefill();

@@ -54,6 +54,7 @@ std::string GameManager::CountdownText(int32_t seconds) {
 
 void GameManager::OilLostNoRV() {
   if (finised) return;
+  CloseAddOilOffer();
   SetActive(_outOf, true);
   SetActive(_game, false);
   StartCoroutine(OilLostNoRVRoutine());
@@ -72,6 +73,7 @@ Routine GameManager::OilLostNoRVRoutine() {
 
 void GameManager::OilLostOilRV() {
   if (finised) return;
+  CloseAddOilOffer();
   SetActive(_outOfOilRv, true);
   SetActive(_game, false);
   PlayOutcome(*this, UISoundType::LostFuel, HapticType::LostFuel);
@@ -94,6 +96,7 @@ void GameManager::ShowBtn() { SetActive(noThankBtn, true); }
 
 void GameManager::ShowBonusLevelRVScreen() {
   if (finised) return;
+  CloseAddOilOffer();
   SetActive(_bonusLevelRv, true);
   SetActive(_game, false);
   PlayOutcome(*this, UISoundType::LostFuel, HapticType::LostFuel);
@@ -135,6 +138,7 @@ void GameManager::GetXMoney() {
 
 void GameManager::FinishLevel() {
   if (finised) return;
+  CloseAddOilOffer();
   if (DNQXManager* bridge = Bridge()) bridge->OnShowMSG(kMessageAd);
   StopTime();
   finised = true;
@@ -199,6 +203,7 @@ void GameManager::StopTime() {
 // --- The add-fuel offer ---
 
 void GameManager::ShowAddOil() {
+  if (finised) return;  // the level is complete: nothing opens over its screen
   if (FuelPartlyUsed() && !IsActiveSelf(addOil) && !IsActiveSelf(_setting)) {
     SetActive(addOil, true);
     StopAddOilOffers();
@@ -206,6 +211,14 @@ void GameManager::ShowAddOil() {
 }
 
 void GameManager::OnClickAddOil() { StartAddOilOffers(); }
+
+// An end-of-run screen takes the screen: an add-fuel offer still open goes,
+// as its close button would take it, instead of staying stacked above it.
+void GameManager::CloseAddOilOffer() {
+  if (!IsActiveSelf(addOil)) return;
+  SetActive(addOil, false);
+  OnClickAddOil();
+}
 
 void GameManager::DeclineRefill() {
   if (finised) return;
