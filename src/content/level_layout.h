@@ -42,8 +42,10 @@ inline constexpr glm::vec3 kTankStand{-0.8f, 0.95f, 0.0f};
 // the camera's local resting place (0, 2.5, -12) it stands 21 units in front
 // of the wall, where the screen spans 13.6 units across; once the head is
 // inside the follow window it stays left of the middle and below it while
-// the camera tracks it.
-inline constexpr glm::vec3 kCameraRig{4.7f, 6.0f, -9.0f};
+// the camera tracks it. The rig's height keeps the sell point (where blocks
+// are paid) above the bottom banner and the level pictures below the menu's
+// native ad; the pictures leave about 10 units to spare.
+inline constexpr glm::vec3 kCameraRig{4.7f, 5.4f, -9.0f};
 
 // The excavator stands left of the wall; every arm is placed at kArmOrigin
 // and turns about its shoulder, kShoulder above it.

@@ -117,8 +117,14 @@ TEST_F(ScreenBuilderTest, ANodeIsLaidOutInItsParentAsTheFileSays) {
        {0.5f, 0.5f},
        {-40, -60},
        {-10, -10}},
-      // Where the channel draws its message ad, from the table of the ads' places.
-      {R"("adArea": "messageAd", "size": [5, 5])", {0, 0}, {0, 0}, {0, 0}, {720, 200}, {0, 0}},
+      // Where the channel draws its message ad, from the table of the ads'
+      // places, measured from the bottom edge's middle.
+      {R"("adArea": "messageAd", "size": [5, 5])",
+       {0.5f, 0},
+       {0.5f, 0},
+       {0, 0},
+       {720, 200},
+       {-360, 0}},
   };
   for (const Case& c : cases) {
     const auto roots = Build(std::string(R"({"objects": [{"name": "Box", )") + c.layout + "}]}");

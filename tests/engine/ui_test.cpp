@@ -133,6 +133,26 @@ TEST_F(UiTest, RootCanvasScalesTheReferenceResolutionToTheScreen) {
   EXPECT_EQ(item.Corners[2], r.Max);
 }
 
+// An expanding canvas keeps the whole reference in view: on a phone it is
+// 720 units wide as any canvas, on a 4:3 tablet 1280 units tall and wider.
+TEST_F(UiTest, AnExpandingCanvasFitsTheWholeReferenceOnWideScreens) {
+  struct Case {
+    glm::ivec2 screen;
+    float scale;
+    glm::vec2 units;
+  };
+  for (const Case c : {Case{{1080, 2400}, 1.5f, {720, 1600}}, Case{{768, 1024}, 0.8f, {960, 1280}},
+                       Case{{720, 1280}, 1.0f, {720, 1280}}}) {
+    Device::SetScreenSize(c.screen);
+    GameObject* canvas = MakeCanvas("Canvas", 0);
+    canvas->GetComponent<Canvas>()->SetExpand(true);
+    Ui::UpdateLayout();
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), c.scale) << c.screen.x;
+    EXPECT_EQ(canvas->GetComponent<RectTransform>()->Size(), c.units) << c.screen.x;
+    GameObject::Destroy(canvas);
+  }
+}
+
 TEST_F(UiTest, HitsGoToTheTopmostTargetBySortingOrderThenHierarchy) {
   GameObject* back = MakeCanvas("Back", 5);
   GameObject* front = MakeCanvas("Front", 10);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/ad_areas.h"
 #include "support/fake_sdks.h"
 #include "support/player_test.h"
 
@@ -204,6 +206,40 @@ TEST_F(GameFlowTest, AddFuelOfferWaitsForAPartlyUsedGaugeAndNoSettingsPanel) {
   EXPECT_FALSE(Shown(paths::kAddOil));
   Seconds(1.5);
   EXPECT_TRUE(Shown(paths::kAddOil));
+}
+
+// An add-fuel offer left open when the run ends goes with it: the refill or
+// level-complete screen shows alone, and a refilled run gets its offers again.
+TEST_F(GameFlowTest, AnOpenAddFuelOfferGoesWhenAnEndOfRunScreenOpens) {
+  struct Case {
+    const char* ending;
+    const char* screen;
+  };
+  for (const Case c : {Case{"fuel lost", paths::kRefill}, Case{"level complete", paths::kFinish}}) {
+    SCOPED_TRACE(c.ending);
+    StartRun();
+    Oil* oil = manager->currentOilUI.Get();
+    ASSERT_NE(oil, nullptr);
+    oil->CurrentOilValue = oil->MaxOil * 0.5f;
+    manager->ShowAddOil();
+    ASSERT_TRUE(Shown(paths::kAddOil));
+    if (std::string(c.ending) == "fuel lost")
+      Lost()->FuelLost();
+    else
+      manager->FinishLevel();
+    Frames(1);
+    EXPECT_TRUE(Shown(c.screen));
+    EXPECT_FALSE(Shown(paths::kAddOil)) << "stacked over the end of the run";
+  }
+  channel.ready = {"dj_mfzs"};
+  StartRun();
+  manager->currentOilUI->CurrentOilValue = manager->currentOilUI->MaxOil * 0.5f;
+  manager->ShowAddOil();
+  Lost()->FuelLost();
+  Tap(paths::kFillTank);
+  channel.FinishVideos();
+  EXPECT_TRUE(Shown(paths::kGame));
+  EXPECT_TRUE(manager->IsInvoking("ShowAddOil")) << "the refilled run offers fuel again";
 }
 
 class AddOilPeriod : public test::EngineTest {};
@@ -925,10 +961,12 @@ TEST_F(GameFlowTest, TheFirstTryASkinOfferAtTheFourthRunIsFree) {
                                                   "fast_mfzs") == channel.opened.end());
 }
 
-// Every button of the side panels is on the screen and clear of the message
-// ad that shows with them, and the menu's settings and cash-out buttons are
-// clear of the idle menu's native ad, on a phone, a tall phone and a tablet.
-TEST_F(GameFlowTest, ThePanelsButtonsStayOnScreenAndClearOfTheAds) {
+// Every button of every screen and side panel is on the screen and clear of
+// the ads along the bottom edge (the banner under the menu and the run, the
+// message ad that shows with the end-of-run screens and panels), and the
+// menu's are clear of the idle menu's native ad, on a phone, a tall phone and
+// a tablet.
+TEST_F(GameFlowTest, EveryScreensButtonsStayOnScreenAndClearOfTheAds) {
   auto overlap = [](const Rect& a, const Rect& b) {
     return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
   };
@@ -941,30 +979,35 @@ TEST_F(GameFlowTest, ThePanelsButtonsStayOnScreenAndClearOfTheAds) {
     ASSERT_NE(bridge, nullptr);
     const Rect messageAd = bridge->m_bottomHT->ScreenRect();
     const Rect nativeAd = bridge->m_mainHT->ScreenRect();
+    // The banner strip is the lower part of the message ad's place.
+    const float unit = messageAd.Height() / ad_areas::kMessageAd.height;
+    const Rect banner{messageAd.Min,
+                      {messageAd.Max.x, messageAd.Min.y + ad_areas::kBannerStrip.height * unit}};
     const Rect screen{{0.0f, 0.0f}, glm::vec2(size)};
-    for (const char* path : {paths::kSettings, paths::kAddMoney, paths::kAddOil, paths::kWeaponTry,
-                             paths::kExitPanel}) {
+    for (const char* path :
+         {paths::kMenu, paths::kGame, paths::kSummary, paths::kRefill, "GameCanvas/OutOfMoneyRv",
+          paths::kBonusOffer, paths::kFinish, paths::kSettings, "GameCanvas/UnlockPanel",
+          paths::kAddMoney, paths::kAddOil, paths::kWeaponTry, paths::kExitPanel}) {
       GameObject* panel = Ui::FindPath(path);
+      ASSERT_NE(panel, nullptr) << path;
+      const bool menu = std::string_view(path) == paths::kMenu;
+      const bool underBanner = menu || std::string_view(path) == paths::kGame;
+      const Rect& bottomAd = underBanner ? banner : messageAd;
+      const bool wasShown = panel->ActiveSelf();
       panel->SetActive(true);
       Frames(1);
       for (Button* button : panel->GetComponentsInChildren<Button>(true)) {
         const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
         const std::string name = Ui::PathOf(button->GetGameObject());
         EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << name;
-        EXPECT_FALSE(overlap(area, messageAd))
-            << name << " under the message ad: " << area.Min.y << ".." << area.Max.y << " and "
-            << messageAd.Min.y << ".." << messageAd.Max.y;
+        EXPECT_FALSE(overlap(area, bottomAd))
+            << name << " under the bottom ad: " << area.Min.y << ".." << area.Max.y << " and "
+            << bottomAd.Min.y << ".." << bottomAd.Max.y;
+        if (menu) {
+          EXPECT_FALSE(overlap(area, nativeAd)) << name << " under the native ad";
+        }
       }
-      panel->SetActive(false);
-    }
-    for (const char* path : {"GameCanvas/Menu/SettingsButton", "GameCanvas/Menu/Tixian"}) {
-      const Rect area = Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
-      EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << path;
-      // The native ad's place is a phone's (ad_areas.h): on a 4:3 tablet it
-      // reaches past the top of the screen.
-      if (size.y >= 16 * size.x / 9) {
-        EXPECT_FALSE(overlap(area, nativeAd)) << path << " under the native ad";
-      }
+      panel->SetActive(wasShown);
     }
   }
 }

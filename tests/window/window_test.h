@@ -1,12 +1,14 @@
 #pragma once
-// The fixture of tests that draw for real: a 720 x 1280 window without vsync
-// and its renderer, on top of another fixture (plain, or one with an engine).
+// The fixture of tests that draw for real: a window without vsync, 720 x 1280
+// unless a test's constructor sets `windowSize`, and its renderer, on top of
+// another fixture (plain, or one with an engine).
 // Without a display the test is skipped; a renderer that cannot start fails it.
 
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/vec2.hpp>
 
 #include "backends/sdl_gl/renderer.h"
 #include "backends/sdl_gl/sdl_window.h"
@@ -20,6 +22,8 @@ class WindowTest : public Base {
     Base::SetUp();
     std::string error;
     sdl_gl::WindowConfig config;
+    config.width = windowSize.x;
+    config.height = windowSize.y;
     config.fitToScreen = false;
     config.vsync = false;
     window = sdl_gl::SdlWindow::Open(config, error);
@@ -28,6 +32,7 @@ class WindowTest : public Base {
     renderer.SetDrawableSize(window->DrawableSize());
   }
 
+  glm::ivec2 windowSize{720, 1280};
   // Declared before the renderer: its OpenGL context outlives the renderer.
   std::unique_ptr<sdl_gl::SdlWindow> window;
   sdl_gl::Renderer renderer;

@@ -172,8 +172,10 @@ class Document {
   static void Lay(const Node& node, RectTransform& rect) {
     if (node.adArea != AdArea::None) {
       const ScreenRect& area = AdAreaRect(node.adArea);
-      rect.Place({0.0f, 0.0f}, {0.0f, 0.0f}, {area.width, area.height},
-                 {area.x, ad_areas::BottomOf(area)});
+      // From the bottom edge's middle: on a canvas wider than the reference
+      // (an expanding one on a tablet) the ads stay under the centred layout.
+      rect.Place({0.5f, 0.0f}, {0.0f, 0.0f}, {area.width, area.height},
+                 {area.x - ad_areas::kScreenWidth * 0.5f, ad_areas::BottomOf(area)});
       return;
     }
     if (node.stretch) {
@@ -232,6 +234,7 @@ class Document {
         auto* canvas = object.AddComponent<Canvas>();
         canvas->SetSortingOrder(node.sortingOrder);
         canvas->SetOverrideSorting(node.overrideSorting);
+        canvas->SetExpand(node.expand);
         return;
       }
       case NodeType::Slider: MakeSlider(node, pointer, object, color, file); return;

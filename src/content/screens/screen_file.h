@@ -116,6 +116,7 @@ struct Node {
   std::string fill;  // a slider's fill rectangle: a path of the document
   int32_t sortingOrder = 0;
   bool overrideSorting = false;  // a nested canvas drawn at its own sorting order
+  bool expand = false;           // a top-level canvas keeping the whole 720 × 1280 in view
 
   std::vector<ComponentEntry> components;
   std::vector<Call> onClick;
@@ -155,6 +156,7 @@ struct Node {
     field("fill", fill);
     field("sortingOrder", sortingOrder, table::Range{-32768, 32767});
     field("overrideSorting", overrideSorting);
+    field("expand", expand);
     field("components", components);
     field("onClick", onClick);
     field("children", children);

@@ -48,9 +48,15 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
+float Canvas::ExpandScaleFor(glm::vec2 screen, glm::vec2 reference) {
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::ScaleFactor() const {
   const Canvas* root = RootCanvas();
-  return ScaleFor(glm::vec2(Device::ScreenSize()), root->_referenceResolution, root->_match);
+  const glm::vec2 screen(Device::ScreenSize());
+  if (root->_expand) return ExpandScaleFor(screen, root->_referenceResolution);
+  return ScaleFor(screen, root->_referenceResolution, root->_match);
 }
 
 void Canvas::Awake() { FitToScreen(); }

@@ -9,6 +9,10 @@
 // with match 0 by default: the canvas is always 720 units wide and as tall as
 // the screen's aspect makes it (1280 at 9:16, more on taller phones), so the
 // portrait layout keeps its width and edge-anchored objects stay at the edges.
+// A root canvas set to expand keeps the whole reference in view instead: on a
+// screen wider than the reference's aspect (a 4:3 tablet) it is 1280 units
+// tall and wider than 720, so a layout made for 720 × 1280 fits whole rather
+// than being squeezed into fewer units of height; on phones it is the same.
 // The root canvas object's rectangle and transform are driven: its world
 // position is the screen centre and its scale the scale factor, which makes
 // interface world positions screen pixels. A root canvas should be a scene
@@ -44,12 +48,16 @@ class Canvas final : public Component {
   void SetReferenceResolution(glm::vec2 resolution);
   float MatchWidthOrHeight() const { return _match; }
   void SetMatchWidthOrHeight(float match);
+  bool Expand() const { return _expand; }
+  void SetExpand(bool on) { _expand = on; }
 
   bool IsRootCanvas() const;
   Canvas* RootCanvas() const;
   // Screen pixels per canvas unit (of the root canvas).
   float ScaleFactor() const;
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+  // The expanding scale: the largest at which the reference fits the screen.
+  static float ExpandScaleFor(glm::vec2 screen, glm::vec2 reference);
 
   void Awake() override;
 
@@ -61,6 +69,7 @@ class Canvas final : public Component {
   bool _overrideSorting = false;
   glm::vec2 _referenceResolution{720.0f, 1280.0f};
   float _match = 0.0f;
+  bool _expand = false;
 };
 
 // Opacity and input settings for this object and everything below it.
