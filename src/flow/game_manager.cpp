@@ -108,6 +108,17 @@ bool GameManager::ShopCanvasMayShow() {
   return !(onboarding && onboarding->IsOnboardingActive());
 }
 
+bool GameManager::IsOnboardingActive() const {
+  const OnboardingManager* onboarding = OnboardingManager::Instance();
+  return onboarding && onboarding->IsOnboardingActive();
+}
+
+IncrementalButtonStates GameManager::GetIncrementalStates() const {
+  if (const OnboardingManager* onboarding = OnboardingManager::Instance())
+    return onboarding->GetIncrementalStates();
+  return GameController::GetIncrementalStates();
+}
+
 void GameManager::ApplyShopCanvasDecision() {
   RunPhases::Raise(RunPhases::ShopCanvas, ShopCanvasMayShow());
 }

@@ -152,7 +152,7 @@ class GameManager : public SingletonMB<GameManager, GameController> {
   // The refill screen's decline: closes the screen and its message ad, then
   // the run (nothing once the level is complete).
   void DeclineRefill();
-  void TryShowSkinUnlock();
+  void TryShowSkinUnlock() override;
   void FinishLevel() override;
   void OnEndGame();
   void SetTime();
@@ -160,12 +160,15 @@ class GameManager : public SingletonMB<GameManager, GameController> {
   void StopTime();
   // The fuel gauge ran empty: LostFuelScreen.FuelLost on this object.
   void FuelLost() override;
+  // The scene's OnboardingManager's answers (none: the onboarding is over).
+  bool IsOnboardingActive() const override;
+  IncrementalButtonStates GetIncrementalStates() const override;
 
   // True when the menu is idle: the skin-unlock, add-fuel and add-money panels
   // are hidden and the state is GameMain.
-  bool IsMenuIdle() const;
+  bool IsMenuIdle() const override;
   // A bonus level is active or the level map is a bonus level.
-  bool IsBonusRun() const;
+  bool IsBonusRun() const override;
   int32_t GameCount() const { return _gameCount; }
   // The run's earnings so far (the sell point's), 0 without a sell point.
   float RunEarnings() const;

@@ -8,23 +8,11 @@
 
 #include <cstdint>
 
+#include "kernel/incremental_button_states.h"
 #include "kernel/singleton_mb.h"
 #include "platform/engine/event.h"
 
 namespace dh {
-
-struct IncrementalButtonStates {
-  bool LongVisible = false;
-  bool LongIsFree = false;
-  bool OilVisible = false;
-  bool OilIsFree = false;
-  bool PowerVisible = false;
-  bool PowerIsFree = false;
-  bool SizeVisible = false;
-  bool SizeIsFree = false;
-
-  friend bool operator==(const IncrementalButtonStates&, const IncrementalButtonStates&) = default;
-};
 
 class OnboardingManager : public SingletonMB<OnboardingManager> {
  public:

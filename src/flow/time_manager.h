@@ -4,7 +4,7 @@
 // only ever written with its default, so once that day is over every start of
 // the game scene marks a new day at once.
 
-#include "flow/local_clock.h"
+#include "kernel/local_clock.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "kernel/incremental_button_states.h"
 #include "kernel/singleton_mb.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -63,6 +64,22 @@ class GameController : public Component {
   virtual void FinishLevel() = 0;
   // The fuel gauge ran empty: the out-of-fuel screen decides what follows.
   virtual void FuelLost() = 0;
+  // True when the menu is idle: the state is GameMain and no side panel
+  // (skin unlock, add fuel, add money) is open.
+  virtual bool IsMenuIdle() const { return gameState == GameState::GameMain; }
+  // A bonus level is active or the level map is a bonus level.
+  virtual bool IsBonusRun() const { return false; }
+  // Announces and equips a skin a mission unlocked (the skin missions call
+  // it for length missions at the purchase itself).
+  virtual void TryShowSkinUnlock() {}
+  // The onboarding's answers, for the shop and the skin missions: whether it
+  // still holds the shop back, and the upgrade buttons it shows now. Without
+  // an onboarding it is over and every button shows.
+  virtual bool IsOnboardingActive() const { return false; }
+  virtual IncrementalButtonStates GetIncrementalStates() const { return AllIncrementalVisible(); }
+  static IncrementalButtonStates AllIncrementalVisible() {
+    return {.LongVisible = true, .OilVisible = true, .PowerVisible = true, .SizeVisible = true};
+  }
 
  protected:
   // The game events are raised by the controller (what derives from this class) alone.

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/local_clock.h"
+#include "kernel/local_clock.h"
 #include "flow/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"

@@ -1,4 +1,4 @@
-#include "flow/local_clock.h"
+#include "kernel/local_clock.h"
 
 #include <algorithm>
 #include <cctype>
