@@ -6,6 +6,7 @@
 #include "content/game_scene.h"
 #include "content/items_table.h"
 #include "content/level_layout.h"
+#include "economy/skin_applicator.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_fx.h"
 #include "gameplay/excavator/arm_reach.h"
@@ -24,7 +25,6 @@
 #include "kernel/physics_layers.h"
 #include "kernel/remote_config.h"
 #include "kernel/upgrade_costs.h"
-#include "platform/engine/animator.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/joystick.h"
@@ -34,7 +34,6 @@
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/table_reader.h"
-#include "platform/engine/time.h"
 #include "platform/engine/ui.h"
 
 namespace dh::content {
@@ -45,27 +44,6 @@ using namespace layout;
 // Rounded as the level layout was tuned with: the wall's physics is sensitive
 // enough that the exact glm::degrees changes how a boosted dig plays out.
 constexpr float kDegreesPerRadian = 57.2958f;
-
-// Spins the drill model about the arm's axis at its animator's "speed".
-class DrillSpin final : public Component {
- public:
-  static constexpr float kDegreesPerSecond = 720.0f;
-  void Update() override {
-    Animator* spin = GetComponent<Animator>();
-    const float speed = spin ? spin->GetFloat("speed") : 1.0f;
-    GetTransform()->Rotate({0.0f, 0.0f, kDegreesPerSecond * speed * Time::DeltaTime()});
-  }
-};
-
-std::shared_ptr<const AnimatorController> DrillController() {
-  static const auto controller = std::make_shared<const AnimatorController>(AnimatorController{
-      .name = "Drill",
-      .states = {"Spin"},
-      .parameters = {{.name = "speed", .type = AnimatorParameterType::Float, .defaultValue = 1}},
-      .transitions = {},
-  });
-  return controller;
-}
 
 // --- Pictures and materials ---
 
@@ -396,23 +374,28 @@ const ExcavatorPaint& ExcavatorLooks() {
   return paint;
 }
 
-// The drill: a cutter disc facing the camera with teeth round its rim, so
-// that its spin shows. Its object carries the spin and its animator.
-void BuildDrillModel(GameObject* head) {
+// A joint: a drum facing the camera with a hub in its middle.
+std::pair<MeshRenderer*, MeshRenderer*> Joint(GameObject* parent, glm::vec3 at, float size) {
   const ExcavatorPaint& paint = ExcavatorLooks();
-  GameObject* model = GameObject::Create("Drill", head);
-  model->AddComponent<Animator>()->SetController(DrillController());
-  model->AddComponent<DrillSpin>();
-  GameObject* disc = Scenery("Cutter", {}, {1.3f, 1.0f, 1.3f}, paint.cutter, model);
-  disc->GetTransform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  disc->GetComponent<MeshRenderer>()->SetMesh(MeshKind::Cylinder);
-  constexpr int kTeeth = 6;
-  for (int i = 0; i < kTeeth; ++i) {
-    const float degrees = 360.0f * i / kTeeth;
-    const float a = degrees / kDegreesPerRadian;
-    Scenery("Tooth", {0.7f * std::cos(a), 0.7f * std::sin(a), -0.1f}, {0.35f, 0.2f, 1.0f},
-            paint.steel, model, degrees);
-  }
+  GameObject* drum = Scenery("JointOuter", at, {size, size, 0.5f}, paint.arm, parent);
+  drum->GetComponent<MeshRenderer>()->SetMesh("arm_joint");
+  GameObject* hub = Scenery("JointCenter", at + glm::vec3(0, 0, -0.26f),
+                            {size * 0.45f, size * 0.45f, 0.05f}, paint.steel, parent);
+  hub->GetComponent<MeshRenderer>()->SetMesh("arm_joint");
+  return {drum->GetComponent<MeshRenderer>(), hub->GetComponent<MeshRenderer>()};
+}
+
+// The skin's looks: its head model on the drill head, its materials on the
+// boom and the two joints (the shoulder's, and the wrist's that rides with
+// the head behind its model).
+void DressArm(GameObject& arm, GameObject& head, MeshRenderer& boom) {
+  auto* skin = arm.AddComponent<SkinApplicator>();
+  skin->HeadParent = &head;
+  skin->Cylinders = {&boom};
+  const auto [shoulder, shoulderHub] = Joint(&arm, kShoulder, 0.55f);
+  const auto [wrist, wristHub] = Joint(&head, {0.0f, 0.0f, 0.45f}, 0.5f);
+  skin->OutsideJoints = {shoulder, wrist};
+  skin->InsideJoints = {shoulderHub, wristHub};
 }
 
 GameObject* BuildArm(int lengthLevel, GameObject* parent) {
@@ -424,7 +407,8 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   GameObject* boom = GameObject::Create("Boom", arm);
   boom->GetTransform()->SetLocalPosition(kShoulder);
   boom->GetTransform()->SetLocalScale({1.0f, 0.24f + 0.01f * lengthLevel, 0.24f});
-  boom->AddComponent<MeshRenderer>()->SetSharedMaterial(ExcavatorLooks().arm);
+  auto* boomLook = boom->AddComponent<MeshRenderer>();
+  boomLook->SetSharedMaterial(ExcavatorLooks().arm);
 
   GameObject* head = GameObject::Create("Head", arm);
   head->SetLayer(layers::kExcavator);
@@ -442,10 +426,9 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   auto* drill = head->AddComponent<Head>();
   drill->_rigs = {body};
 
-  BuildDrillModel(head);
-
   reach->head = head;
   reach->boom = boom;
+  DressArm(*arm, *head, *boomLook);
   return arm;
 }
 

@@ -6,7 +6,11 @@
 #include "content/game_scene.h"
 #include "content/items_table.h"
 #include "content/level_layout.h"
+#include "content/skin_heads.h"
 #include "economy/inventory_manager.h"
+#include "economy/shop.h"
+#include "economy/skin_applicator.h"
+#include "economy/skin_missions.h"
 #include "gameplay/excavator/power_timer.h"
 #include "gameplay/fuel/oil.h"
 #include "gameplay/fuel/oil_visuals.h"
@@ -23,6 +27,23 @@
 #include "platform/engine/rendering.h"
 #include "platform/engine/table_reader.h"
 #include "platform/engine/ui.h"
+
+namespace dh {
+namespace content {
+// One level's video-only offer (a list of bools cannot be read in place).
+struct ForcedOffer {
+  bool on = false;
+};
+}  // namespace content
+
+template <>
+struct table::Value<content::ForcedOffer> {
+  static bool Read(Reader& reader, const Json& json, const std::string& path,
+                   content::ForcedOffer& offer) {
+    return reader.Read(json, path, offer.on);
+  }
+};
+}  // namespace dh
 
 namespace dh::content {
 namespace {
@@ -282,10 +303,22 @@ void BuildTankModel() {
   visual->upgradeItem = SceneItems().Find(SceneItems().Roles.Tank);
 }
 
+// The arm materials the skins name.
+void RegisterSkinMaterials(const ItemsTable& table) {
+  for (const auto& [name, rgb] : table.Materials) {
+    MaterialPtr material = Material::Create(name);
+    material->SetColor({rgb, 1.0f});
+    SkinMaterials::Register(name, std::move(material));
+  }
+}
+
 void BuildInventory() {
   SceneItems() = LoadItemsTable();
+  RegisterSkinMaterials(SceneItems());
   GameObject* go = GameObject::Create("Inventory");
   go->AddComponent<InventoryManager>()->AllItems = SceneItems().Items;
+  GameObject::Create("SkinMissions")->AddComponent<SkinMissionController>()->AllMissions =
+      SceneItems().Missions;
 }
 
 void BuildUpgradeCosts() {
@@ -294,6 +327,8 @@ void BuildUpgradeCosts() {
   auto* costs = manager->AddComponent<UpgradeCosts>();
   if (const auto text = Assets::ReadText(kShopFile)) ReadUpgradeCosts(*text, *costs);
   costs->OilMaxUpgrade = SceneItems().Find(SceneItems().Roles.Tank);
+  if (const auto text = Assets::ReadText(kShopFile))
+    ReadForcedVideoOffers(*text, *manager->AddComponent<Shop>());
 }
 
 void BuildEconomy() {
@@ -325,6 +360,18 @@ struct ShopFile {
   }
 };
 
+// The video-only offers by level; a missing list offers none.
+struct ForcedVideoFile {
+  std::vector<ForcedOffer> ForcedRvPower;
+  std::vector<ForcedOffer> ForcedRvSize;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("ForcedRvPower", ForcedRvPower);
+    field("ForcedRvSize", ForcedRvSize);
+  }
+};
+
 }  // namespace
 
 void ReadUpgradeCosts(const std::string& text, UpgradeCosts& costs) {
@@ -333,6 +380,17 @@ void ReadUpgradeCosts(const std::string& text, UpgradeCosts& costs) {
   costs.oilCosts = std::move(file.Oil);
   costs.powerCosts = std::move(file.Power);
   costs.sizeCosts = std::move(file.Size);
+}
+
+void ReadForcedVideoOffers(const std::string& text, Shop& shop) {
+  const ForcedVideoFile file = table::ReadTableText<ForcedVideoFile>(text, kShopFile);
+  const auto flags = [](const std::vector<ForcedOffer>& offers) {
+    std::vector<bool> on;
+    for (const ForcedOffer& offer : offers) on.push_back(offer.on);
+    return on;
+  };
+  shop.isForcedRvPower = flags(file.ForcedRvPower);
+  shop.isForcedRvSize = flags(file.ForcedRvSize);
 }
 
 void AddEconomyParts() {

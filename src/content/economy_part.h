@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "economy/shop.h"
 #include "kernel/upgrade_costs.h"
 
 namespace dh::content {
@@ -17,6 +18,10 @@ void AddEconomyParts();
 // a list that is missing or malformed stays empty (that upgrade is at its
 // maximum) and is named in an error line.
 void ReadUpgradeCosts(const std::string& text, UpgradeCosts& costs);
+
+// The shop's video-only offers by level ({"ForcedRvPower": [...],
+// "ForcedRvSize": [...]}, beside the price lists); a missing list offers none.
+void ReadForcedVideoOffers(const std::string& text, Shop& shop);
 
 inline constexpr const char* kShopFile = "data/shop.json";
 

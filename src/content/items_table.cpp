@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/skin_heads.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/log.h"
 #include "platform/engine/table_reader.h"
@@ -29,13 +30,43 @@ namespace {
 struct ItemsFile {
   std::optional<std::vector<Item>> items;
   std::optional<ItemRoles> roles;
+  std::map<std::string, glm::vec3> materials;
+  std::vector<MissionEntry> missions;
 
   template <class F>
   void Fields(F&& field) {
     field("items", items, table::Required, table::DropFaulty);
     field("roles", roles, table::Required);
+    field("materials", materials);
+    field("missions", missions, table::DropFaulty);
   }
 };
+
+std::vector<Item> OfType(const ItemsTable& table, ItemType type) {
+  std::vector<Item> found;
+  for (const auto& item : table.Items)
+    if (item && item->ItemType == type) found.push_back(*item);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Item& a, const Item& b) { return a.Order < b.Order; });
+  return found;
+}
+
+// Each mission takes its skin from the table; a skin the table lacks
+// leaves the mission counting without a prize, with an error line.
+std::vector<SkinMission> LinkMissions(const ItemsTable& table,
+                                      const std::vector<MissionEntry>& entries) {
+  std::vector<SkinMission> missions;
+  for (const MissionEntry& entry : entries) {
+    SkinMission mission{.ID = entry.ID,
+                        .MissionType = entry.MissionType,
+                        .Description = entry.Description,
+                        .Goal = entry.Goal,
+                        .LinkedSkin = std::nullopt};
+    if (!entry.LinkedSkin.empty()) mission.LinkedSkin = table.Find(entry.LinkedSkin);
+    missions.push_back(std::move(mission));
+  }
+  return missions;
+}
 
 // A role the table leaves unnamed leaves its scene field empty, so that
 // upgrade has no item behind it: each gets an error line.
@@ -57,6 +88,9 @@ std::optional<Item> ItemsTable::Find(const std::string& id) const {
   return std::nullopt;
 }
 
+std::vector<Item> ItemsTable::Skins() const { return OfType(*this, ItemType::Skin); }
+std::vector<Item> ItemsTable::Upgrades() const { return OfType(*this, ItemType::Upgrade); }
+
 ItemsTable FallbackItemsTable() {
   Item skin;
   skin.ID = "skin_classic";
@@ -69,6 +103,7 @@ ItemsTable FallbackItemsTable() {
 }
 
 ItemsTable ParseItemsTable(const std::string& text) {
+  RegisterSkinHeads();  // the table names the heads' templates
   const ItemsFile file = table::ReadTableText<ItemsFile>(text, kItemsFile);
   if (!file.items) {
     Log::Error("Items table is not a table of items; using the default skin only");
@@ -88,6 +123,8 @@ ItemsTable ParseItemsTable(const std::string& text) {
     table.Roles = *file.roles;
     RequireRoles(table.Roles);
   }
+  table.Materials = file.materials;
+  table.Missions = LinkMissions(table, file.missions);
   return table;
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <map>
+
+#include "economy/skin_missions.h"
 #include "kernel/item.h"
 
 namespace dh::content {
@@ -26,9 +30,35 @@ struct ItemRoles {
   }
 };
 
+// A skin mission as the table writes it: the skin by its ID.
+struct MissionEntry {
+  std::string ID;
+  SkinMissionType MissionType = SkinMissionType::CompleteLevel;
+  std::string Description;
+  int32_t Goal = 1;
+  std::string LinkedSkin;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("ID", ID, table::Required, table::Length{1});
+    field("MissionType", MissionType, table::Required, table::Names{kSkinMissionTypeNames});
+    field("Description", Description);
+    field("Goal", Goal, table::Required, table::Range{1, 1'000'000'000});
+    field("LinkedSkin", LinkedSkin);
+  }
+};
+
 struct ItemsTable {
   std::vector<std::optional<Item>> Items;
   ItemRoles Roles;
+  // The arm materials the skins name, by name: an RGB colour each.
+  std::map<std::string, glm::vec3> Materials;
+  // The skin missions, each linked to its skin (an unknown skin links none).
+  std::vector<SkinMission> Missions;
+  // The skins in the order the shop shows them (by Order).
+  std::vector<Item> Skins() const;
+  // The permanent upgrades the shop sells, by Order.
+  std::vector<Item> Upgrades() const;
 
   // The item with this ID, or std::nullopt (the scene field stays empty).
   std::optional<Item> Find(const std::string& id) const;

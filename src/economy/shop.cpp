@@ -1,5 +1,6 @@
 #include "economy/shop.h"
 
+#include <functional>
 #include <string>
 
 #include "economy/shop_panels.h"
@@ -72,7 +73,24 @@ const char* Shop::VideoTag(IncrementalUpgrade upgrade) {
 }
 
 // The remote price lists already replaced the editor's when UpgradeCosts woke.
-void Shop::Start() { CheckButtons(); }
+void Shop::Start() {
+  BindButtons();
+  CheckButtons();
+}
+
+// The panel's buttons, bound as the editor binds them.
+void Shop::BindButtons() {
+  const auto bind = [this](const Ref<Button>& button, std::function<void()> action) {
+    if (Button* b = button.Get()) b->OnClick.AddListener(std::move(action), this);
+  };
+  for (IncrementalUpgrade upgrade : kIncrementalUpgrades) {
+    const IncrementalButtons& buttons = Incremental[Index(upgrade)];
+    bind(buttons.money, [this, upgrade] { Buy(upgrade, false); });
+    bind(buttons.video, [this, upgrade] { Buy(upgrade, true); });
+  }
+  bind(ForceRvPowerButton, [this] { BuyPowerByForceRV(); });
+  bind(ForceRvSizeButton, [this] { BuySizeByForceRV(); });
+}
 
 UpgradeCosts* Shop::Costs() const { return GetComponent<UpgradeCosts>(); }
 Upgrade* Shop::Excavator() const { return GetComponent<Upgrade>(); }

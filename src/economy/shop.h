@@ -96,6 +96,7 @@ class Shop : public SingletonMB<Shop> {
 
  private:
   static size_t Index(IncrementalUpgrade upgrade) { return static_cast<size_t>(upgrade); }
+  void BindButtons();
   UpgradeCosts* Costs() const;
   Upgrade* Excavator() const;
   // The money purchase's ending, shared by both payments: length's hint, then the buttons.

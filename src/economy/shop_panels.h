@@ -135,25 +135,32 @@ class BaseContainer : public Component {
   std::vector<Connection> _buttonClicks;
 };
 
+// The panels hide themselves, so each is remembered when it wakes (a look-up
+// by type finds only shown objects).
 class UpgradesContainer : public BaseContainer {
  public:
-  static UpgradesContainer* Instance() { return SceneInstance<UpgradesContainer>::Get(); }
+  static UpgradesContainer* Instance() { return _instance.Get(); }
 
+  void Awake() override { _instance = this; }
   void Start() override { Fill(); }
   void Fill() override;
   void Refresh() override;
   void OnClicked() override;
+
+ private:
+  static inline Ref<UpgradesContainer> _instance;
 };
 
 class SkinContainer : public BaseContainer {
  public:
-  static SkinContainer* Instance() { return SceneInstance<SkinContainer>::Get(); }
+  static SkinContainer* Instance() { return _instance.Get(); }
 
   Ref<SkinUnlockPopUp> UnlockPopUp;
   Ref<GameObject> LeftArrow;
   Ref<GameObject> RightArrow;
   Ref<ScrollRect> Scroll;
 
+  void Awake() override { _instance = this; }
   void Start() override;
   void Update() override { UpdateArrows(); }
   void Fill() override;
@@ -162,17 +169,21 @@ class SkinContainer : public BaseContainer {
   void UpdateArrows();
 
  private:
+  static inline Ref<SkinContainer> _instance;
   Connection _announce;  // the controller's ShowSkinUnlock opens the pop-up
 };
 
 // The upgrade panel: the Shop's four buttons and the length hint.
-class IncrementalContainer : public SingletonMB<IncrementalContainer> {
+class IncrementalContainer : public Component {
  public:
+  static IncrementalContainer* Instance() { return _instance.Get(); }
+
   Ref<GameObject> IncrementalLongOnboardingArea;
   Ref<GameObject> IncrementalOilOnboardingArea;
   Ref<GameObject> IncrementalPowerOnboardingArea;
   Ref<GameObject> IncrementalSizeOnboardingArea;
 
+  void Awake() override { _instance = this; }
   void Start() override { Show(); }
   void OnEnable() override { CheckTor(); }
   void Show();
@@ -180,6 +191,9 @@ class IncrementalContainer : public SingletonMB<IncrementalContainer> {
   // The length hint, shown once on the second level when length is affordable.
   void CheckTor();
   void SetAllTor();
+
+ private:
+  static inline Ref<IncrementalContainer> _instance;
 };
 
 }  // namespace dh

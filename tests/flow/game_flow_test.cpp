@@ -404,8 +404,10 @@ TEST_F(GameFlowTest, TheRunPhasesComeInTheControllersOrder) {
       RunPhases::BonusLevelOffer.Connect(ask("bonus offer?", [] { return false; })),
   };
   LoadGame();
-  EXPECT_EQ(heard,
-            (std::vector<std::string>{"shop-", "level changed", "boosters", "red envelope"}));
+  // The arm's skin asks too when it is put on: once for the first arm, once
+  // for the arm rebuilt when the default skin is first equipped.
+  EXPECT_EQ(heard, (std::vector<std::string>{"shop-", "level changed", "boosters", "red envelope",
+                                             "bonus active?", "bonus active?"}));
 
   heard.clear();
   const Connection starts = manager->OnGameStart.Connect(note("OnGameStart"));
@@ -418,9 +420,9 @@ TEST_F(GameFlowTest, TheRunPhasesComeInTheControllersOrder) {
   Seconds(1.55);
   Tap(paths::kNoThanks);
   Seconds(0.45);  // the closing routine's FinishGame
-  EXPECT_EQ(heard,
-            (std::vector<std::string>{"bonus offer?", "count game", "upgrade buttons",
-                                      "bonus active?", "skin", "shop-", "boosters", "OnGameEnd"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"bonus offer?", "count game", "upgrade buttons",
+                                             "bonus active?", "skin", "bonus active?", "shop-",
+                                             "boosters", "OnGameEnd", "bonus active?"}));
 
   heard.clear();
   auto* summary = Ui::FindPath(paths::kSummary)->GetComponent<Animator>();
