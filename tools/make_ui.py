@@ -445,6 +445,61 @@ def video_icon(size):
     return p
 
 
+def tank_icon(size):
+    """The permanent tank upgrade: a red fuel drum with its bands and a plus."""
+    p = Picture(size, size)
+    s = size / 64.0
+    drum = box(14 * s, 6 * s, 50 * s, 60 * s, 6 * s)
+    p.fill(drum.grown(2.2 * s), hexc("#5a0c0c"))
+    p.fill(drum, vertical(6 * s, hexc("#ff5a4a"), 60 * s, hexc("#c8231d")))
+    for y in (18, 46):
+        p.fill(box(14 * s, (y - 2) * s, 50 * s, (y + 2) * s, 1 * s), hexc("#8f1612"))
+    p.fill(box(28 * s, 24 * s, 36 * s, 40 * s, 1.5 * s) | box(24 * s, 28 * s, 40 * s, 36 * s, 1.5 * s), WHITE)
+    p.fill(box(18 * s, 10 * s, 21 * s, 56 * s, 1.2 * s), WHITE, alpha=0.4)
+    return p
+
+
+def multiplier_icon(size):
+    """The permanent earnings multiplier: a coin with a green up arrow."""
+    p = Picture(size, size)
+    s = size / 64.0
+    c, r = 26 * s, 22 * s
+    p.fill(circle(c, 36 * s, r + 2 * s), hexc("#8a4b00"))
+    p.fill(circle(c, 36 * s, r), vertical(14 * s, hexc("#ffd54a"), 58 * s, hexc("#f29a12")))
+    p.fill(star(c, 36 * s, r * 0.55, r * 0.24), hexc("#fff3b0"))
+    arrow = polygon([(50 * s, 4 * s), (62 * s, 20 * s), (55 * s, 20 * s), (55 * s, 40 * s),
+                     (45 * s, 40 * s), (45 * s, 20 * s), (38 * s, 20 * s)])
+    p.fill(arrow.grown(2 * s), hexc("#0f5a1a"))
+    p.fill(arrow, vertical(4 * s, hexc("#7cf07a"), 40 * s, hexc("#26b33a")))
+    return p
+
+
+def treadmill_icon(size):
+    """The permanent treadmill: a belt over two rollers carrying a block."""
+    p = Picture(size, size)
+    s = size / 64.0
+    belt = box(6 * s, 34 * s, 58 * s, 50 * s, 8 * s)
+    p.fill(belt.grown(2 * s), hexc("#1d1d22"))
+    p.fill(belt, hexc("#3b3b44"))
+    for x in (14, 50):
+        p.fill(circle(x * s, 42 * s, 6 * s), hexc("#b8bcc6"))
+        p.fill(circle(x * s, 42 * s, 2.5 * s), hexc("#55585f"))
+    for x in (22, 30, 38):
+        p.fill(box(x * s, 36 * s, (x + 3) * s, 38 * s, 0.5 * s), hexc("#6e6e7a"))
+    p.fill(box(24 * s, 14 * s, 42 * s, 32 * s, 2 * s).grown(1.5 * s), hexc("#5a3a12"))
+    p.fill(box(24 * s, 14 * s, 42 * s, 32 * s, 2 * s), vertical(14 * s, hexc("#e0a050"), 32 * s, hexc("#b06a20")))
+    return p
+
+
+def notification_dot(size):
+    """The shop tabs' dot: something can be bought."""
+    p = Picture(size, size)
+    c = size / 2
+    p.fill(circle(c, c, c - 1), WHITE)
+    p.fill(circle(c, c, c - 4), vertical(0, hexc("#ff6a5a"), size, hexc("#e0202a")))
+    return p
+
+
 def flag_icon(width, height):
     """The checkered finish flag at the end of the progress bar."""
     p = Picture(width, height)
@@ -680,6 +735,7 @@ UI = {
     "finger": lambda: finger_icon(96),
     "switch_on": lambda: switch(120, 60, True),
     "switch_off": lambda: switch(120, 60, False),
+    "dot": lambda: notification_dot(32),
 }
 
 SPRITES = {
@@ -690,6 +746,9 @@ SPRITES = {
     "tap_hint": lambda: tap_hint(192),
     "joystick_background": lambda: joystick_background(240),
     "joystick_handle": lambda: joystick_handle(110),
+    "upgrade_tank": lambda: tank_icon(128),
+    "upgrade_multiplier": lambda: multiplier_icon(128),
+    "upgrade_treadmill": lambda: treadmill_icon(128),
 }
 
 

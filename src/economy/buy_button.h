@@ -73,6 +73,22 @@ class BuyButton : public Component {
   std::optional<Item> _item;
   bool UseRV = false;  // the upgrade item's video offer is shown
 
+  template <class F>
+  void Fields(F&& field) {
+    field("icon", icon);
+    field("CostText", CostText);
+    field("MissionText", MissionText);
+    field("MaxPurchaseText", MaxPurchaseText);
+    field("LevelGroup", LevelGroup);
+    field("LevelText", LevelText);
+    field("_button", _button);
+    field("_description", _description);
+    field("RewardAmount", rVGroup.RewardAmount);
+    field("Visuals", rVGroup.Visuals);
+    field("moneyBtn", moneyBtn);
+    field("moneyTxt", moneyTxt);
+  }
+
   // Raised after a purchase or grant.
   Signal<BuyButton> OnClicked;
 

@@ -50,6 +50,28 @@ class Shop : public SingletonMB<Shop> {
   Ref<GameObject> addMoneyButton;     // the menu's add-money button, marked for "home_mfzs"
   Ref<GameObject> addMoneyVideoIcon;  // its video icon; may be absent
 
+  // The screen's references, under the names the screen files use.
+  template <class F>
+  void Fields(F&& field) {
+    const char* names[4][5] = {
+        {"longButton", "_longCost", "RvlongButton", "_RvlongCost", "IncrementalLong"},
+        {"oilButton", "_oilCost", "RvoilButton", "_RvoilCost", "IncrementalOil"},
+        {"powerButton", "_powerCost", "RvpowerButton", "_RvpowerCost", "IncrementalPower"},
+        {"sizeButton", "_sizeCost", "RvsizeButton", "_RvsizeCost", "IncrementalSize"}};
+    for (size_t i = 0; i < Incremental.size(); ++i) {
+      field(names[i][0], Incremental[i].money);
+      field(names[i][1], Incremental[i].cost);
+      field(names[i][2], Incremental[i].video);
+      field(names[i][3], Incremental[i].videoCost);
+      field(names[i][4], Incremental[i].panel);
+    }
+    field("ForceRvPowerButton", ForceRvPowerButton);
+    field("ForceRvSizeButton", ForceRvSizeButton);
+    field("PlayButton", PlayButton);
+    field("addMoneyButton", addMoneyButton);
+    field("addMoneyVideoIcon", addMoneyVideoIcon);
+  }
+
   // Placement tags of the rewarded videos.
   static const char* VideoTag(IncrementalUpgrade upgrade);
 

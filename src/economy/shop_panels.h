@@ -51,6 +51,14 @@ class ShopButton : public Component {
 
   static constexpr float kAnimationSeconds = 0.5f;
 
+  template <class F>
+  void Fields(F&& field) {
+    field("Notification", Notification);
+    field("ShowingSize", ShowingSize);
+    field("HiddinSize", HiddinSize);
+    field("thisRect", thisRect);
+  }
+
   void SwitchState(ShopButtonState newState);
   virtual void SwitchNotification(bool itemAvailable);
   virtual void OnCLick();  // open, then OnClicked
@@ -81,6 +89,12 @@ class ShopButtonGroup : public SingletonMB<ShopButtonGroup> {
   Ref<dh::UpgradesButton> UpgradesButton;
   Ref<EventSystem> eventSystem;  // found at start
 
+  template <class F>
+  void Fields(F&& field) {
+    field("SkinButton", SkinButton);
+    field("UpgradesButton", UpgradesButton);
+  }
+
   void Start() override;
   // For the panels' close buttons: the tab closes, the upgrade panel shows.
   void HideUpgrades();
@@ -97,6 +111,11 @@ class ShopButtonGroup : public SingletonMB<ShopButtonGroup> {
 class ShopCanvas : public SingletonMB<ShopCanvas> {
  public:
   Ref<CanvasGroup> Group;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("Group", Group);
+  }
 
   void Start() override;
   void Show();
@@ -116,6 +135,13 @@ class BaseContainer : public Component {
   Prefab buttonTemplate;    // a BuyButton on its root
   Signal<BaseContainer> OnCloseClicked;
   std::vector<Ref<BuyButton>> buyButtons;
+
+  // The items and the template are the content's (the item table's skins
+  // and upgrades, the button's screen file).
+  template <class F>
+  void Fields(F&& field) {
+    field("content", content);
+  }
 
   virtual void Fill();
   virtual void Refresh() {}
@@ -160,6 +186,15 @@ class SkinContainer : public BaseContainer {
   Ref<GameObject> RightArrow;
   Ref<ScrollRect> Scroll;
 
+  template <class F>
+  void Fields(F&& field) {
+    BaseContainer::Fields(field);
+    field("UnlockPopUp", UnlockPopUp);
+    field("LeftArrow", LeftArrow);
+    field("RightArrow", RightArrow);
+    field("Scroll", Scroll);
+  }
+
   void Awake() override { _instance = this; }
   void Start() override;
   void Update() override { UpdateArrows(); }
@@ -182,6 +217,14 @@ class IncrementalContainer : public Component {
   Ref<GameObject> IncrementalOilOnboardingArea;
   Ref<GameObject> IncrementalPowerOnboardingArea;
   Ref<GameObject> IncrementalSizeOnboardingArea;
+
+  template <class F>
+  void Fields(F&& field) {
+    field("IncrementalLongOnboardingArea", IncrementalLongOnboardingArea);
+    field("IncrementalOilOnboardingArea", IncrementalOilOnboardingArea);
+    field("IncrementalPowerOnboardingArea", IncrementalPowerOnboardingArea);
+    field("IncrementalSizeOnboardingArea", IncrementalSizeOnboardingArea);
+  }
 
   void Awake() override { _instance = this; }
   void Start() override { Show(); }

@@ -76,6 +76,12 @@ class SkinUnlockPopUp : public Component {
   Ref<UiImage> icon;
   Ref<GameObject> gotoBtn;  // shown 1.5 s after the pop-up
 
+  template <class F>
+  void Fields(F&& field) {
+    field("icon", icon);
+    field("gotoBtn", gotoBtn);
+  }
+
   void Show(const Item& item);
   void Hide();
 };
