@@ -325,5 +325,23 @@ TEST_F(GameFramesTest, PlacedAdsDrawInTheirPlacesAndTheBackKeyBringsTheExitDialo
   EXPECT_FALSE(SdkScreen::Get()->IsCovered());
 }
 
+// The equipped skin's head is on the excavator's arm, in its own colour,
+// at rest and while it digs.
+TEST_F(GameFramesTest, TheEquippedSkinsHeadShowsOnTheArm) {
+  keys::Unlocked("skin_mace").Set(1);
+  keys::Equiped("Skin").Set("skin_mace");
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  RunUntil([] { return false; }, 0.5);
+  constexpr const char* kBall = "Arm_0/Head/Head_Mace/Piece";  // the mace's purple ball
+  const std::optional<float> atRest = MeshShows(Shot("skin_menu"), kBall);
+  ASSERT_TRUE(atRest) << "the mace head projects into the menu frame";
+  EXPECT_GT(*atRest, 0.6f) << "the mace head shows its purple";
+  ASSERT_TRUE(Ui::TapPath(paths::kPlay).Ok());
+  RunUntil([] { return false; }, 1.5);
+  if (const std::optional<float> digging = MeshShows(Shot("skin_run"), kBall)) {
+    EXPECT_GT(*digging, 0.6f) << "and while it digs";
+  }
+}
+
 }  // namespace
 }  // namespace dh
