@@ -7,6 +7,7 @@
 #include "gameplay/wall/map_creator_editor.h"
 #include "kernel/game_controller.h"
 #include "kernel/run_phases.h"
+#include "kernel/wallet.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/log.h"
 
@@ -58,10 +59,16 @@ void SkinApplicator::Start() {
   _reapply = RunPhases::ReapplySkin.Connect([this] { ApplySkin(); });
 }
 
+// The equipped skin is read, never equipped here: on a fresh profile the
+// default is worn without being stored, since equipping raises
+// OnSkinChanged, on which the excavator builds its arm anew (a second arm for
+// a frame, the head released from another place).
 void SkinApplicator::ApplySkin() {
-  InventoryManager* inventory = InventoryManager::Instance();
-  if (const Item* skin = inventory ? inventory->CurrentlySelected(ItemType::Skin) : nullptr)
-    Apply(*skin, false);
+  const InventoryManager* inventory = InventoryManager::Instance();
+  if (!inventory) return;
+  const Item* skin = inventory->GetItem(Wallet::Equipped(ItemType::Skin));
+  if (!skin || skin->ItemType != ItemType::Skin) skin = inventory->GetDefault(ItemType::Skin);
+  if (skin) Apply(*skin, false);
 }
 
 void SkinApplicator::ApplySkin(const Item& item) { Apply(item, true); }
