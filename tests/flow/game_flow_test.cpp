@@ -404,10 +404,9 @@ TEST_F(GameFlowTest, TheRunPhasesComeInTheControllersOrder) {
       RunPhases::BonusLevelOffer.Connect(ask("bonus offer?", [] { return false; })),
   };
   LoadGame();
-  // The arm's skin asks too when it is put on: once for the first arm, once
-  // for the arm rebuilt when the default skin is first equipped.
+  // The arm's skin asks too when it is put on.
   EXPECT_EQ(heard, (std::vector<std::string>{"shop-", "level changed", "boosters", "red envelope",
-                                             "bonus active?", "bonus active?"}));
+                                             "bonus active?"}));
 
   heard.clear();
   const Connection starts = manager->OnGameStart.Connect(note("OnGameStart"));
