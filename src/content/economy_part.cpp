@@ -327,8 +327,9 @@ void BuildUpgradeCosts() {
   auto* costs = manager->AddComponent<UpgradeCosts>();
   if (const auto text = Assets::ReadText(kShopFile)) ReadUpgradeCosts(*text, *costs);
   costs->OilMaxUpgrade = SceneItems().Find(SceneItems().Roles.Tank);
-  if (const auto text = Assets::ReadText(kShopFile))
-    ReadForcedVideoOffers(*text, *manager->AddComponent<Shop>());
+  // The shop itself is the game screen's (on "Manager", from its screen file).
+  if (Shop* shop = manager->GetComponent<Shop>())
+    if (const auto text = Assets::ReadText(kShopFile)) ReadForcedVideoOffers(*text, *shop);
 }
 
 void BuildEconomy() {

@@ -7,6 +7,7 @@
 #include "content/flow_part.h"
 #include "content/game_scene.h"
 #include "content/panels_part.h"
+#include "content/shop_part.h"
 #include "content/sound_part.h"
 #include "content/startup_part.h"
 #include "platform/engine/game_object.h"
@@ -19,6 +20,7 @@ void RegisterContent() {
   AddFlowParts();
   AddAdServiceParts();
   AddEconomyParts();
+  AddShopParts();
   AddStartupParts();
   AddDiggingParts();
   AddSoundParts();

@@ -110,7 +110,21 @@ class GameFramesTest : public test::GameWindowTest {
   // A block's colour is the material's colour times its picture's texel at
   // the block's texture coordinate (white without a picture), in any shade,
   // as the wall may be lit.
-  static WallView LookAtWall(const sdl_gl::Image& image) {
+  // Whether an interface picture or text drawn in this frame hides a point
+  // (the menu's panels stand over the wall).
+  static bool UnderInterface(glm::vec2 screen, const std::vector<UiDrawItem>& drawn) {
+    for (const UiDrawItem& item : drawn) {
+      if (item.Color.a < 0.5f) continue;
+      glm::vec2 low = item.Corners[0], high = item.Corners[0];
+      for (const glm::vec2& corner : item.Corners)
+        low = glm::min(low, corner), high = glm::max(high, corner);
+      if (screen.x >= low.x && screen.x <= high.x && screen.y >= low.y && screen.y <= high.y)
+        return true;
+    }
+    return false;
+  }
+  // Blocks under the interface drawn with the frame are not looked at.
+  static WallView LookAtWall(const sdl_gl::Image& image, const std::vector<UiDrawItem>& drawn) {
     WallView view;
     WallMesh* wall = FindObjectOfType<WallMesh>();
     const Camera* camera = Camera::Main();
@@ -128,6 +142,7 @@ class GameFramesTest : public test::GameWindowTest {
       if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= image.width ||
           screen.y >= image.height)
         continue;
+      if (UnderInterface({screen.x, screen.y}, drawn)) continue;
       glm::vec3 expected = glm::vec3(material.Color()) * 255.0f;
       if (picture) {
         const glm::vec2 uv = wall->TextureCoordinate(static_cast<int>(i));
@@ -178,6 +193,7 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
   RunUntil([] { return false; }, 0.5);  // let the menu settle
   const sdl_gl::Image menu = Shot("menu");
+  const std::vector<UiDrawItem> menuInterface = Ui::DrawList();
   GameObject* play = Ui::FindPath(paths::kPlay);
   const auto* playImage = play->GetComponent<UiImage>();
   ASSERT_NE(playImage, nullptr);
@@ -193,6 +209,7 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
   RunUntil([] { return false; }, 1.5);
   const sdl_gl::Image run = Shot("run");
+  const std::vector<UiDrawItem> runInterface = Ui::DrawList();
 
   const std::string captionPath = std::string(paths::kGame) + "/Level";
   GameObject* caption = Ui::FindPath(captionPath);
@@ -206,8 +223,14 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
   EXPECT_LT(glyphs, 0.6f) << "glyphs, not a filled block";
 
   // The camera frames the level's picture at rest and while the head digs.
-  for (const auto& [name, frame] : {std::pair{"menu", &menu}, std::pair{"run", &run}}) {
-    const WallView wall = LookAtWall(*frame);
+  struct Frame {
+    const char* name;
+    const sdl_gl::Image* image;
+    const std::vector<UiDrawItem>* interface;
+  };
+  for (const auto& [name, frame, interface] :
+       {Frame{"menu", &menu, &menuInterface}, Frame{"run", &run, &runInterface}}) {
+    const WallView wall = LookAtWall(*frame, *interface);
     ASSERT_TRUE(wall.exists) << "the game scene has a wall";
     EXPECT_GT(wall.inView, 20) << name << ": the wall's blocks are in view";
     EXPECT_GT(wall.matched, wall.inView * 6 / 10)

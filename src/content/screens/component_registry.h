@@ -93,4 +93,5 @@ void RegisterMonetisationComponents(ComponentRegistry& registry);
 void RegisterGameplayComponents(ComponentRegistry& registry);
 void RegisterFlowComponents(ComponentRegistry& registry);
 void RegisterSidePanelComponents(ComponentRegistry& registry);
+void RegisterEconomyComponents(ComponentRegistry& registry);
 }  // namespace dh::screens

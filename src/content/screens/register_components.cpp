@@ -16,6 +16,7 @@ void RegisterComponents() {
     RegisterGameplayComponents(registry);
     RegisterFlowComponents(registry);
     RegisterSidePanelComponents(registry);
+    RegisterEconomyComponents(registry);
     return true;
   }();
   (void)registered;
