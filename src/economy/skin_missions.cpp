@@ -21,8 +21,15 @@
 namespace dh {
 namespace {
 
-// A day counts when the scene starts more than this long after the last start.
-constexpr std::chrono::seconds kDayGap{5};
+// A play day counts when the scene starts on a later local date than the
+// last start (a restart within the day counts nothing, nor does a clock set
+// back).
+bool OnALaterDate(int64_t now, int64_t last) {
+  using std::chrono::days;
+  using std::chrono::seconds;
+  const auto date = [](int64_t time) { return std::chrono::floor<days>(seconds(time)); };
+  return date(now) > date(last);
+}
 
 // "{0}" and "{1}" of a translated format string filled in.
 std::string Format(std::string text, const std::string& first, const std::string& second) {
@@ -87,7 +94,7 @@ void SkinMissionController::CountDay() {
   if (keys::kSkinMissionDate.Exists()) {
     const std::string stored = keys::kSkinMissionDate.Get();
     if (const auto last = ParseStartTime(stored)) {
-      if (now - *last > kDayGap.count()) ProgressMission(SkinMissionType::Days, 1);
+      if (OnALaterDate(now, *last)) ProgressMission(SkinMissionType::Days, 1);
     } else {
       Log::Error("Skin_Mission_Date \"" + stored + "\" is no time; no day is counted");
     }

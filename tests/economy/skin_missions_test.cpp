@@ -127,25 +127,31 @@ TEST_F(SkinMissionsTest, NothingCountsWithMissionsOffOrDuringTheOnboarding) {
   EXPECT_FALSE(Owns("a"));
 }
 
-// A day is a start more than 5 s after the previous one, across restarts
-// and date changes; a stored time that is no time counts nothing.
-TEST_F(SkinMissionsTest, DaysCountStartsMoreThanFiveSecondsApart) {
+// A play day is a start on a later local date than the last start, across
+// restarts; a restart within the day, a clock set back or a stored time
+// that is no time counts nothing.
+TEST_F(SkinMissionsTest, DaysCountStartsOnALaterDate) {
   const auto start = [this] {
     StartMissions({Mission("days", SkinMissionType::Days, 3, "a")});
     return keys::MissionProgress("days").Get();
   };
+  now = LocalDateTime{std::chrono::days(20'000)} + std::chrono::hours(23);
   EXPECT_EQ(start(), 0);  // the first start ever has nothing to compare
-  now += std::chrono::seconds(3);
-  EXPECT_EQ(start(), 0);
-  now += std::chrono::seconds(6);
+  now += std::chrono::minutes(30);
+  EXPECT_EQ(start(), 0) << "a restart the same day";
+  now += std::chrono::minutes(31);  // past midnight
   EXPECT_EQ(start(), 1);
-  now += std::chrono::hours(30);  // over midnight
+  now += std::chrono::hours(20);
+  EXPECT_EQ(start(), 1) << "still that day";
+  now -= std::chrono::hours(48);
+  EXPECT_EQ(start(), 1) << "the clock set back";
+  now += std::chrono::hours(72);
   EXPECT_EQ(start(), 2);
   keys::kSkinMissionDate.Set("yesterday");
-  now += std::chrono::hours(1);
+  now += std::chrono::hours(24);
   EXPECT_EQ(start(), 2);
   EXPECT_EQ(keys::kSkinMissionDate.Get(), std::to_string(now.time_since_epoch().count()));
-  now += std::chrono::hours(1);
+  now += std::chrono::hours(24);
   EXPECT_EQ(start(), 3);
   EXPECT_TRUE(Owns("a"));
 }
