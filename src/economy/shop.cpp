@@ -7,8 +7,10 @@
 #include "economy/upgrade.h"
 #include "kernel/game_controller.h"
 #include "kernel/localization/localization.h"
+#include "kernel/message_center.h"
 #include "kernel/object_helpers.h"
 #include "kernel/remote_config.h"
+#include "kernel/run_phases.h"
 #include "kernel/text_extension.h"
 #include "kernel/upgrade_costs.h"
 #include "kernel/wallet.h"
@@ -75,7 +77,19 @@ const char* Shop::VideoTag(IncrementalUpgrade upgrade) {
 // The remote price lists already replaced the editor's when UpgradeCosts woke.
 void Shop::Start() {
   BindButtons();
+  FollowBalanceAndRuns();
   CheckButtons();
+}
+
+// The buttons follow the end of every run and, while the upgrade panel
+// shows, every change of the balance (a reward or a purchase in the menu).
+void Shop::FollowBalanceAndRuns() {
+  _runEnded = RunPhases::RefreshUpgradeButtons.Connect([this] { CheckButtons(); });
+  if (MessageCenter* center = MessageCenter::Instance())
+    _currencyChanged = center->OnCurrencyChanged.Connect([this] {
+      const IncrementalContainer* panel = IncrementalContainer::Instance();
+      if (panel && panel->GetGameObject()->ActiveInHierarchy()) CheckButtons();
+    });
 }
 
 // The panel's buttons, bound as the editor binds them.

@@ -19,6 +19,7 @@
 
 #include "economy/upgrade_purchase.h"
 #include "kernel/singleton_mb.h"
+#include "platform/engine/event.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 
@@ -124,12 +125,15 @@ class Shop : public SingletonMB<Shop> {
   // The money purchase's ending, shared by both payments: length's hint, then the buttons.
   void AfterPurchase(IncrementalUpgrade upgrade, bool hintFirst);
   void ShowForcedVideoOffers(bool videoAvailable);
+  void FollowBalanceAndRuns();
 
   std::array<int32_t, 4> _level{};
   std::array<int32_t, 4> _cost{-1, -1, -1, -1};
   std::array<bool, 4> _free{};
   std::vector<int32_t> _oilCosts;
   bool _videoAvailable = false;
+  Connection _runEnded;         // the controller's RefreshUpgradeButtons
+  Connection _currencyChanged;  // money from the menu (a reward, a cheat) is spendable at once
 };
 
 }  // namespace dh

@@ -203,6 +203,7 @@ void BaseContainer::MakeButtons(bool useCurrency, bool showLevel) {
                  ": its button template has no BuyButton");
       return;
     }
+    copy->SetName(item.ID);  // each button answers to its item's ID (scripts, the bot)
     button->Fill(item, useCurrency, showLevel);
     buyButtons.emplace_back(button);
     _buttonClicks.push_back(button->OnClicked.Connect([this] { OnClicked(); }));

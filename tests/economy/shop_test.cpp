@@ -10,6 +10,7 @@
 
 #include "economy/inventory_manager.h"
 #include "economy/shop.h"
+#include "economy/shop_panels.h"
 #include "kernel/localization/localization.h"
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
@@ -168,6 +169,25 @@ TEST_F(ShopTest, MoneyPurchaseTakesThePriceAndRaisesTheLevel) {
   shop->BuyLong(false);  // 150 does not cover 200: nothing, whatever the caller
   EXPECT_EQ(keys::kLong.Get(), 1);
   EXPECT_FLOAT_EQ(keys::kMoney.Get(), 150.0f);
+}
+
+// Money that comes while the upgrade panel shows (a reward in the menu) is
+// spendable at once; with the panel hidden (a run) the buttons wait.
+TEST_F(ShopTest, TheButtonsFollowTheBalanceWhileTheUpgradePanelShows) {
+  GameObject* panel = GameObject::Create("UpgradePanel", GameObject::Find("Canvas"));
+  panel->AddComponent<RectTransform>();
+  panel->AddComponent<IncrementalContainer>();
+  Frames(1);
+  SetMoney(50.0f);
+  Button* length = Buttons(IncrementalUpgrade::Length).money.Get();
+  ASSERT_FALSE(length->Interactable());
+  Wallet::AddMoney(60.0f, Flush::Later);
+  EXPECT_TRUE(length->Interactable()) << "110 covers 100";
+  panel->SetActive(false);
+  Wallet::SpendMoney(20.0f, Flush::Later);
+  EXPECT_TRUE(length->Interactable()) << "left as it was while the panel is hidden";
+  panel->GetComponent<IncrementalContainer>()->Show();  // shown again: checked again
+  EXPECT_FALSE(length->Interactable());
 }
 
 TEST_F(ShopTest, FreeOnboardingLevelHidesPlayUntilTaken) {
