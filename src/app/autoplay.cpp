@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "content/content.h"
+#include "economy/buy_button.h"
 #include "economy/inventory_manager.h"
+#include "economy/shop.h"
+#include "economy/shop_panels.h"
+#include "economy/skin_missions.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_purchase.h"
 #include "flow/game_manager.h"
@@ -25,7 +29,6 @@
 #include "gameplay/wall/progress.h"
 #include "kernel/block_state.h"
 #include "kernel/player_keys.h"
-#include "kernel/upgrade_costs.h"
 #include "kernel/wallet.h"
 #include "monetisation/hongbao/hongbao_uis.h"
 #include "platform/engine/engine.h"
@@ -173,6 +176,9 @@ class Bot {
   }
 
  private:
+  // Where a visit of the shop between two runs has got to.
+  enum class ShopVisit { Upgrades, Skins, Done };
+
   struct ActiveRun {
     RunRecord record;
     double startTime = 0.0;
@@ -230,7 +236,7 @@ class Bot {
         if (!manager->IsMenuIdle()) return true;
         // A player's purchase and the play button are taps of separate frames;
         // the new arm starts up in the frame after its purchase.
-        if (_options.buyUpgrades && BuyUpgrades()) return false;
+        if (_options.buyUpgrades && GoShopping()) return false;
         TapIfShown(manager->PlayButton.Get());
         return false;
     }
@@ -248,7 +254,9 @@ class Bot {
     if (Progress* progress = Progress::Instance())
       _run.countAtStart = _run.lowestCount = progress->currentCount;
     CountOwnedItems(_run.record);
+    _run.record.skin = EquippedSkin();
     _steering.Reset();
+    _shopVisit = ShopVisit::Upgrades;
     _tally.Begin();
     _refills = 0;
     if (_options.onRunStart) _options.onRunStart();
@@ -352,24 +360,122 @@ class Bot {
     if (const WeaponTry* offer = FindObjectOfType<WeaponTry>()) LeavePanel(offer->GetGameObject());
   }
 
-  // Buys the cheapest affordable upgrade level until none is affordable,
-  // through the purchase the shop's money buttons make; true when it bought any.
-  bool BuyUpgrades() {
-    const UpgradeCosts* costs = FindObjectOfType<UpgradeCosts>();
-    if (!costs) return false;
-    bool bought = false;
-    Upgrade* excavator = FindObjectOfType<Upgrade>();
-    while (true) {
-      const IncrementalUpgrade* choice = nullptr;
-      int32_t price = 0;
-      for (const IncrementalUpgrade& upgrade : kIncrementalUpgrades) {
-        const int32_t p = UpgradePurchase::Price(*costs, upgrade);
-        if (p > 0 && p <= Wallet::Money() && (!choice || p < price)) choice = &upgrade, price = p;
-      }
-      if (!choice) return bought;
-      UpgradePurchase::BuyWithMoney(*choice, price, excavator);
-      bought = true;
+  // Between runs the bot shops through the shop's buttons, one tap a frame
+  // as a player taps: the cheapest upgrade level the balance covers until
+  // none is; then, where the shop layer takes taps, every permanent upgrade
+  // the balance covers on its tab, and on the skins tab a skin for sale it
+  // can afford or else the last skin it owns. True while it is shopping.
+  bool GoShopping() {
+    if (!Ui::DispatcherEnabled()) return true;  // a tab is animating
+    if (SkinUnlockPopUp* popUp = FindObjectOfType<SkinUnlockPopUp>())
+      if (TapIfShown(popUp->gotoBtn.Get())) return true;
+    if (TapCheapestUpgradeLevel()) return true;
+    switch (_shopVisit) {
+      case ShopVisit::Upgrades:
+        return VisitTab(UpgradesContainer::Instance(), Pick(UpgradesContainer::Instance()),
+                        ShopVisit::Skins);
+      case ShopVisit::Skins:
+        return VisitTab(SkinContainer::Instance(), PickSkin(), ShopVisit::Done);
+      case ShopVisit::Done: break;
     }
+    return false;
+  }
+
+  static bool TapCheapestUpgradeLevel() {
+    Shop* shop = Shop::Instance();
+    if (!shop) return false;
+    GameObject* cheapest = nullptr;
+    int32_t lowest = 0;
+    for (const IncrementalUpgrade upgrade : kIncrementalUpgrades) {
+      const Button* money = shop->Incremental[static_cast<size_t>(upgrade)].money.Get();
+      const int32_t price = shop->CurrentCost(upgrade);
+      if (!money || !money->Interactable() || !money->GetGameObject()->ActiveInHierarchy())
+        continue;
+      if (price >= 0 && (!cheapest || price < lowest))
+        cheapest = money->GetGameObject(), lowest = price;
+    }
+    return TapIfShown(cheapest);
+  }
+
+  // The tab of `panel` is opened, `choice` tapped while there is one, then
+  // the tab closed and the visit moves on. A shop layer that takes no taps
+  // (the first games) ends the visit.
+  bool VisitTab(BaseContainer* panel, GameObject* choice, ShopVisit next) {
+    ShopButtonGroup* group = ShopButtonGroup::Instance();
+    ShopButton* tab = nullptr;
+    if (group)
+      tab = panel == SkinContainer::Instance() ? static_cast<ShopButton*>(group->SkinButton.Get())
+                                               : group->UpgradesButton.Get();
+    if (!panel || !tab) {
+      _shopVisit = ShopVisit::Done;
+      return false;
+    }
+    const bool open = panel->GetGameObject()->ActiveInHierarchy();
+    if (open && TapIfShown(choice)) return true;
+    if (open && choice && ScrollTo(*panel, choice)) return true;  // tapped next frame
+    if (TapIfShown(tab->GetGameObject())) {
+      if (open) _shopVisit = next;
+      return true;
+    }
+    _shopVisit = ShopVisit::Done;
+    return false;
+  }
+
+  // A button scrolled out of the row is scrolled into view as a finger
+  // would, once; false when it was already (the tap failed otherwise).
+  bool ScrollTo(const BaseContainer& panel, GameObject* button) {
+    if (_scrolledTo.Get() == button) return false;
+    _scrolledTo = button;
+    ScrollRect* scroll = panel.GetComponentInChildren<ScrollRect>();
+    const size_t count = panel.buyButtons.size();
+    if (!scroll || count < 2) return false;
+    for (size_t i = 0; i < count; ++i)
+      if (const BuyButton* b = panel.buyButtons[i].Get(); b && b->GetGameObject() == button)
+        scroll->SetHorizontalNormalizedPosition(static_cast<float>(i) / (count - 1));
+    return true;
+  }
+
+  // A button of the panel whose item is for sale and affordable.
+  static GameObject* Pick(const BaseContainer* panel) {
+    const InventoryManager* inventory = InventoryManager::Instance();
+    if (!panel || !inventory) return nullptr;
+    for (const Ref<BuyButton>& ref : panel->buyButtons) {
+      const BuyButton* button = ref.Get();
+      if (!button || !button->_item || !inventory->HasInventory(*button->_item)) continue;
+      const Item& item = *button->_item;
+      const bool gems = BuyButton::useGems(item);
+      const float balance =
+          gems ? static_cast<float>(inventory->CurrentGemsBalance()) : inventory->CurrentBalance();
+      const Button* tap = button->_button.Get();
+      if (tap && tap->Interactable() && balance >= static_cast<float>(inventory->GetPrice(item)))
+        return tap->GetGameObject();
+    }
+    return nullptr;
+  }
+
+  // A skin for sale it can afford (skins sold for money), else the last skin
+  // of the row it owns when that is not the one it wears.
+  static GameObject* PickSkin() {
+    const SkinContainer* panel = SkinContainer::Instance();
+    const InventoryManager* inventory = InventoryManager::Instance();
+    if (!panel || !inventory) return nullptr;
+    if (GameObject* forSale = Pick(panel)) return forSale;
+    const BuyButton* latest = nullptr;
+    for (const Ref<BuyButton>& ref : panel->buyButtons)
+      if (const BuyButton* button = ref.Get();
+          button && button->_item && inventory->IsUnlocked(*button->_item))
+        latest = button;
+    if (!latest || latest->_item->ID == EquippedSkin()) return nullptr;
+    return latest->_button.Get() ? latest->_button->GetGameObject() : nullptr;
+  }
+
+  // Read, not equipped: equipping the default on a fresh profile would build the arm anew.
+  static std::string EquippedSkin() {
+    const InventoryManager* inventory = InventoryManager::Instance();
+    if (!inventory) return {};
+    const Item* skin = inventory->GetItem(Wallet::Equipped(ItemType::Skin));
+    if (!skin || skin->ItemType != ItemType::Skin) skin = inventory->GetDefault(ItemType::Skin);
+    return skin ? skin->ID : std::string();
   }
 
   void PrintTotals(double realSeconds) {
@@ -401,6 +507,8 @@ class Bot {
   Ref<ScriptedDirection> _finger;
   BotHand _hand;
   Steering _steering;
+  ShopVisit _shopVisit = ShopVisit::Upgrades;
+  Ref<GameObject> _scrolledTo;
   bool _inRun = false;
   ActiveRun _run;
   RunTally _tally;
@@ -420,12 +528,13 @@ class Bot {
 };
 
 std::string FormatRun(int index, const RunRecord& run) {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
                 "run %d: level %d, blocks %d, earned %.1f, money %.1f, upgrades long %d fuel %d "
-                "power %d size %d, %.1f s%s",
+                "power %d size %d, skin %s, %.1f s%s",
                 index, run.level, run.blocks, run.earned, run.moneyAfter, run.upgrades[0],
-                run.upgrades[1], run.upgrades[2], run.upgrades[3], run.gameSeconds,
+                run.upgrades[1], run.upgrades[2], run.upgrades[3],
+                run.skin.empty() ? "none" : run.skin.c_str(), run.gameSeconds,
                 run.levelCompleted ? ", level complete" : "");
   return line;
 }

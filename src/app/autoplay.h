@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay bot: plays the game headless as a player would. It presses the
 // play button, steers the drill head towards the nearest intact block the
-// arm can reach, declines the end-of-run offers, buys the upgrades it can
-// afford between runs, and prints one line per run and the totals.
+// arm can reach, declines the end-of-run offers, shops between runs through
+// the shop's buttons (upgrade levels, permanent upgrades, skins), and prints
+// one line per run and the totals.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,7 @@ struct RunRecord {
   float earned = 0.0f;             // money gained from the run's start to the menu
   float moneyAfter = 0.0f;         // balance back at the menu, before buying
   int upgrades[4] = {0, 0, 0, 0};  // length, fuel, power, size levels at the run's start
+  std::string skin;                // the skin worn (its item ID)
   double gameSeconds = 0.0;
   bool levelCompleted = false;
   int sold = 0;                          // broken blocks the sell point paid for

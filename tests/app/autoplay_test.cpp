@@ -70,6 +70,25 @@ TEST_F(AutoplayTest, PlaysItsRunsAndBuysWhatItCanAfford) {
       << "never spends what it lacks";
 }
 
+// Back from a few runs the shop layer takes taps: the bot buys levels (the
+// fifth length level wins the gold skin), a permanent upgrade, and wears the
+// last skin it owns, all through the buttons.
+TEST_F(AutoplayTest, ShopsThroughTheShopsButtonsBetweenRuns) {
+  KeyValueStore::SetInt(keys::kFirst.Name(), 1);
+  KeyValueStore::SetInt(keys::kReturnFromGame.Name(), 5);
+  KeyValueStore::SetFloat(keys::kMoney.Name(), 20000.0f);  // most levels and then some
+  KeyValueStore::SetInt(keys::Unlocked("skin_rocket").Name(), 1);
+  ASSERT_EQ(Play(2), 0) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("run 2: level 1, blocks "), std::string::npos) << text;
+  EXPECT_NE(text.find("skin skin_rocket"), std::string::npos) << text;
+  EXPECT_EQ(text.find("upgrades long 0 fuel 0 power 0 size 0"), std::string::npos) << text;
+  EXPECT_EQ(KeyValueStore::GetInt(keys::Unlocked("skin_gold").Name(), 0), 1) << "won by length";
+  EXPECT_GE(KeyValueStore::GetInt(keys::Unlocked("upgrade_tank").Name(), 0), 1) << text;
+  EXPECT_EQ(KeyValueStore::GetString(keys::Equiped("Skin").Name(), ""), "skin_rocket");
+  EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 0.0f);
+}
+
 TEST_F(AutoplayTest, BreakingAllButTenBlocksOfTheWallInOneRunMovesOnToTheNextLevel) {
   // The longest arm reaches every cell; a standing power boost breaks every
   // block the head touches, and a topped-up tank keeps the run going.
@@ -167,7 +186,7 @@ TEST(AutoplayFormatTest, OneLinePerRun) {
   run.gameSeconds = 18.04;
   EXPECT_EQ(FormatRun(3, run),
             "run 3: level 2, blocks 140, earned 271.2, money 400.5, upgrades long 1 fuel 0 power 3 "
-            "size 0, 18.0 s");
+            "size 0, skin none, 18.0 s");
   run.levelCompleted = true;
   EXPECT_NE(FormatRun(3, run).find(", level complete"), std::string::npos);
 }
