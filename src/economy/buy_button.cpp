@@ -194,6 +194,21 @@ void BuyUpgradeButton::WatchRV() {
         VideoData::v_shop_mfzs, [this] { BuyButton::WatchRV(); }, Ref<Component>(this));
 }
 
+void SkinBuyButton::Fill(const Item& item, bool useCurrency, bool showLevel) {
+  BuyButton::Fill(item, useCurrency, showLevel);
+  MarkWorn();
+}
+
+void SkinBuyButton::MarkWorn() {
+  const InventoryManager* inventory = InventoryManager::Instance();
+  if (!inventory || !_item) return;
+  const Item* worn = inventory->GetItem(Wallet::Equipped(ItemType::Skin));
+  if (!worn || worn->ItemType != ItemType::Skin) worn = inventory->GetDefault(ItemType::Skin);
+  const bool onTheArm = worn && worn->ID == _item->ID;
+  Write(MaxPurchaseText,
+        Localization::GetTranslation(onTheArm ? "Generic_Equipped" : "Generic_Unlocked"));
+}
+
 void SkinBuyButton::OnClick() {
   InventoryManager* inventory = InventoryManager::Instance();
   if (!_item || !inventory) return;

@@ -115,8 +115,12 @@ class BuyUpgradeButton : public BuyButton {
 
 class SkinBuyButton : public BuyButton {
  public:
+  void Fill(const Item& item, bool useCurrency, bool showLevel) override;
   void OnClick() override;  // buy (missions off, money enough), then equip when owned
   void WatchRV() override;  // a video skin: the channel's video, then owned twice and equipped
+  // An owned skin's line reads "equipped" on the one worn, "unlocked" on the
+  // others, so the row shows which skin is on the arm.
+  void MarkWorn();
 };
 
 }  // namespace dh

@@ -266,6 +266,11 @@ void SkinContainer::Start() {
   _announce = RunPhases::ShowSkinUnlock.Connect([this](const Item& item) {
     if (SkinUnlockPopUp* popUp = UnlockPopUp.Get()) popUp->Show(item);
   });
+  if (InventoryManager* inventory = InventoryManager::Instance())
+    _skinChanged = inventory->OnSkinChanged.Connect([this] {
+      for (const Ref<BuyButton>& button : buyButtons)
+        if (auto* skin = dynamic_cast<SkinBuyButton*>(button.Get())) skin->MarkWorn();
+    });
   Fill();
 }
 

@@ -205,7 +205,8 @@ class SkinContainer : public BaseContainer {
 
  private:
   static inline Ref<SkinContainer> _instance;
-  Connection _announce;  // the controller's ShowSkinUnlock opens the pop-up
+  Connection _announce;     // the controller's ShowSkinUnlock opens the pop-up
+  Connection _skinChanged;  // the worn skin's button is marked
 };
 
 // The upgrade panel: the Shop's four buttons and the length hint.

@@ -284,8 +284,13 @@ TEST_F(ShopPanelsTest, SkinButtonsBuyOnlyWithMissionsOffAndEquipWhatIsOwned) {
   EXPECT_EQ(Owned("gold"), 1);
   EXPECT_FLOAT_EQ(keys::kMoney.Get(), 0.0f);
   EXPECT_EQ(inventory->CurrentlySelected(ItemType::Skin)->ID, "gold");
+  const auto line = [this](size_t i) { return ButtonOf(skins, i)->MaxPurchaseText->GetText(); };
+  EXPECT_EQ(line(1), Localization::GetTranslation("Generic_Equipped")) << "the worn skin";
+  EXPECT_EQ(line(0), Localization::GetTranslation("Generic_Unlocked"));
   ButtonOf(skins, 0)->OnClick();  // owned: tapping equips, for nothing
   EXPECT_EQ(inventory->CurrentlySelected(ItemType::Skin)->ID, "classic");
+  EXPECT_EQ(line(0), Localization::GetTranslation("Generic_Equipped"));
+  EXPECT_EQ(line(1), Localization::GetTranslation("Generic_Unlocked"));
 }
 
 // A video skin: a channel video wins it (owned twice, equipped); with no
