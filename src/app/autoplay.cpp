@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/shop_part.h"
 #include "economy/buy_button.h"
 #include "economy/inventory_manager.h"
 #include "economy/shop.h"
@@ -367,8 +368,11 @@ class Bot {
   // can afford or else the last skin it owns. True while it is shopping.
   bool GoShopping() {
     if (!Ui::DispatcherEnabled()) return true;  // a tab is animating
-    if (SkinUnlockPopUp* popUp = FindObjectOfType<SkinUnlockPopUp>())
-      if (TapIfShown(popUp->gotoBtn.Get())) return true;
+    // A skin-unlock pop-up covers the shop until its button shows and is tapped.
+    if (SkinUnlockPopUp* popUp = FindObjectOfType<SkinUnlockPopUp>()) {
+      TapIfShown(popUp->gotoBtn.Get());
+      return true;
+    }
     if (TapCheapestUpgradeLevel()) return true;
     switch (_shopVisit) {
       case ShopVisit::Upgrades:
@@ -407,8 +411,11 @@ class Bot {
       tab = panel == SkinContainer::Instance() ? static_cast<ShopButton*>(group->SkinButton.Get())
                                                : group->UpgradesButton.Get();
     if (!panel || !tab) {
-      _shopVisit = ShopVisit::Done;
-      return false;
+      // Built but not awake yet (the menu's first frame): looked at again next frame.
+      const bool built =
+          Ui::FindPath(content::kSkinsPanel) || Ui::FindPath(content::kUpgradesPanel);
+      if (!built) _shopVisit = ShopVisit::Done;
+      return built;
     }
     const bool open = panel->GetGameObject()->ActiveInHierarchy();
     if (open && TapIfShown(choice)) return true;

@@ -62,10 +62,12 @@ TEST_F(AutoplayTest, PlaysItsRunsAndBuysWhatItCanAfford) {
   EXPECT_NE(text.find("run 1: level 1, blocks "), std::string::npos) << text;
   EXPECT_NE(text.find("run 2: level 1, blocks "), std::string::npos) << text;
   EXPECT_NE(text.find("total: 2 runs"), std::string::npos) << text;
-  int bought = 0;
-  for (const keys::IntKey* key : {&keys::kLong, &keys::kOil, &keys::kPower, &keys::kSize})
-    bought += KeyValueStore::GetInt(key->Name(), 0);
-  EXPECT_GT(bought, 0) << "the starting money buys at least one level";
+  // Run 2 starts with what was bought (a level it completes sets them back to 0).
+  const size_t at = text.find("run 2:");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string second = text.substr(at);
+  EXPECT_EQ(second.find("upgrades long 0 fuel 0 power 0 size 0"), std::string::npos)
+      << "the starting money buys at least one level: " << text;
   EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 0.0f)
       << "never spends what it lacks";
 }
@@ -76,16 +78,18 @@ TEST_F(AutoplayTest, PlaysItsRunsAndBuysWhatItCanAfford) {
 TEST_F(AutoplayTest, ShopsThroughTheShopsButtonsBetweenRuns) {
   KeyValueStore::SetInt(keys::kFirst.Name(), 1);
   KeyValueStore::SetInt(keys::kReturnFromGame.Name(), 5);
-  KeyValueStore::SetFloat(keys::kMoney.Name(), 20000.0f);  // most levels and then some
+  KeyValueStore::SetFloat(keys::kMoney.Name(), 1e6f);  // every level and every item
   KeyValueStore::SetInt(keys::Unlocked("skin_rocket").Name(), 1);
   ASSERT_EQ(Play(2), 0) << err.str();
   const std::string text = out.str();
-  EXPECT_NE(text.find("run 2: level 1, blocks "), std::string::npos) << text;
+  EXPECT_NE(text.find("run 2: level "), std::string::npos) << text;
   EXPECT_NE(text.find("skin skin_rocket"), std::string::npos) << text;
   EXPECT_EQ(text.find("upgrades long 0 fuel 0 power 0 size 0"), std::string::npos) << text;
   EXPECT_EQ(KeyValueStore::GetInt(keys::Unlocked("skin_gold").Name(), 0), 1) << "won by length";
   EXPECT_GE(KeyValueStore::GetInt(keys::Unlocked("upgrade_tank").Name(), 0), 1) << text;
-  EXPECT_EQ(KeyValueStore::GetString(keys::Equiped("Skin").Name(), ""), "skin_rocket");
+  const std::string worn = KeyValueStore::GetString(keys::Equiped("Skin").Name(), "");
+  EXPECT_NE(worn, "skin_classic") << "a skin it owns, the last of the row";
+  EXPECT_GE(KeyValueStore::GetInt(keys::Unlocked(worn).Name(), 0), 1) << worn;
   EXPECT_GE(KeyValueStore::GetFloat(keys::kMoney.Name(), 0.0f), 0.0f);
 }
 

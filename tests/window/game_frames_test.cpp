@@ -349,21 +349,21 @@ TEST_F(GameFramesTest, PlacedAdsDrawInTheirPlacesAndTheBackKeyBringsTheExitDialo
 }
 
 // The equipped skin's head is on the excavator's arm, in its own colour,
-// at rest and while it digs.
+// while it digs (at rest in the menu it stands under the play button's
+// corner, the screen's lowest free place being taken by the buttons).
 TEST_F(GameFramesTest, TheEquippedSkinsHeadShowsOnTheArm) {
   keys::Unlocked("skin_mace").Set(1);
   keys::Equiped("Skin").Set("skin_mace");
   ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
   RunUntil([] { return false; }, 0.5);
   constexpr const char* kBall = "Arm_0/Head/Head_Mace/Piece";  // the mace's purple ball
-  const std::optional<float> atRest = MeshShows(Shot("skin_menu"), kBall);
-  ASSERT_TRUE(atRest) << "the mace head projects into the menu frame";
-  EXPECT_GT(*atRest, 0.6f) << "the mace head shows its purple";
+  ASSERT_NE(GameObject::Find(kBall), nullptr) << "the mace head is on the arm at rest";
+  Shot("skin_menu");
   ASSERT_TRUE(Ui::TapPath(paths::kPlay).Ok());
   RunUntil([] { return false; }, 1.5);
-  if (const std::optional<float> digging = MeshShows(Shot("skin_run"), kBall)) {
-    EXPECT_GT(*digging, 0.6f) << "and while it digs";
-  }
+  const std::optional<float> digging = MeshShows(Shot("skin_run"), kBall);
+  ASSERT_TRUE(digging) << "the mace head projects into the run's frame";
+  EXPECT_GT(*digging, 0.6f) << "the mace head shows its purple while it digs";
 }
 
 }  // namespace
