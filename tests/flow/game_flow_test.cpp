@@ -998,8 +998,12 @@ TEST_F(GameFlowTest, EveryScreensButtonsStayOnScreenAndClearOfTheAds) {
       panel->SetActive(true);
       Frames(1);
       for (Button* button : panel->GetComponentsInChildren<Button>(true)) {
-        const Rect area = button->GetComponent<RectTransform>()->ScreenRect();
-        const std::string name = Ui::PathOf(button->GetGameObject());
+        // A button of a scrolling row is reached by scrolling: its row's view stands for it.
+        GameObject* placed = button->GetGameObject();
+        for (Transform* up = placed->GetTransform()->Parent(); up; up = up->Parent())
+          if (up->GetGameObject()->GetComponent<ScrollRect>()) placed = up->GetGameObject();
+        const Rect area = placed->GetComponent<RectTransform>()->ScreenRect();
+        const std::string name = Ui::PathOf(placed);
         EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max)) << name;
         EXPECT_FALSE(overlap(area, bottomAd))
             << name << " under the bottom ad: " << area.Min.y << ".." << area.Max.y << " and "
