@@ -2,8 +2,9 @@
 shows the level caption's glyphs and the wall's colours, a finger on the
 steering area digs and earns money, the reloaded page shows the menu's play
 button and its caption, the save survives reloads and a new browser, sound
-starts on the first touch, a hidden page pauses the game, and a scenario
-script of the desktop suite passes in the page as well.
+starts on the first touch, a hidden page pauses the game, the browser's
+back gesture opens the exit dialog, and a scenario script of the desktop
+suite passes in the page as well.
 
     python3 tests/web/browser_test.py [SITE]    (default: build-web/site)
 
@@ -215,6 +216,19 @@ class BrowserTest(unittest.TestCase):
             document.dispatchEvent(new Event('visibilitychange'));""")
         self.assertIsNotNone(self.browser.wait_for_console(lambda t: "game resumed" in t, 10),
                              self.log())
+
+    def test_the_back_gesture_asks_whether_to_quit(self):
+        self.assertEqual(self.open("first_frames.scn"), 0, self.log())
+        self.assertIsNotNone(self.browser.wait_for_console(
+            lambda text: "privacy screen was closed" in text, 30), self.log())
+        # The channel's exit dialog: a white box across the middle of the screen.
+        box = [100, 620, 620, 800]  # reference pixels, inside the box, above its buttons
+        white = lambda p: near(p, (255, 255, 255), 20)  # noqa: E731
+        self.assertLess(share(self.browser.screenshot(), box, white, 4), 0.3, "no dialog yet")
+        self.browser.evaluate("history.back()")
+        self.browser.pump(2.0)
+        shot = self.browser.screenshot(os.path.join(self.shots, "web_back.png"))
+        self.assertGreater(share(shot, box, white, 4), 0.8, "the exit dialog:\n" + self.log())
 
     def test_a_scenario_of_the_desktop_suite_passes_in_the_page(self):
         self.assertEqual(self.open("fresh_profile_boots.scn"), 0, self.log())
