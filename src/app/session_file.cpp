@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/engine/files.h"
 
@@ -30,6 +32,15 @@ std::string Dump(const OrderedJson& json) { return DumpJson(json); }
 // A float written as a JSON number: float to double is exact, and the
 // double's shortest text reads back as the same double.
 double Number(float value) { return static_cast<double>(value); }
+
+// One side of the recorded screen in pixels: a whole number from 1 to
+// 32,768, else 0 (unusable). A number too large for an int, or a fraction,
+// must not reach get<int>(), which would make an undefined cast of it.
+int ScreenSide(const OrderedJson& json) {
+  constexpr uint64_t kLargest = 1 << 15;
+  if (!json.is_number_unsigned() || json.get<uint64_t>() > kLargest) return 0;
+  return static_cast<int>(json.get<uint64_t>());
+}
 
 bool ReadFloat(const OrderedJson& json, float& out) {
   if (!json.is_number()) return false;
@@ -89,12 +100,14 @@ std::optional<SessionHeader> HeaderFromJson(const OrderedJson& json, std::string
   }
   SessionHeader header;
   try {
-    header.seed = json.at("seed").get<uint64_t>();
+    const OrderedJson& seed = json.at("seed");
+    if (!seed.is_number_unsigned()) throw std::invalid_argument("the seed is no whole number");
+    header.seed = seed.get<uint64_t>();
     header.physics = json.at("physics").get<std::string>();
     header.language = json.at("language").get<std::string>();
     header.device = json.at("device").get<std::string>();
     header.clock = json.at("clock").get<std::string>();
-    header.screen = {json.at("screen").at(0).get<int>(), json.at("screen").at(1).get<int>()};
+    header.screen = {ScreenSide(json.at("screen").at(0)), ScreenSide(json.at("screen").at(1))};
     header.sdk = Json::parse(Dump(json.at("sdk")));
   } catch (const std::exception& e) {
     error = std::string("the header is incomplete: ") + e.what();
