@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "content/flow_part.h"
 #include "content/game_scene.h"
 #include "content/items_table.h"
 #include "content/screens/screen_builder.h"
 #include "economy/shop_panels.h"
+#include "economy/skin_applicator.h"
+#include "flow/panels/weapon_try.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -48,10 +51,24 @@ void FillPanel(const char* path, std::vector<Item> items, const char* buttonTemp
   panel->buttonTemplate = Prefab::Get(buttonTemplate);
 }
 
+// The try-a-skin offer puts its skin on the arm mounted now, for the run.
+void WireSkinTrial() {
+  GameObject* panel = FindInScene(paths::kWeaponTry);
+  WeaponTry* offer = panel ? panel->GetComponent<WeaponTry>() : nullptr;
+  if (!offer) return;
+  offer->applySkin = [](const Item& skin) {
+    if (SkinApplicator* arm = FindObjectOfType<SkinApplicator>())
+      arm->ApplySkin(skin);
+    else
+      Log::Error("Skin trial: no arm is mounted; " + skin.ID + " is not worn");
+  };
+}
+
 void BuildShopPanels() {
   const ItemsTable table = LoadItemsTable();
   FillPanel<SkinContainer>(kSkinsPanel, table.Skins(), kSkinButton);
   FillPanel<UpgradesContainer>(kUpgradesPanel, table.Upgrades(), kUpgradeButton);
+  WireSkinTrial();
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ void SkinApplicator::Start() {
   if (InventoryManager* inventory = InventoryManager::Instance())
     _skinChanged = inventory->OnSkinChanged.Connect([this] { ApplySkin(); });
   _reapply = RunPhases::ReapplySkin.Connect([this] { ApplySkin(); });
+  if (GameController* controller = GameController::Current())
+    _runEnded = controller->OnGameEnd.Connect([this] {
+      if (_trial) ApplySkin();
+    });
 }
 
 // The equipped skin is read, never equipped here: on a fresh profile the
@@ -74,6 +78,7 @@ void SkinApplicator::ApplySkin() {
 void SkinApplicator::ApplySkin(const Item& item) { Apply(item, true); }
 
 void SkinApplicator::Apply(const Item& skin, bool trial) {
+  _trial = trial;
   PlaceHead(skin, InBonusLevel());
   Paint(Cylinders, skin.CylindarMaterial);
   Paint(OutsideJoints, skin.JointOuter);

@@ -4,7 +4,7 @@
 // cylinders and joints. Every arm model carries one; it shows the equipped
 // skin when it starts and again whenever the equipped skin changes. A skin
 // tried for a while (the try-a-skin offer) is applied without equipping it
-// and stays until the next ApplySkin().
+// and stays for the run: the equipped skin is back when the run ends.
 //
 // Materials are named in the item table; the content registers them here
 // (SkinMaterials). A skin whose head model is missing gets the default
@@ -55,6 +55,8 @@ class SkinApplicator : public Component {
 
   Connection _skinChanged;  // the inventory's OnSkinChanged
   Connection _reapply;      // the controller's ReapplySkin after a run
+  Connection _runEnded;     // a trial lasts one run
+  bool _trial = false;
 };
 
 }  // namespace dh

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_controller.h"
+
 #include "economy/inventory_manager.h"
 #include "economy/skin_applicator.h"
 #include "gameplay/wall/map_creator_editor.h"
@@ -117,14 +119,18 @@ TEST_F(SkinApplicatorTest, TheEquippedSkinSurvivesARestart) {
   EXPECT_EQ(HeadName(*BuildArm()), "Head rocket");
 }
 
-TEST_F(SkinApplicatorTest, ATrialShowsASkinWithoutEquippingIt) {
+// A trial skin is worn for one run, never equipped: the run's end puts the
+// equipped skin back.
+TEST_F(SkinApplicatorTest, ATrialShowsASkinForOneRunWithoutEquippingIt) {
+  auto* controller = GameObject::Create("Manager")->AddComponent<test::TestController>();
   SkinApplicator* skin = BuildArm();
   skin->ApplySkin(Get("rocket"));
   EXPECT_EQ(HeadName(*skin), "Head rocket");
   EXPECT_FLOAT_EQ(skin->HeadObject->GetComponent<Animator>()->GetFloat("speed"), 1.0f);
   EXPECT_EQ(inventory->CurrentlySelected(ItemType::Skin)->ID, "classic");
-  skin->ApplySkin();
+  controller->RaiseGameEnd();
   EXPECT_EQ(HeadName(*skin), "Head classic");
+  EXPECT_EQ(inventory->CurrentlySelected(ItemType::Skin)->ID, "classic");
 }
 
 TEST_F(SkinApplicatorTest, ABonusLevelPutsTheBonusModelOn) {
