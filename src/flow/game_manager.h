@@ -130,7 +130,7 @@ class GameManager : public SingletonMB<GameManager, GameController> {
   void FirstLaunch();
   void FinishGame();
   void ResetProgress();
-  void EndGame();
+  void EndGame() override;
   void BackToMenu();
   void GetNextLevel();
   void GetLastLevel();

@@ -80,6 +80,8 @@ class GameController : public Component {
   static IncrementalButtonStates AllIncrementalVisible() {
     return {.LongVisible = true, .OilVisible = true, .PowerVisible = true, .SizeVisible = true};
   }
+  // Closes the run through the closing screens (a bonus level was accepted).
+  virtual void EndGame() = 0;
 
  protected:
   // The game events are raised by the controller (what derives from this class) alone.

@@ -90,6 +90,10 @@ AdId PublishingStandIn::ShowInterstitial(Completion onComplete, bool ignoreCondi
   return id;
 }
 
+bool PublishingStandIn::IsInterstitialAvailable() const {
+  return _settings.interstitial.fallback.ready;
+}
+
 bool PublishingStandIn::IsRewardedVideoAvailable() const {
   return _settings.rewarded.fallback.ready;
 }

@@ -30,6 +30,7 @@ class PublishingStandIn final : public PublishingSdk {
   void HideBanner() override;
   AdId ShowInterstitial(Completion onComplete, bool ignoreConditions, const std::string& placement,
                         Ref<Component> owner) override;
+  bool IsInterstitialAvailable() const override;
   bool IsRewardedVideoAvailable() const override;
   AdId ShowRewardedVideo(RewardCompletion onComplete, const std::string& placement,
                          Ref<Component> owner) override;

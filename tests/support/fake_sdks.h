@@ -167,6 +167,7 @@ class FakePublishingSdk final : public PublishingSdk {
   ~FakePublishingSdk() override { Install(nullptr); }
 
   bool rewardedAvailable = true;
+  bool interstitialAvailable = true;
   bool rewardedResult = true;              // result of the next answered video
   std::vector<std::string> placements;     // every rewarded video asked for, in order
   std::vector<std::string> interstitials;  // every interstitial asked for, in order
@@ -201,6 +202,7 @@ class FakePublishingSdk final : public PublishingSdk {
     _shown.push_back({std::move(onComplete), owner, !owner.IsNull()});
     return interstitials.size();
   }
+  bool IsInterstitialAvailable() const override { return interstitialAvailable; }
   bool IsRewardedVideoAvailable() const override { return rewardedAvailable; }
   AdId ShowRewardedVideo(RewardCompletion onComplete, const std::string& placement,
                          Ref<Component> owner) override {

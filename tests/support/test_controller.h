@@ -18,6 +18,7 @@ class TestController : public GameController {
   }
   void FinishLevel() override { ++levelsFinished; }
   void FuelLost() override { ++fuelLost; }
+  void EndGame() override { ++gamesEnded; }
 
   // The game events, as the controller raises them at a run's start and end.
   void RaiseGameStart() { Raise(OnGameStart); }
@@ -27,6 +28,7 @@ class TestController : public GameController {
   bool tapChosen = false;
   int levelsFinished = 0;
   int fuelLost = 0;
+  int gamesEnded = 0;
 };
 
 // The controller on the scene object "Manager", as the game scene has it.

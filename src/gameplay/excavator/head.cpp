@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "gameplay/bonus/bonus_fx.h"
+#include "gameplay/bonus/bonus_level_manager.h"
+#include "gameplay/boosters/booster.h"
 #include "gameplay/excavator/dig_effects.h"
 #include "gameplay/sound/gameplay_audio.h"
 #include "gameplay/sound/gameplay_haptic.h"
@@ -60,7 +63,13 @@ void Head::OnTriggerStay(Collider* other) {
     TryBreak(other);
     return;
   }
-  // Booster pick-ups (tag "Booster") are collected here once boosters exist.
+  if (touched->CompareTag(Booster::kTag))
+    if (Booster* pickup = touched->GetComponent<Booster>()) pickup->GetBooster();
+}
+
+bool Head::BonusLevelActive() {
+  const BonusLevelManager* bonus = BonusLevelManager::Instance();
+  return bonus && bonus->IsBonusLevelActive();
 }
 
 bool Head::IsBonusWall() {
@@ -72,9 +81,12 @@ void Head::TryBreak(Collider* block) {
   const bool bonusWall = IsBonusWall();
   if (Random::Range(1, BreakDraws(amount, bonusWall)) != 1) return;
   AddPhysics(block);
-  // The bonus-level manager's activation check joins this test once bonus
-  // levels exist; its effect (BonusFX) plays at the block, 0.5 nearer the camera.
-  if (bonusWall) Wallet::AddMoney(1.0f, Flush::Later);
+  if (bonusWall || BonusLevelActive()) {
+    Wallet::AddMoney(1.0f, Flush::Later);
+    // The coins burst at the block, half a unit nearer the camera.
+    if (BonusFX* fx = BonusFX::Instance())
+      fx->MoveAndPlay(block->GetTransform()->Position() - glm::vec3(0.0f, 0.0f, 0.5f));
+  }
   if (Progress* counter = progress.Get()) counter->KillBlock();
   GameplayAudio* audio = gameplayAudio.Get();
   if (audio && audio->MayPlay(GameplaySoundType::DigSound)) audio->DigSound();

@@ -50,6 +50,7 @@ class Head : public Component {
  private:
   void TryBreak(Collider* block);
   bool IsBonusWall();
+  static bool BonusLevelActive();
 };
 
 }  // namespace dh

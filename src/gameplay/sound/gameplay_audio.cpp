@@ -28,8 +28,7 @@ void GameplayAudio::Start() {
 
 void GameplayAudio::FixedUpdate() {
   const float step = Time::FixedDeltaTime();
-  _scratchSoundTimer -= step;
-  _digSoundTimer -= step;
+  for (float& timer : _timers) timer -= step;
   // About 0 standing still, about 1 at full input.
   if (AudioSource* machine = _machineAudioSource.Get())
     machine->SetPitch(glm::length(Control::SceneDirection()) +
@@ -41,51 +40,54 @@ void GameplayAudio::OnDisable() {
   StopAllCoroutines();
   for (const Ref<AudioSource>& source : _audioSources)
     if (AudioSource* s = source.Get()) s->Stop();
-  _currentDigSounds = 0;
-  _currentScratchSounds = 0;
+  _counts.fill(0);
 }
 
 bool GameplayAudio::MayPlay(GameplaySoundType type) const {
-  if (!_canPlay) return false;
-  if (type == GameplaySoundType::Scratch)
-    return _currentScratchSounds < kMaxScratchSounds && _scratchSoundTimer < 0.0f;
-  return _currentDigSounds < kMaxDigSounds && _digSoundTimer < 0.0f;
+  const auto index = static_cast<size_t>(type);
+  return _canPlay && _counts[index] < LimitsOf(type).maxAtOnce && _timers[index] < 0.0f;
 }
 
 void GameplayAudio::PlaySound(GameplaySoundType type) {
-  if (!MayPlay(type)) return;
-  if (type == GameplaySoundType::Scratch)
-    ScratchSound();
-  else
-    DigSound();
+  if (MayPlay(type)) PlayFromPool(type);
 }
 
-void GameplayAudio::DigSound() {
-  _digSoundTimer = kDigInterval;
-  PlayFromPool(GameplaySoundType::DigSound, 1.0f, 1.3f);
+void GameplayAudio::PlayInScene(GameplaySoundType type) {
+  GameController* controller = GameController::Current();
+  if (GameplayAudio* audio = controller ? controller->GameplayAudio.Get() : nullptr)
+    audio->PlaySound(type);
 }
 
-void GameplayAudio::ScratchSound() {
-  _scratchSoundTimer = kScratchInterval;
-  PlayFromPool(GameplaySoundType::Scratch, 1.0f, 1.5f);
+void GameplayAudio::DigSound() { PlayFromPool(GameplaySoundType::DigSound); }
+
+void GameplayAudio::ScratchSound() { PlayFromPool(GameplaySoundType::Scratch); }
+
+const std::vector<AudioClipPtr>& GameplayAudio::Clips(GameplaySoundType type) const {
+  switch (type) {
+    case GameplaySoundType::Scratch: return _scratchSounds;
+    case GameplaySoundType::Missile: return _missileSounds;
+    case GameplaySoundType::Explosion: return _explosionSounds;
+    case GameplaySoundType::Booster: return _boosterSounds;
+    case GameplaySoundType::Bonus: return _bonusSounds;
+    case GameplaySoundType::DigSound: break;
+  }
+  return _digSounds;
 }
 
-int& GameplayAudio::Count(GameplaySoundType type) {
-  return type == GameplaySoundType::Scratch ? _currentScratchSounds : _currentDigSounds;
-}
-
-void GameplayAudio::PlayFromPool(GameplaySoundType type, float minPitch, float maxPitch) {
-  const std::vector<AudioClipPtr>& clips =
-      type == GameplaySoundType::Scratch ? _scratchSounds : _digSounds;
+void GameplayAudio::PlayFromPool(GameplaySoundType type) {
+  const auto index = static_cast<size_t>(type);
+  const Limits& limits = LimitsOf(type);
+  _timers[index] = limits.interval;
+  const std::vector<AudioClipPtr>& clips = Clips(type);
   if (clips.empty() || !IsActiveAndEnabled()) return;  // the table logged the missing clips
   const AudioClipPtr& clip = clips[static_cast<size_t>(Random::Range(0, int(clips.size())))];
   if (!clip) return;
   const size_t slot = FreeSource();
   AudioSource* source = _audioSources[slot].Get();
-  ++Count(type);
+  ++_counts[index];
   source->SetVolume(kPoolVolume);
   source->SetClip(clip);
-  source->SetPitch(Random::Range(minPitch, maxPitch));
+  source->SetPitch(Random::Range(limits.minPitch, limits.maxPitch));
   source->Play();
   StartCoroutine(ReleaseAfter(slot, ++_plays[slot], clip->Length(), type));
 }
@@ -95,7 +97,7 @@ Routine GameplayAudio::ReleaseAfter(size_t slot, uint32_t play, float seconds,
   co_await Wait(seconds);
   if (_plays[slot] == play)
     if (AudioSource* source = _audioSources[slot].Get()) source->Stop();
-  --Count(type);
+  --_counts[static_cast<size_t>(type)];
 }
 
 AudioSource* GameplayAudio::AddPoolSource() {

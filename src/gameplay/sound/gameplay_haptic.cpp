@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "kernel/game_controller.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 
@@ -26,6 +28,15 @@ void GameplayHaptic::PlayHaptic(HapticType type) {
   if (!canPlay || hapticTimer > 0.0f) return;
   Haptics::Play(ImpactOf(type));
   if (type == HapticType::Dig) hapticTimer = kDigLockout;
+}
+
+void GameplayHaptic::PlayInScene(HapticType type) {
+  GameController* controller = GameController::Current();
+  GameplayHaptic* haptic = controller ? controller->GameplayHaptic.Get() : nullptr;
+  if (!haptic)
+    if (GameObject* manager = GameObject::Find("Manager"))
+      haptic = manager->GetComponent<GameplayHaptic>();
+  if (haptic) haptic->PlayHaptic(type);
 }
 
 }  // namespace dh

@@ -18,6 +18,8 @@ class GameplayHaptic : public Component {
 
   void Update() override;
   void PlayHaptic(HapticType type);
+  // The scene's haptics (on "Manager"), when there are any.
+  static void PlayInScene(HapticType type);
   void HapticOn() { canPlay = true; }
   void HapticOff() { canPlay = false; }
 

@@ -6,7 +6,17 @@
 
 namespace dh {
 
-enum class GameplaySoundType : int32_t { DigSound = 0, Scratch = 1 };
+// The digging one-shots, then the boosters': a missile launched, a missile
+// or TNT exploding, a pickup collected, a coin of the bonus wall.
+enum class GameplaySoundType : int32_t {
+  DigSound = 0,
+  Scratch = 1,
+  Missile = 2,
+  Explosion = 3,
+  Booster = 4,
+  Bonus = 5,
+};
+inline constexpr int kGameplaySoundTypes = 6;
 enum class UISoundType : int32_t { Button = 0, Upgrade = 1, LostFuel = 2, Win = 3 };
 enum class HapticType : int32_t { Dig = 0, Win = 1, LostFuel = 2, Small = 3, Big = 4 };
 

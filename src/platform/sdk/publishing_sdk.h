@@ -64,6 +64,8 @@ class PublishingSdk {
   // next frame when none was shown.
   virtual AdId ShowInterstitial(Completion onComplete, bool ignoreConditions,
                                 const std::string& placement, Ref<Component> owner = {}) = 0;
+  // The SDK has an interstitial loaded (its pacing aside).
+  virtual bool IsInterstitialAvailable() const = 0;
 
   // --- Rewarded videos ---
   virtual bool IsRewardedVideoAvailable() const = 0;
