@@ -309,6 +309,57 @@ def ambience(rng):
 # Output
 
 
+def missile_launch(rng):
+    """A missile leaving the tube: a thump, then a hissing whoosh that rises and fades."""
+    n = frames(0.7)
+    thump = apply(glide(120.0, 55.0, n, ((1, 1.0), (2, 0.3))), envelope(n, 0.002, 0.06))
+    hiss = bandpass(noise(n, rng), 2200.0, 0.7)
+    rise, phase = [], 0.0
+    for i in range(n):
+        t = i / n
+        rise.append(min(1.0, t / 0.08) * (1.0 - t) ** 1.4)
+    whistle = glide(600.0, 1500.0, n, ((1, 1.0), (2, 0.2)), curve=0.7)
+    out = mix(gain(thump, 0.9), gain(apply(hiss, rise), 0.8), gain(apply(whistle, rise), 0.12))
+    return normalise(fade_edges(out, 0.001, 0.05))
+
+
+def explosion(rng):
+    """A blast: a deep falling boom under a burst of rumbling debris."""
+    n = frames(1.2)
+    boom = apply(glide(90.0, 32.0, n, ((1, 1.0), (2, 0.4), (3, 0.15))), envelope(n, 0.003, 0.35))
+    crack = apply(highpass(noise(n, rng), 1200.0), envelope(n, 0.0005, 0.03))
+    rumble = apply(lowpass(noise(n, rng), 400.0), envelope(n, 0.01, 0.4))
+    debris = silence(n)
+    for _ in range(rng.randint(14, 20)):
+        start = int(n * 0.6 * rng.random())
+        grain_len = frames(rng.uniform(0.01, 0.04))
+        grain = apply(noise(grain_len, rng), envelope(grain_len, 0.0005, grain_len / RATE / 3))
+        place(debris, gain(grain, rng.uniform(0.2, 0.7)), start)
+    debris = bandpass(debris, 900.0, 0.9)
+    out = mix(gain(boom, 1.0), gain(crack, 0.5), gain(normalise(rumble), 0.7), gain(debris, 0.4))
+    return normalise(fade_edges(soft_clip(normalise(out), 1.8), 0.001, 0.1))
+
+
+def booster_pickup(rng):
+    """A pickup collected: a quick sparkling upward sweep of bells."""
+    n = frames(0.5)
+    out = silence(n)
+    for k, f in enumerate((880.0, 1174.66, 1479.98, 1760.0)):
+        place(out, gain(bell(f, frames(0.3), 0.07), 0.8), frames(0.045 * k))
+    sweep = apply(glide(1200.0, 3600.0, frames(0.25)), envelope(frames(0.25), 0.01, 0.08))
+    place(out, gain(sweep, 0.15), frames(0.1))
+    return normalise(fade_edges(out, 0.001, 0.05))
+
+
+def bonus_coin(rng):
+    """A coin of the bonus wall: a short bright two-note ding."""
+    n = frames(0.22)
+    out = silence(n)
+    place(out, bell(1975.5, frames(0.12), 0.03), 0)
+    place(out, gain(bell(2637.0, frames(0.16), 0.05), 0.8), frames(0.05))
+    return normalise(fade_edges(out, 0.0005, 0.03), PEAK * 0.8)
+
+
 def write_wav(path, signal):
     data = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767))) for v in signal)
     with wave.open(path, "wb") as f:
@@ -333,6 +384,10 @@ def clip_table():
         ("LostFuel", [("lost_fuel.wav", lost_fuel)], False, 1.0),
         ("Win", [("win.wav", win_fanfare)], False, 1.0),
         ("Ambient", [("ambient.wav", ambience)], True, 0.4),
+        ("Missile", [("missile.wav", missile_launch)], False, 0.5),
+        ("Explosion", [("explosion.wav", explosion)], False, 0.5),
+        ("Booster", [("booster.wav", booster_pickup)], False, 0.5),
+        ("Bonus", [("bonus_coin.wav", bonus_coin)], False, 0.5),
     ]
 
 

@@ -544,6 +544,42 @@ def star_icon(size):
     return p
 
 
+def missile_icon(size):
+    """The missile salvo: a white rocket with a red nose and fins, rising to the right."""
+    p = Picture(size, size)
+    s = size / 64.0
+    body = segment(16 * s, 48 * s, 42 * s, 22 * s, 8 * s)
+    nose = polygon([(36 * s, 16 * s), (56 * s, 8 * s), (48 * s, 28 * s)])
+    fins = polygon([(10 * s, 40 * s), (22 * s, 36 * s), (14 * s, 30 * s)]) | \
+        polygon([(24 * s, 54 * s), (28 * s, 42 * s), (34 * s, 50 * s)])
+    flame = polygon([(14 * s, 50 * s), (4 * s, 62 * s), (10 * s, 46 * s)]) | circle(12 * s, 52 * s, 4 * s)
+    p.fill(flame, vertical(44 * s, hexc("#fff27a"), 62 * s, hexc("#ff7a1a")))
+    shape = body | nose | fins
+    p.fill(shape.grown(2.2 * s), hexc("#3a1010"))
+    p.fill(body, vertical(14 * s, hexc("#ffffff"), 56 * s, hexc("#c9ccd2")))
+    p.fill(nose | fins, vertical(8 * s, hexc("#ff5a4a"), 54 * s, hexc("#c8231d")))
+    p.fill(circle(31 * s, 33 * s, 3.6 * s), hexc("#2f9cf5"))
+    return p
+
+
+def bonus_chest(size):
+    """The bonus level's offer: an open chest spilling coins."""
+    p = Picture(size, size)
+    s = size / 64.0
+    lid = box(10 * s, 14 * s, 54 * s, 28 * s, 6 * s)
+    chest = box(10 * s, 30 * s, 54 * s, 58 * s, 4 * s)
+    p.fill((lid | chest).grown(2.2 * s), hexc("#3b1d05"))
+    p.fill(lid, vertical(14 * s, hexc("#c07a2c"), 28 * s, hexc("#8a4f14")))
+    p.fill(chest, vertical(30 * s, hexc("#b06a22"), 58 * s, hexc("#7a420f")))
+    p.fill(box(10 * s, 38 * s, 54 * s, 42 * s, 0), hexc("#ffd54a"))
+    p.fill(box(28 * s, 34 * s, 36 * s, 46 * s, 1.5 * s), hexc("#ffd54a"))
+    for cx, cy, r in ((22, 28, 6), (33, 25, 7), (44, 28, 6), (27, 20, 5), (39, 19, 5)):
+        p.fill(circle(cx * s, cy * s, r * s).grown(1.2 * s), hexc("#8a4b00"))
+        p.fill(circle(cx * s, cy * s, r * s), vertical((cy - r) * s, hexc("#fff09a"), (cy + r) * s, hexc("#f5a623")))
+    p.fill(star(50 * s, 10 * s, 6 * s, 2 * s, 4, 0.0), WHITE, alpha=0.9)
+    return p
+
+
 # --- World sprites (tintable unless said) ---
 
 
@@ -581,6 +617,19 @@ def tap_line(width, height):
     c = width / 2
     p.fill(box(c - width * 0.45, -4, c + width * 0.45, height + 4, 0), WHITE, alpha=0.35, soft=width * 0.25)
     p.fill(box(c - width * 0.2, -4, c + width * 0.2, height + 4, 0), WHITE, soft=1.5)
+    return p
+
+
+def belt(width, height):
+    """The treadmill's surface, tiled along the belt: grey rubber with a raised cleat and
+    seams at the edges. Its left and right edges meet, so it scrolls without a seam."""
+    p = Picture(width, height)
+    p.fill(box(-2, -2, width + 2, height + 2, 0), hexc("#8c8c90"))
+    p.fill(box(-2, 0, width + 2, height * 0.12, 0), hexc("#5a5a60"))
+    p.fill(box(-2, height * 0.88, width + 2, height, 0), hexc("#5a5a60"))
+    c = width / 2
+    p.fill(box(c - width * 0.12, height * 0.16, c + width * 0.12, height * 0.84, width * 0.05), hexc("#d0d0d4"))
+    p.fill(box(c + width * 0.06, height * 0.16, c + width * 0.12, height * 0.84, 0), hexc("#6e6e74"))
     return p
 
 
@@ -736,12 +785,15 @@ UI = {
     "switch_on": lambda: switch(120, 60, True),
     "switch_off": lambda: switch(120, 60, False),
     "dot": lambda: notification_dot(32),
+    "icon_missile": lambda: missile_icon(64),
+    "bonus_chest": lambda: bonus_chest(160),
 }
 
 SPRITES = {
     "coin": lambda: world_coin(48),
     "gem": lambda: world_gem(48),
     "tap_line": lambda: tap_line(24, 128),
+    "belt": lambda: belt(32, 32),
     "tap_target": lambda: tap_target(64),
     "tap_hint": lambda: tap_hint(192),
     "joystick_background": lambda: joystick_background(240),

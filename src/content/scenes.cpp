@@ -1,6 +1,7 @@
 // Scene registration: the start-up scene and the game scene.
 
 #include "content/ad_services_part.h"
+#include "content/boosters_part.h"
 #include "content/content.h"
 #include "content/digging_part.h"
 #include "content/economy_part.h"
@@ -25,6 +26,7 @@ void RegisterContent() {
   AddDiggingParts();
   AddSoundParts();
   RegisterPanelsContent();
+  AddBoosterParts();
 
   SceneManager::Register(kStartupScene, BuildStartupScene);
   SceneManager::Register(kGameScene, BuildGameScene);

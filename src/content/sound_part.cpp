@@ -53,6 +53,10 @@ void BuildSounds() {
   audio->_machineAudioSource = Source(gameplay, "Machine");
   audio->_digSounds = Entry("DigSound").clips;
   audio->_scratchSounds = Entry("Scratch").clips;
+  audio->_missileSounds = Entry("Missile").clips;
+  audio->_explosionSounds = Entry("Explosion").clips;
+  audio->_boosterSounds = Entry("Booster").clips;
+  audio->_bonusSounds = Entry("Bonus").clips;
 
   GameObject* interface = GameObject::Create(kInterfaceSounds);
   Source(interface, "Button");

@@ -378,6 +378,8 @@ TEST_F(GameFlowTest, TheClosingScreensShowTheEarningsOfBlocksStillArriving) {
 TEST_F(GameFlowTest, TheRunPhasesComeInTheControllersOrder) {
   RemoteConfig::ABTestConfig.Boosters = true;
   RemoteConfig::BonusLevelConfig.IsEnabled = true;
+  // The scene's own bonus-level manager makes no offer in this run.
+  RemoteConfig::BonusLevelConfig.GamesBetweenBonusLevels = 100;
   std::vector<std::string> heard;
   int games = 0;
   Continuation interstitialDone;

@@ -1,0 +1,23 @@
+#pragma once
+// The boosters' parts of the "GamePlay" scene: the pickup template with its
+// five rewards, the search for places to put pickups, the missile launcher
+// with its missile and explosion templates, the boards over the trench
+// behind the back wall, the treadmill on the floor, the bonus effect, and
+// on "Manager" the reward scoring, the booster button's controller and the
+// bonus-level manager. Models are built here from the engine's shapes.
+
+namespace dh::content {
+
+void AddBoosterParts();
+
+// Template and object names, for tests and scripts.
+inline constexpr const char* kPickupTemplate = "BoosterPickup";
+inline constexpr const char* kMissileTemplate = "Missile";
+inline constexpr const char* kExplosionTemplate = "Explosion";
+inline constexpr const char* kLauncher = "MissileLauncher";
+inline constexpr const char* kTreadmill = "Treadmill";
+inline constexpr const char* kBoards = "Boards";
+inline constexpr const char* kBonusFx = "BonusFX";
+inline constexpr const char* kBoosterSpawn = "BoosterSpawn";
+
+}  // namespace dh::content
