@@ -116,6 +116,36 @@ TEST_F(SoundTest, ASixthDigSoundWaitsForOneOfTheFiveToEnd) {
   EXPECT_EQ(audio->CurrentScratchSounds(), 3);
 }
 
+// The boosters' sounds keep their own limits: a salvo's launches, its
+// blasts, pickups and the bonus wall's coins, each at most so many at once
+// and so often, whatever the others do.
+TEST_F(SoundTest, EachBoosterSoundKeepsItsOwnLimitAndInterval) {
+  GameplayAudio* audio = Gameplay();
+  audio->_missileSounds = audio->_explosionSounds = audio->_boosterSounds =
+      audio->_bonusSounds = {Clip(3.0f)};
+  Frames(2);
+  struct Case {
+    GameplaySoundType type;
+    int atOnce;
+  };
+  for (const Case& c : std::vector<Case>{{GameplaySoundType::Missile, 2},
+                                         {GameplaySoundType::Explosion, 2},
+                                         {GameplaySoundType::Booster, 1},
+                                         {GameplaySoundType::Bonus, 3}}) {
+    const float interval = GameplayAudio::LimitsOf(c.type).interval;
+    audio->PlaySound(c.type);
+    audio->PlaySound(c.type);  // within the interval: refused
+    EXPECT_EQ(audio->Count(c.type), 1);
+    for (int i = 0; i < 5; ++i) {
+      Seconds(interval + 0.02);
+      audio->PlaySound(c.type);
+    }
+    EXPECT_EQ(audio->Count(c.type), c.atOnce) << static_cast<int>(c.type);
+  }
+  EXPECT_EQ(audio->CurrentDigSounds(), 0);
+  EXPECT_TRUE(audio->MayPlay(GameplaySoundType::DigSound)) << "digging is not held up by them";
+}
+
 TEST_F(SoundTest, MissingClipsPlayNothingAndHoldNoSlot) {
   GameplayAudio* audio = Gameplay();
   audio->_digSounds.clear();  // the sound table logged the clips it could not load

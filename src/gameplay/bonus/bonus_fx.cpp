@@ -7,7 +7,7 @@
 namespace dh {
 
 void BonusFX::Start() {
-  if (ParticleSystem* fx = _FX.Get()) fx->Stop();
+  if (ParticleSystem* fx = _FX.Get()) fx->Stop(true);
 }
 
 void BonusFX::MoveAndPlay(float x, float y, float z) {
