@@ -7,8 +7,11 @@
 //                     at its longest and the power boost held for the whole
 //                     run (every touched block breaks): the tank holds 600
 //                     units, 180 s at full steering
-//   (the missile salvo joins these once missiles exist: a run that fires
-//   them at the full wall)
+//   SalvoFullWall     the boosted run with the booster button's missile
+//                     salvo (the one a run may award) fired into the full
+//                     wall as the run starts: four blasts of 1.2 units
+//                     turn their blocks loose within four seconds, on top
+//                     of the boosted dig
 //
 // Counters, per back end (box2d_..., chipmunk_...): physics step median and
 // p99 over the run's steps (the whole step: FixedUpdate callbacks, the back
@@ -16,8 +19,10 @@
 // game second, how many times faster than real time it simulates, the most
 // broken blocks in play at once (loose bodies not yet sold), how many left
 // the playfield and were retired unsold, and the share of the run's broken
-// blocks that were sold; then chipmunk_per_box2d_p50 and _p99, the ratios of
-// the step figures, and the process's peak resident memory. Run
+// blocks that were sold; for the salvo also salvo_p50_ms, salvo_p99_ms and
+// salvo_loose_peak over the ten game seconds from its first missile; then
+// chipmunk_per_box2d_p50 and _p99, the ratios of the step figures, and the
+// process's peak resident memory. Run
 // single-threaded on one core:
 //   taskset -c 2 build/bin/game_run_bench
 
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -35,6 +41,7 @@
 #include "app/full_wall.h"
 #include "content/content.h"
 #include "flow/game_manager.h"
+#include "gameplay/boosters/excavator_booster_controller.h"
 #include "gameplay/wall/lost_blocks.h"
 #include "gameplay/wall/map.h"
 #include "kernel/remote_config.h"
@@ -57,9 +64,22 @@ using Clock = std::chrono::steady_clock;
 // after the physics system's and its BeginFrame after every other system's.
 class StepTimer final : public EngineSystem {
  public:
+  static constexpr size_t kSalvoWindow = 500;  // steps: ten game seconds
+
   std::vector<double> stepsMs;
   int loosePeak = 0;
   int broken = 0, hidden = 0;  // at the last count of the run
+  // The step at which the salvo was fired (none: SIZE_MAX), and the most
+  // loose blocks counted within its window.
+  size_t salvoStart = SIZE_MAX;
+  int salvoLoosePeak = 0;
+
+  std::vector<double> SalvoSteps() const {
+    if (salvoStart >= stepsMs.size()) return {};
+    const size_t end = std::min(stepsMs.size(), salvoStart + kSalvoWindow);
+    return {stepsMs.begin() + static_cast<std::ptrdiff_t>(salvoStart),
+            stepsMs.begin() + static_cast<std::ptrdiff_t>(end)};
+  }
 
   void BeginFrame() override { _mark = Clock::now(); }
   void FixedStep() override {
@@ -67,7 +87,8 @@ class StepTimer final : public EngineSystem {
     const GameManager* manager = GameManager::Instance();
     if (manager && manager->gameState == GameManager::GameState::GameStart) {
       stepsMs.push_back(std::chrono::duration<double, std::milli>(now - _mark).count());
-      if (stepsMs.size() % 50 == 0) CountBlocks();  // once a game second, outside the timing
+      // Once a game second, outside the timing (every step of the salvo's window).
+      if (stepsMs.size() % 50 == 0 || InSalvo()) CountBlocks();
     }
     _mark = Clock::now();
   }
@@ -87,8 +108,13 @@ class StepTimer final : public EngineSystem {
         ++gone;
     }
     loosePeak = std::max(loosePeak, loose);
+    if (InSalvo()) salvoLoosePeak = std::max(salvoLoosePeak, loose);
     broken = count;
     hidden = gone;
+  }
+  bool InSalvo() const {
+    return salvoStart != SIZE_MAX && stepsMs.size() >= salvoStart &&
+           stepsMs.size() < salvoStart + kSalvoWindow;
   }
 
   Clock::time_point _mark = Clock::now();
@@ -150,6 +176,11 @@ RunFigures Report(benchmark::State& state, PhysicsBackend physics, const GameSes
       gameSeconds > 0 ? 1000.0 * wallSeconds / gameSeconds : 0;
   state.counters[name + "x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.counters[name + "loose_peak"] = timer.loosePeak;
+  if (const std::vector<double> salvo = timer.SalvoSteps(); !salvo.empty()) {
+    state.counters[name + "salvo_p50_ms"] = Percentile(salvo, 0.5);
+    state.counters[name + "salvo_p99_ms"] = Percentile(salvo, 0.99);
+    state.counters[name + "salvo_loose_peak"] = timer.salvoLoosePeak;
+  }
   // Broken blocks that left the playfield and were taken out of play unsold.
   const auto* lost = FindObjectOfType<LostBlocks>();
   const int retired = lost ? lost->retired : 0;
@@ -160,17 +191,33 @@ RunFigures Report(benchmark::State& state, PhysicsBackend physics, const GameSes
   return figures;
 }
 
-// Plays the bot's runs in a fresh session on each back end, one after the other.
+// The booster button's missile salvo, awarded now; the timer marks its start.
+void FireSalvo(GameSession& session) {
+  auto* booster = ExcavatorBoosterController::Instance();
+  if (!booster) return;
+  booster->CurrentBoost = BoostButtonType::Missile;
+  booster->AwardBooster();
+  session.timer->salvoStart = session.timer->stepsMs.size();
+}
+
+// Plays the bot's runs in a fresh session on each back end, one after the
+// other; with `salvo` the missile salvo is fired as each run starts.
 void PlayBot(benchmark::State& state, app::AutoplayOptions options,
-             const std::function<void()>& profile = {}) {
+             const std::function<void()>& profile = {}, bool salvo = false) {
   for (auto _ : state) {
     RunFigures figures[2];
     std::string label;
     for (PhysicsBackend physics : {PhysicsBackend::Box2D, PhysicsBackend::Chipmunk}) {
       GameSession session(7, physics, profile);
       std::ostringstream out, err;
+      app::AutoplayOptions run = options;
+      if (salvo)
+        run.onRunStart = [&session, setUp = options.onRunStart] {
+          if (setUp) setUp();
+          FireSalvo(session);
+        };
       const auto start = Clock::now();
-      const int exit = app::RunAutoplay(*session.engine, options, out, err);
+      const int exit = app::RunAutoplay(*session.engine, run, out, err);
       const double wall = std::chrono::duration<double>(Clock::now() - start).count();
       if (exit != 0) state.SkipWithError(err.str().c_str());
       figures[physics == PhysicsBackend::Chipmunk] =
@@ -202,8 +249,17 @@ void BoostedFullWall(benchmark::State& state) {
   PlayBot(state, options, app::SetUpFullWall);
 }
 
+void SalvoFullWall(benchmark::State& state) {
+  app::AutoplayOptions options;
+  options.runs = 1;
+  options.buyUpgrades = false;
+  options.onRunStart = app::BoostRun;
+  PlayBot(state, options, app::SetUpFullWall, true);
+}
+
 BENCHMARK(BotRunPowerZero)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BoostedFullWall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(SalvoFullWall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace dh

@@ -187,19 +187,19 @@ GameObject* BuildMissile(GameObject* parent) {
   nose->SetTrigger(true);
   nose->SetRadius(0.15f);
   // Along its right axis, the way it flies.
-  Shape("Body", missile, MeshKind::Cylinder, paint.missile, {-0.2f, 0, 0}, {0.14f, 0.25f, 0.14f},
+  Shape("Body", missile, MeshKind::Cylinder, paint.missile, {-0.3f, 0, 0}, {0.22f, 0.35f, 0.22f},
         {0, 0, 90});
-  Shape("Nose", missile, MeshKind::Sphere, paint.nose, {0.06f, 0, 0}, {0.16f, 0.14f, 0.14f});
-  Shape("Fin", missile, MeshKind::Cube, paint.nose, {-0.4f, 0, 0}, {0.12f, 0.3f, 0.03f});
+  Shape("Nose", missile, MeshKind::Sphere, paint.nose, {0.07f, 0, 0}, {0.26f, 0.22f, 0.22f});
+  Shape("Fin", missile, MeshKind::Cube, paint.nose, {-0.58f, 0, 0}, {0.16f, 0.45f, 0.04f});
   ParticleSystem* trail = Effect("Trail", missile);
-  trail->GetTransform()->SetLocalPosition({-0.5f, 0.0f, 0.0f});
+  trail->GetTransform()->SetLocalPosition({-0.7f, 0.0f, 0.0f});
   auto& look = trail->Configure();
   look.loop = true;
   look.emissionRate = 40.0f;
   look.startLifetime = 0.5f;
   look.startSpeed = 0.4f;
   look.spreadAngle = 180.0f;
-  look.startSize = 0.18f;
+  look.startSize = 0.25f;
   look.startColor = {1.0f, 0.75f, 0.3f, 0.9f};
   look.endColor = {0.5f, 0.5f, 0.5f, 0.0f};
   auto* flight = missile->AddComponent<Missile>();
@@ -226,8 +226,10 @@ GameObject* BuildExplosion(GameObject* parent) {
     look.startColor = from;
     look.endColor = to;
   };
-  burst("Fire", {1.0f, 0.85f, 0.3f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}, 4.0f, 0.45f, 60);
-  burst("Smoke", {0.45f, 0.42f, 0.4f, 0.9f}, {0.2f, 0.2f, 0.2f, 0.0f}, 1.6f, 0.6f, 25);
+  // A flash the size of the blast, fire thrown out of it, smoke that lingers.
+  burst("Flash", {1.0f, 0.97f, 0.75f, 1.0f}, {1.0f, 0.7f, 0.2f, 0.0f}, 0.8f, 1.8f, 6);
+  burst("Fire", {1.0f, 0.85f, 0.3f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}, 4.5f, 0.7f, 80);
+  burst("Smoke", {0.45f, 0.42f, 0.4f, 0.9f}, {0.2f, 0.2f, 0.2f, 0.0f}, 1.6f, 0.9f, 30);
   return explosion;
 }
 

@@ -21,9 +21,12 @@
 #include <unistd.h>
 
 #include "backends/sdl_gl/screenshot.h"
+#include "content/boosters_part.h"
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "flow/game_manager.h"
+#include "gameplay/boosters/excavator_booster_controller.h"
+#include "gameplay/boosters/missile.h"
 #include "gameplay/excavator/power_timer.h"
 #include "gameplay/fuel/oil.h"
 #include "gameplay/sell/sale_effects.h"
@@ -364,6 +367,71 @@ TEST_F(GameFramesTest, TheEquippedSkinsHeadShowsOnTheArm) {
   const std::optional<float> digging = MeshShows(Shot("skin_run"), kBall);
   ASSERT_TRUE(digging) << "the mace head projects into the run's frame";
   EXPECT_GT(*digging, 0.6f) << "the mace head shows its purple while it digs";
+}
+
+// The missile salvo in the window: a missile in flight is drawn where it
+// flies (its white body and red nose), and its blast puts a burst of fire
+// over the wall where it struck.
+TEST_F(GameFramesTest, AMissileInFlightAndItsExplosionAreDrawn) {
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  const TapResult tap = Ui::TapPath(paths::kPlay);
+  ASSERT_TRUE(tap.Ok()) << tap.Detail;
+  ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
+  auto* booster = ExcavatorBoosterController::Instance();
+  ASSERT_NE(booster, nullptr);
+  booster->CurrentBoost = BoostButtonType::Missile;
+  booster->AwardBooster();
+
+  // A missile some way out of the tube, before it strikes.
+  Missile* missile = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        std::vector<Missile*> flying = FindObjectsOfType<Missile>();
+        missile = flying.empty() ? nullptr : flying.front();
+        return missile && missile->GetTransform()->Position().x > -1.0f;
+      },
+      3.0))
+      << "no missile was fired";
+  const sdl_gl::Image flight = Shot("missile_in_flight");
+  const Camera* camera = Camera::Main();
+  const glm::vec3 at = camera->WorldToScreenPoint(missile->GetTransform()->Position());
+  ASSERT_GT(at.z, 0.0f);
+  int body = 0, nose = 0;
+  for (int dy = -12; dy <= 12; ++dy)
+    for (int dx = -12; dx <= 12; ++dx) {
+      const Pixel p = At(flight, {at.x + dx, at.y + dy});
+      body += p.r > 200 && p.g > 200 && p.b > 190;
+      nose += SameHue(p, glm::vec3(0.9f, 0.15f, 0.12f) * 255.0f);
+    }
+  EXPECT_GT(body, 6) << "the missile's white body is drawn where it flies";
+  EXPECT_GT(nose, 2) << "and its red nose";
+
+  // Where a missile strikes (the level's picture decides which ones do):
+  // the blast's fire is there, and was not before.
+  const auto warm = [](const sdl_gl::Image& image, glm::vec3 centre) {
+    int count = 0;
+    for (int dy = -30; dy <= 30; ++dy)
+      for (int dx = -30; dx <= 30; ++dx) {
+        const Pixel p = At(image, {centre.x + dx, centre.y + dy});
+        count += p.r > 200 && p.g > 120 && p.b < 110;
+      }
+    return count;
+  };
+  GameObject* explosion = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (GameObject* root : engine->Roots())
+          if (root->Name().rfind(content::kExplosionTemplate, 0) == 0) explosion = root;
+        return explosion != nullptr;
+      },
+      6.0))
+      << "no missile struck the wall";
+  const glm::vec3 struck = explosion->GetTransform()->Position();
+  RunUntil([] { return false; }, 0.1);
+  const sdl_gl::Image blast = Shot("explosion");
+  const glm::vec3 where = camera->WorldToScreenPoint(struck);
+  EXPECT_GT(warm(blast, where), warm(flight, where) + 150)
+      << "the explosion's fire shows where the missile struck";
 }
 
 }  // namespace
