@@ -19,5 +19,9 @@ inline constexpr const char* kTreadmill = "Treadmill";
 inline constexpr const char* kBoards = "Boards";
 inline constexpr const char* kBonusFx = "BonusFX";
 inline constexpr const char* kBoosterSpawn = "BoosterSpawn";
+// On the run's screen; the bonus offer's buttons are under paths::kBonusOffer.
+inline constexpr const char* kBoostButton = "GameCanvas/Game/BoostButton";
+inline constexpr const char* kBonusAccept = "GameCanvas/BonusLevelRv/Go";
+inline constexpr const char* kBonusDecline = "GameCanvas/BonusLevelRv/NoThanks";
 
 }  // namespace dh::content

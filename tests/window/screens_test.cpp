@@ -18,6 +18,7 @@
 
 #include "backends/sdl_gl/screenshot.h"
 #include "backends/sdl_gl/sprite_library.h"
+#include "content/boosters_part.h"
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "content/startup_part.h"
@@ -99,12 +100,21 @@ TEST_F(ScreensTest, TheFlowComponentsReachTheirScreenObjects) {
 }
 
 TEST_F(ScreensTest, EachScreenDrawsItsButtonsInTheirColoursOverItsCard) {
-  const char* screens[] = {paths::kSummary,       paths::kRefill,           paths::kBonusOffer,
-                           paths::kFinish,        paths::kAddOil,           paths::kAddMoney,
-                           "GameCanvas/Settings", "GameCanvas/UnlockPanel", "GameCanvas/WeaponTry",
-                           "GameCanvas/ExitPanel"};
-  // The refill screen's triple-earnings button waits for the ad; shown here.
+  const char* screens[] = {paths::kSummary,
+                           paths::kRefill,
+                           paths::kBonusOffer,
+                           paths::kFinish,
+                           paths::kAddOil,
+                           paths::kAddMoney,
+                           "GameCanvas/Settings",
+                           "GameCanvas/UnlockPanel",
+                           "GameCanvas/WeaponTry",
+                           "GameCanvas/ExitPanel",
+                           paths::kGame};
+  // The refill screen's triple-earnings button waits for the ad, the
+  // booster button for its moment in a run; shown here.
   Ui::FindPath(paths::kTriple)->SetActive(true);
+  Ui::FindPath(content::kBoostButton)->SetActive(true);
   Ui::FindPath(paths::kMenu)->SetActive(false);
   for (const char* path : screens) {
     GameObject* screen = Ui::FindPath(path);

@@ -6,6 +6,7 @@
 #include "gameplay/wall/progress.h"
 #include "kernel/game_controller.h"
 #include "kernel/localization/localization.h"
+#include "kernel/localization/translator.h"
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "platform/engine/engine.h"
