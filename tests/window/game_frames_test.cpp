@@ -413,7 +413,7 @@ TEST_F(GameFramesTest, AMissileInFlightAndItsExplosionAreDrawn) {
     for (int dy = -30; dy <= 30; ++dy)
       for (int dx = -30; dx <= 30; ++dx) {
         const Pixel p = At(image, {centre.x + dx, centre.y + dy});
-        count += p.r > 200 && p.g > 120 && p.b < 110;
+        count += p.r > 220 && p.g > 150 && p.r >= p.b;  // flash and fire, not the sky
       }
     return count;
   };
@@ -427,7 +427,7 @@ TEST_F(GameFramesTest, AMissileInFlightAndItsExplosionAreDrawn) {
       6.0))
       << "no missile struck the wall";
   const glm::vec3 struck = explosion->GetTransform()->Position();
-  RunUntil([] { return false; }, 0.1);
+  RunUntil([] { return false; }, 0.05);  // the flash at its brightest
   const sdl_gl::Image blast = Shot("explosion");
   const glm::vec3 where = camera->WorldToScreenPoint(struck);
   EXPECT_GT(warm(blast, where), warm(flight, where) + 150)
