@@ -9,17 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include "content/boosters_part.h"
 #include "content/content.h"
 #include "content/flow_part.h"
 #include "content/startup_part.h"
+#include "economy/upgrade.h"
 #include "flow/exit_panel_script.h"
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/menu_view.h"
+#include "gameplay/bonus/bonus_fx.h"
+#include "gameplay/bonus/bonus_level_manager.h"
+#include "gameplay/excavator/head.h"
 #include "gameplay/fuel/oil.h"
 #include "gameplay/sell/sell.h"
+#include "gameplay/wall/map.h"
 #include "gameplay/wall/map_creator_editor.h"
 #include "gameplay/wall/progress.h"
+#include "kernel/block_state.h"
 #include "kernel/localization/localization.h"
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
@@ -33,6 +40,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/engine/key_value_store.h"
+#include "platform/engine/physics.h"
+#include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui.h"
@@ -1057,6 +1066,66 @@ TEST_F(LoneControllerTest, RunsStartAndCloseWithEverythingElseAbsent) {
   progress->KillBlock();
   EXPECT_TRUE(manager->finised);
   EXPECT_EQ(Int("Level"), 1);
+}
+
+// The bonus level from the offer to the level's wall again: the out-of-fuel
+// flow offers it, the free first acceptance closes the run, the bonus wall
+// is built and its run starts by itself; every break there pays 1 at once
+// and plays the coin effect at the block; the bonus run's end builds the
+// level's own wall again with the level and its block count untouched.
+TEST_F(GameFlowTest, ABonusLevelIsOfferedPlayedAndLeftForTheLevelsWall) {
+  RemoteConfig::BonusLevelConfig.IsEnabled = true;
+  RemoteConfig::BonusLevelConfig.GamesBetweenBonusLevels = 4;
+  keys::kBonusLevelGameCount.Set(2);  // this run's full tank makes it 4
+  KeyValueStore::SetInt(keys::kLevel.Name(), 2);
+  StartRun();
+  MapCreatorEditor* wall = manager->levelGenerator.Get();
+  ASSERT_NE(wall, nullptr);
+  const int32_t levelBlocks = Bar()->maxCount;
+  EXPECT_FALSE(wall->IsBonusLevel);
+
+  Lost()->FuelLost();
+  ASSERT_TRUE(Shown(paths::kBonusOffer)) << "the armed run ends with the bonus offer";
+  EXPECT_FALSE(Shown(content::kBonusDecline)) << "the first one cannot be declined";
+  Tap(content::kBonusAccept);
+  EXPECT_TRUE(publishing.placements.empty()) << "and needs no video";
+  Seconds(0.25);
+  EXPECT_TRUE(wall->IsBonusLevel) << "the run closed on the bonus wall";
+  Seconds(1.0);
+  ASSERT_EQ(manager->gameState, State::GameStart) << "the bonus run starts by itself";
+  EXPECT_TRUE(Shown("GameCanvas/BonusBanner"));
+  EXPECT_FALSE(BonusLevelManager::Instance()->IsBonusLevelActive());
+  EXPECT_EQ(keys::kBonusLevelNumberActivated.Get(), 1);
+
+  Head* head = manager->GetComponent<Upgrade>()->CurrentHead()->GetComponent<Head>();
+  const float money = Wallet::Money();
+  int broken = 0;
+  GameObject* last = nullptr;
+  for (const Ref<GameObject>& ref : manager->wallMap->blocks) {
+    GameObject* block = ref.Get();
+    if (!block || !block::IsIntact(*block) || broken == 20) continue;
+    while (block::IsIntact(*block)) head->OnTriggerStay(block->GetComponent<Collider>());
+    ++broken, last = block;
+  }
+  EXPECT_FLOAT_EQ(Wallet::Money(), money + 20.0f) << "each break pays 1 at once";
+  ParticleSystem* coins = BonusFX::Instance()->_FX.Get();
+  EXPECT_TRUE(coins->IsPlaying());
+  EXPECT_EQ(coins->GetTransform()->Position(),
+            last->GetTransform()->Position() - glm::vec3(0.0f, 0.0f, 0.5f));
+
+  Lost()->FuelLost();  // the bonus run ends like any other
+  ASSERT_FALSE(Shown(paths::kBonusOffer)) << "the bonus run was counted, not armed";
+  Seconds(1.55);
+  Tap(paths::kNoThanks);
+  Seconds(2.0);
+  EXPECT_EQ(manager->gameState, State::GameMain);
+  EXPECT_FALSE(wall->IsBonusLevel) << "the level's own wall again";
+  EXPECT_EQ(Bar()->maxCount, levelBlocks);
+  EXPECT_EQ(keys::kLevel.Get(), 2) << "the level's progress is untouched";
+  int intact = 0;
+  for (const Ref<GameObject>& ref : manager->wallMap->blocks)
+    intact += ref && block::IsIntact(*ref.Get());
+  EXPECT_EQ(intact, levelBlocks) << "every block of the level stands again";
 }
 
 }  // namespace

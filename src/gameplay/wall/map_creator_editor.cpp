@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/bonus/bonus_level_manager.h"
 #include "gameplay/wall/map.h"
 #include "kernel/block_state.h"
 #include "kernel/player_keys.h"
@@ -94,9 +95,8 @@ void MapCreatorEditor::Start() {
 }
 
 void MapCreatorEditor::GenerateLevel() {
-  // The bonus-level manager's activation check goes here once bonus levels
-  // exist; until then every generation builds the level's own wall.
-  GenerateWall(false);
+  const BonusLevelManager* bonus = BonusLevelManager::Instance();
+  GenerateWall(bonus && bonus->IsBonusLevelActive());
 }
 
 void MapCreatorEditor::GenerateWall(bool bonusWall) {
