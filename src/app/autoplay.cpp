@@ -11,6 +11,7 @@
 #include <ostream>
 #include <vector>
 
+#include "content/boosters_part.h"
 #include "content/content.h"
 #include "content/shop_part.h"
 #include "economy/buy_button.h"
@@ -23,6 +24,8 @@
 #include "flow/game_manager.h"
 #include "flow/lost_fuel_screen.h"
 #include "flow/panels/weapon_try.h"
+#include "gameplay/boosters/booster.h"
+#include "gameplay/boosters/excavator_booster_controller.h"
 #include "gameplay/excavator/arm_reach.h"
 #include "gameplay/steering/control.h"
 #include "gameplay/steering/scripted_direction.h"
@@ -70,6 +73,12 @@ class Steering {
   }
 
   glm::vec2 Next(const Map& map, glm::vec2 head, glm::vec2 shoulder, float reach, double now) {
+    // A booster pickup within reach comes first, as a player would go for it.
+    if (const glm::vec2* pickup = PickupInReach(shoulder, reach)) {
+      const glm::vec2 to = *pickup - head;
+      const float distance = glm::length(to);
+      if (distance > 1e-4f) return to / distance;
+    }
     const bool lost = !Intact(_target.Get());
     if (lost || now - _pickedAt > _retargetSeconds) Pick(map, head, shoulder, reach, now);
     GameObject* target = _target.Get();
@@ -88,6 +97,15 @@ class Steering {
   }
 
  private:
+  const glm::vec2* PickupInReach(glm::vec2 shoulder, float reach) {
+    for (const Booster* pickup : FindObjectsOfType<Booster>()) {
+      if (pickup->_got) continue;
+      _pickup = Flat(pickup->GetTransform()->Position());
+      if (glm::length(_pickup - shoulder) <= reach) return &_pickup;
+    }
+    return nullptr;
+  }
+
   void Pick(const Map& map, glm::vec2 head, glm::vec2 shoulder, float reach, double now) {
     const auto open = [this](const glm::vec3& p) {
       return std::find(_skipped.begin(), _skipped.end(), p) == _skipped.end();
@@ -110,6 +128,7 @@ class Steering {
   float _closest = 0.0f;
   double _closerAt = 0.0;
   std::vector<glm::vec3> _skipped;
+  glm::vec2 _pickup{0.0f};
 };
 
 // Taps an interface object when it is showing; true when the tap landed.
@@ -186,6 +205,8 @@ class Bot {
     float moneyAtStart = 0.0f;
     int countAtStart = 0;
     int lowestCount = 0;
+    int gamesAtStart = 0;  // runs the controller had finished when this one started
+    bool bonusTaken = false;
   };
 
   void Fail(const std::string& why) {
@@ -215,7 +236,10 @@ class Bot {
     }
     switch (manager->gameState) {
       case GameManager::GameState::GameStart:
+        // A bonus run starts straight after the run that accepted it closed.
+        if (_inRun && manager->GameCount() != _run.gamesAtStart) EndRun(false);
         if (!_inRun) BeginRun(now);
+        TakeBooster();
         Steer(*manager, now);
         TrackProgress();
         _tally.Sample(now);
@@ -250,6 +274,7 @@ class Bot {
     _run.startTime = now;
     _run.moneyAtStart = Wallet::Money();
     _run.record.level = keys::kLevel.Get() + 1;
+    if (const GameManager* manager = _manager.Get()) _run.gamesAtStart = manager->GameCount();
     for (int i = 0; i < 4; ++i)
       _run.record.upgrades[i] = UpgradePurchase::Level(kIncrementalUpgrades[i]);
     if (Progress* progress = Progress::Instance())
@@ -264,6 +289,9 @@ class Bot {
   }
 
   void TrackProgress() {
+    // Once the run has closed, the wall may be another (the bonus wall's end).
+    const GameManager* manager = _manager.Get();
+    if (manager && manager->GameCount() != _run.gamesAtStart) return;
     if (Progress* progress = Progress::Instance())
       _run.lowestCount = std::min(_run.lowestCount, progress->currentCount);
   }
@@ -351,9 +379,21 @@ class Bot {
     return true;
   }
 
-  // Takes the way out of every closing screen and offer: no refill video,
-  // no bonus level, panels closed; a red envelope is claimed.
+  // The booster button, whenever a run offers it.
+  void TakeBooster() {
+    if (const auto* booster = ExcavatorBoosterController::Instance())
+      TapIfShown(Shown(booster->BoostButton));
+  }
+
+  // Takes every bonus level offered; otherwise the way out of every closing
+  // screen and offer: no refill video, panels closed; a red envelope is
+  // claimed.
   void DeclineOffers(GameManager& manager) {
+    // Once a run: a bonus video that failed brings the offer back, declined then.
+    if (!_run.bonusTaken && TapIfShown(Ui::FindPath(content::kBonusAccept))) {
+      _run.bonusTaken = true;
+      return;
+    }
     if (ClaimRedEnvelope() || TapIfShown(Shown(manager.noThankBtn))) return;
     for (const Ref<GameObject>* panel :
          {&manager.unLockPanel, &manager.addOil, &manager.addMoney, &manager._bonusLevelRv})

@@ -248,6 +248,7 @@ void GameManager::FinishGame() {
   StopAddOilOffers();
   ++_gameCount;
   SetActive(_game, false);
+  SetActive(_bonusLevelBanner, false);  // it sits over the menu, outside the run's screen
 
   BoostLevel = false;
   if (Oil* oil = currentOilUI.Get()) oil->UpdateValues();

@@ -64,7 +64,9 @@ int BoostConditions::Choose(const Scores& scores) {
 
 int BoostConditions::SuitableBooster() {
   const Scores scores = Score(Situation());
-  for (int score : scores) Log::Info(std::to_string(score));
+  std::string line = "Booster scores";
+  for (int score : scores) line.append(" ").append(std::to_string(score));
+  Log::Info(line);
   return Choose(scores);
 }
 

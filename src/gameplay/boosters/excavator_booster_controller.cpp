@@ -10,6 +10,7 @@
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui.h"
@@ -125,6 +126,7 @@ void ExcavatorBoosterController::OnClick() {
 }
 
 void ExcavatorBoosterController::AwardBooster() {
+  Log::Info(std::string("Booster awarded: ") + BoostButtonTypeName(CurrentBoost));
   switch (CurrentBoost) {
     case BoostButtonType::Missile:
       if (MissileLauncher* launcher = Launcher.Get()) launcher->GetGameObject()->SetActive(true);
