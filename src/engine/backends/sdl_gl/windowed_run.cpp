@@ -5,9 +5,12 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
+#include "controller_rumble.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/haptics.h"
 #include "platform/engine/log.h"
 #include "renderer.h"
 #include "sdl_window.h"
@@ -48,6 +51,8 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   }
   renderer.SetDrawableSize(window->DrawableSize());
   RenderSystem& system = engine.AddSystem<RenderSystem>(renderer);
+  // Vibration on a connected game controller; silent without one.
+  Haptics::SetBackend(std::make_shared<ControllerRumble>());
   WindowedLoop loop(engine, options, *window, renderer);
   // Fixed frames keep to 60 a second even where vsync would run faster.
   const bool paced = (!window->Vsync() || options.fixedFrames) && options.screenshotFile.empty();
@@ -59,6 +64,7 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   }
   // The engine outlives the window and its OpenGL context.
   system.Detach();
+  Haptics::SetBackend(nullptr);
   return loop.ExitCode();
 }
 
