@@ -20,6 +20,8 @@
 #include "flow/menu_view.h"
 #include "gameplay/bonus/bonus_fx.h"
 #include "gameplay/bonus/bonus_level_manager.h"
+#include "gameplay/boosters/booster.h"
+#include "gameplay/boosters/booster_spawn.h"
 #include "gameplay/excavator/head.h"
 #include "gameplay/fuel/oil.h"
 #include "gameplay/sell/sell.h"
@@ -1126,6 +1128,23 @@ TEST_F(GameFlowTest, ABonusLevelIsOfferedPlayedAndLeftForTheLevelsWall) {
   for (const Ref<GameObject>& ref : manager->wallMap->blocks)
     intact += ref && block::IsIntact(*ref.Get());
   EXPECT_EQ(intact, levelBlocks) << "every block of the level stands again";
+}
+
+// The controller's start asks for pickups before the pickups' own start:
+// the first refresh of the scene still happens.
+TEST_F(GameFlowTest, TheScenesStartPlacesPickupsWithinTheArmsReach) {
+  RemoteConfig::ABTestConfig.Boosters = true;
+  keys::kLong.Set(4);
+  LoadGame();
+  Seconds(0.6);
+  auto* spawn = FindObjectOfType<BoosterSpawn>();
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_FALSE(spawn->avaliblePoints.empty()) << "the search ran at the scene's start";
+  for (const Ref<GameObject>& pickup : spawn->_currentBoosters) {
+    ASSERT_TRUE(pickup);
+    EXPECT_TRUE(pickup->ActiveInHierarchy());
+    EXPECT_TRUE(pickup->CompareTag(Booster::kTag));
+  }
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(BoostersTest, APickupTouchedOverManyStepsReleasesExactlyOneReward) {
   int shown = 0;
   for (Multyplyer* reward : rewards) shown += reward->GetGameObject()->ActiveSelf();
   EXPECT_EQ(shown, 1);
-  GameObject* released = rewards[1]->GetGameObject();
+  const Ref<GameObject> released(rewards[1]->GetGameObject());
   EXPECT_TRUE(released->ActiveSelf());
   EXPECT_EQ(released->GetTransform()->Parent(), nullptr) << "detached to the scene root";
   const float money = Wallet::Money();
@@ -180,7 +180,7 @@ TEST_F(BoostersTest, APickupTouchedOverManyStepsReleasesExactlyOneReward) {
   EXPECT_LE(money, 490.0f);
   EXPECT_EQ(static_cast<int>(money) % 10, 0);
   Seconds(2.1);
-  EXPECT_FALSE(Ref<GameObject>(released)) << "a reward is gone 2 s after it showed";
+  EXPECT_FALSE(released) << "a reward is gone 2 s after it showed";
   EXPECT_EQ(Wallet::Money(), money) << "and paid once";
 }
 
@@ -276,9 +276,10 @@ TEST_F(BoostersTest, AMissileBreaksTheIntactBlocksWithinItsReachAndNoOthers) {
   auto* missile = go->AddComponent<Missile>();
   missile->thisRigid = body;
   missile->Speed = 10.0f;
+  const Ref<GameObject> flying(go);
   Seconds(1.0);
 
-  EXPECT_FALSE(Ref<GameObject>(go)) << "the missile is gone once it exploded";
+  EXPECT_FALSE(flying) << "the missile is gone once it exploded";
   for (GameObject* block : near) EXPECT_TRUE(block::IsBroken(*block));
   for (GameObject* block : far) EXPECT_TRUE(block::IsIntact(*block));
   EXPECT_TRUE(gem->CompareTag(block::kIntactGemTag));
@@ -295,12 +296,13 @@ TEST_F(BoostersTest, AMissileThatMeetsNoBlockIsGoneAfterFiveSeconds) {
   auto* missile = go->AddComponent<Missile>();
   missile->thisRigid = body;
   missile->DropRate = -10.0f;
+  const Ref<GameObject> flying(go);
   Seconds(4.9);
-  ASSERT_TRUE(Ref<GameObject>(go));
+  ASSERT_TRUE(flying);
   EXPECT_NEAR(go->GetTransform()->Position().x, 8.0f * 4.9f, 8.0f) << "it flew on";
   EXPECT_LT(go->GetTransform()->Right().y, 0.0f) << "curving down at -10 degrees a second";
   Seconds(0.2);
-  EXPECT_FALSE(Ref<GameObject>(go));
+  EXPECT_FALSE(flying);
 }
 
 TEST_F(BoostersTest, TntLoosensTheIntactBlocksItTouchesOnceAndIsGoneInTwoSeconds) {
@@ -313,6 +315,7 @@ TEST_F(BoostersTest, TntLoosensTheIntactBlocksItTouchesOnceAndIsGoneInTwoSeconds
   go->SetLayer(layers::kExcavator);
   go->AddComponent<SphereCollider>()->SetTrigger(true);
   go->AddComponent<Tnt>();
+  const Ref<GameObject> blast(go);
   Seconds(0.5);
   EXPECT_TRUE(block::IsBroken(*touched));
   ASSERT_NE(touched->GetComponent<Rigidbody>(), nullptr);
@@ -321,7 +324,7 @@ TEST_F(BoostersTest, TntLoosensTheIntactBlocksItTouchesOnceAndIsGoneInTwoSeconds
   EXPECT_TRUE(block::IsIntact(*away));
   EXPECT_EQ(before - progress->currentCount, 1) << "a block already broken counts no more";
   Seconds(1.6);
-  EXPECT_FALSE(Ref<GameObject>(go));
+  EXPECT_FALSE(blast);
 }
 
 TEST_F(BoostersTest, BoardsSwallowBrokenBlocksOnly) {

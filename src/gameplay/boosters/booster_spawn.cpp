@@ -9,7 +9,7 @@
 
 namespace dh {
 
-void BoosterSpawn::Start() {
+void BoosterSpawn::Awake() {
   _respawn = RunPhases::RespawnBoosters.Connect([this] { Refrash(); });
 }
 

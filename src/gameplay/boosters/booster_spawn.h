@@ -32,7 +32,8 @@ class BoosterSpawn : public Component {
   std::vector<Ref<GameObject>> avaliblePoints;  // intact blocks found in the sphere
   std::vector<Ref<GameObject>> _currentBoosters;
 
-  void Start() override;
+  // Connects before any Start: the controller's start already asks for pickups.
+  void Awake() override;
   // Removes the old pickups and places new ones after the search.
   void Refrash();
 
