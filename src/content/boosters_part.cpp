@@ -142,10 +142,11 @@ GameObject* BuildPickup(GameObject* parent) {
   pickup->SetLayer(layers::kWall);
   auto* sphere = pickup->AddComponent<SphereCollider>();
   sphere->SetTrigger(true);
-  sphere->SetRadius(0.22f);
+  sphere->SetRadius(0.3f);
+  // Big enough to spot from the camera's distance: about four blocks across.
   GameObject* model = GameObject::Create("Model", pickup);
-  Shape("Core", model, MeshKind::Sphere, paint.gold, {}, glm::vec3(0.3f));
-  Shape("Ring", model, MeshKind::Cylinder, paint.ring, {}, {0.44f, 0.04f, 0.44f}, {90, 0, 0});
+  Shape("Core", model, MeshKind::Sphere, paint.gold, {}, glm::vec3(0.46f));
+  Shape("Ring", model, MeshKind::Cylinder, paint.ring, {}, {0.66f, 0.05f, 0.66f}, {90, 0, 0});
   auto* spin = model->AddComponent<Rotate>();
   spin->eulerAngles = {0.0f, 120.0f, 0.0f};
 
