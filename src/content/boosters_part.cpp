@@ -268,28 +268,37 @@ void BuildLauncher(ExcavatorBoosterController& controller) {
 
 // --- Obstacles ---
 
-// Planks over the trench between the excavator and the back wall: a broken
-// block knocked over the back wall drops through them and is gone.
-void BuildBoards() {
-  GameObject* boards = GameObject::Create(kBoards);
-  boards->SetLayer(layers::kWall);
-  boards->GetTransform()->SetPosition({kFloorStart.x - 0.5f, kGroundTop + 0.15f, 0.0f});
-  boards->GetTransform()->SetLocalScale({0.6f, 0.5f, 1.0f});
-  boards->AddComponent<BoxCollider>()->SetTrigger(true);
-  boards->AddComponent<Boards>();
-  for (int i = 0; i < 3; ++i)
-    Shape("Plank", nullptr, MeshKind::Cube, Looks().wood,
-          {kFloorStart.x - 0.7f + 0.2f * i, kGroundTop + 0.02f, -0.2f}, {0.16f, 0.05f, 1.0f},
-          {0, 0, 4.0f - 4.0f * i});
+// The floor's height at x: it falls straight from its high end to its low one.
+float FloorTop(float x) {
+  const float t = (x - kFloorLow.x) / (kFloorHigh.x - kFloorLow.x);
+  return kFloorLow.y + (kFloorHigh.y - kFloorLow.y) * t;
 }
 
-// The belt lies on the floor from the wall's foot to the pit; its trigger
+// Planks over a gap at the floor's high end, under the wall's far edge: a
+// broken block that lands on them drops through and is gone, unpaid.
+void BuildBoards() {
+  constexpr float kWide = 0.6f;
+  const float middle = kFloorHigh.x - kWide * 0.5f;
+  GameObject* boards = GameObject::Create(kBoards);
+  boards->SetLayer(layers::kWall);
+  boards->GetTransform()->SetPosition({middle, FloorTop(middle) + 0.25f, 0.0f});
+  boards->GetTransform()->SetLocalScale({kWide, 0.5f, 1.0f});
+  boards->AddComponent<BoxCollider>()->SetTrigger(true);
+  boards->AddComponent<Boards>();
+  for (int i = 0; i < 3; ++i) {
+    const float x = middle - 0.2f + 0.2f * i;
+    Shape("Plank", nullptr, MeshKind::Cube, Looks().wood, {x, FloorTop(x) + 0.03f, -0.2f},
+          {0.16f, 0.05f, 1.0f}, {0, 0, 4.0f - 4.0f * i});
+  }
+}
+
+// The belt lies on the floor from its high end down to the pit; its trigger
 // reaches a little above the floor, where the broken blocks slide.
 void BuildTreadmill() {
-  const glm::vec3 run = kFloorEnd - kFloorStart;
+  const glm::vec3 run = kFloorHigh - kFloorLow;
   const float slope = std::atan2(run.y, run.x) * kDegreesPerRadian;
   const float length = std::hypot(run.x, run.y) - 0.4f;
-  const glm::vec3 middle = (kFloorStart + kFloorEnd) * 0.5f;
+  const glm::vec3 middle = (kFloorLow + kFloorHigh) * 0.5f;
   GameObject* treadmill = GameObject::Create(kTreadmill);
   treadmill->SetLayer(layers::kExcavator);
   treadmill->GetTransform()->SetPosition(middle + glm::vec3(0.0f, 0.15f, 0.0f));
@@ -314,7 +323,6 @@ void BuildTreadmill() {
   auto* controller = treadmill->AddComponent<TreadmillController>();
   controller->Visuals = belt;
   controller->scroll = scroller;
-  controller->pushDirection = {1.0f, 0.0f, 0.0f};  // the pit is to the right
   const ItemsTable table = LoadItemsTable();
   controller->TreadmillItem = table.Find(table.Roles.Treadmill);
 }

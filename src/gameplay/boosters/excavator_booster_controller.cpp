@@ -23,6 +23,17 @@ void Show(const Ref<GameObject>& object, bool shown) {
   if (GameObject* go = object.Get()) go->SetActive(shown);
 }
 
+// The caption's translator, when it has one, takes the key, so that a change
+// of language keeps the offered booster's name.
+void ShowCaption(Text& text, const std::string& key) {
+  if (auto* translator = text.GetComponent<Translator>()) {
+    translator->key = key;
+    translator->Translate();
+    return;
+  }
+  text.SetText(Localization::GetTranslation(key));
+}
+
 }  // namespace
 
 const char* BoostButtonTypeName(BoostButtonType type) {
@@ -98,8 +109,7 @@ void ExcavatorBoosterController::SetBooster(BoostButtonType type) {
   CurrentBoost = type;
   for (const BoostButtonSettings& look : ButtonSettings) {
     if (look.ButtonType != type) continue;
-    if (Text* text = BoostDescription.Get())
-      text->SetText(Localization::GetTranslation(look.ButtonText));
+    if (Text* text = BoostDescription.Get()) ShowCaption(*text, look.ButtonText);
     if (UiImage* image = icon.Get()) {
       image->SetSprite(look.sprite);
       image->SetColor(look.color);

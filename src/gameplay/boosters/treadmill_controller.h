@@ -29,8 +29,8 @@ class TreadmillController : public Component {
   Ref<GameObject> Visuals;            // the belt model
   std::optional<Item> TreadmillItem;  // the permanent treadmill upgrade
   Ref<TextureScroller> scroll;        // the belt's moving surface
-  // The world direction the belt pushes. The sell point of this playfield
-  // lies along +x, so the scene sets (1, 0, 0); the belt's texture runs with it.
+  // The world direction the belt pushes: along the floor's fall towards the
+  // pit and its sell point; the belt's texture runs with it.
   glm::vec3 pushDirection{-1.0f, 0.0f, 0.0f};
 
   float multiplier = 0.0f;  // push force, 0 until the first run start or purchase
