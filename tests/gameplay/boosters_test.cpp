@@ -24,6 +24,8 @@
 #include "gameplay/sell/sell.h"
 #include "gameplay/wall/progress.h"
 #include "kernel/block_state.h"
+#include "kernel/localization/localization.h"
+#include "kernel/localization/translator.h"
 #include "kernel/physics_layers.h"
 #include "kernel/player_keys.h"
 #include "kernel/wallet.h"
@@ -31,6 +33,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/text.h"
 #include "platform/engine/texture_scroller.h"
 #include "support/fake_sdks.h"
 #include "support/player_test.h"
@@ -481,6 +484,20 @@ TEST_F(BoosterButtonTest, TheDrawPicksTheTypeByThirdsAndTheMissileShowsTheLaunch
   button->SetBooster(BoostButtonType::Missile);
   button->AwardBooster();
   EXPECT_TRUE(launcher->ActiveSelf());
+}
+
+// The caption translates the offered booster's key, also after a change of
+// language, not the key the screen was built with.
+TEST_F(BoosterButtonTest, TheCaptionKeepsTheOfferedBoosterThroughALanguageChange) {
+  GameObject* caption = GameObject::Create("Caption", button->BoostButton.Get());
+  auto* text = caption->AddComponent<Text>();
+  caption->AddComponent<Translator>()->key = "RocketLauncher";
+  button->BoostDescription = text;
+  button->ButtonSettings = {{BoostButtonType::Multiplier, "Booster_Multiplier", "", glm::vec4(1)}};
+  button->SetBooster(BoostButtonType::Multiplier);
+  Localization::TranslateAll();
+  EXPECT_EQ(text->GetText(), Localization::GetTranslation("Booster_Multiplier"));
+  EXPECT_NE(text->GetText(), Localization::GetTranslation("RocketLauncher"));
 }
 
 }  // namespace
