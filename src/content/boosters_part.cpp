@@ -6,7 +6,6 @@
 #include "content/game_scene.h"
 #include "content/items_table.h"
 #include "content/level_layout.h"
-#include "flow/game_manager.h"
 #include "gameplay/bonus/bonus_fx.h"
 #include "gameplay/bonus/bonus_level_manager.h"
 #include "gameplay/boosters/boards.h"
@@ -20,17 +19,15 @@
 #include "gameplay/boosters/tnt.h"
 #include "gameplay/boosters/treadmill_controller.h"
 #include "gameplay/excavator/rotate.h"
-#include "kernel/localization/translator.h"
 #include "kernel/physics_layers.h"
 #include "kernel/upgrade_costs.h"
-#include "platform/engine/assets.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/physics.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/text.h"
 #include "platform/engine/texture_scroller.h"
-#include "platform/engine/ui.h"
 
 namespace dh::content {
 namespace {
@@ -347,20 +344,25 @@ void BuildBonusFx() {
   go->AddComponent<BonusFX>()->_FX = coins;
 }
 
+// The booster button's controller and the bonus-level manager come with
+// their screens' references from the game flow's screen file; the scene
+// gives them the launcher and the skins.
+template <class T>
+T& OnManager(GameObject& manager, const char* type) {
+  if (T* found = manager.GetComponent<T>()) return *found;
+  Log::Error(std::string(kGameFlowFile) + " puts no " + type +
+             " on Manager; it is added without its screen");
+  return *manager.AddComponent<T>();
+}
+
 void BuildManagers() {
   GameObject* manager = GameObject::Find("Manager");
   if (!manager) manager = GameObject::Create("Manager");
   manager->AddComponent<BoostConditions>();
-  auto* button = manager->AddComponent<ExcavatorBoosterController>();
-  button->ButtonSettings = {
-      {BoostButtonType::Missile, "RocketLauncher", "ui/icon_missile.png", {1, 1, 1, 1}},
-      {BoostButtonType::Multiplier, "Booster_Multiplier", "ui/icon_coin.png", {1, 1, 1, 1}},
-      {BoostButtonType::ExtraOil, "Booster_ExtraOil", "ui/icon_fuel.png", {1, 1, 1, 1}},
-  };
-  BuildLauncher(*button);
-  auto* bonus = manager->AddComponent<BonusLevelManager>();
+  BuildLauncher(OnManager<ExcavatorBoosterController>(*manager, "ExcavatorBoosterController"));
+  auto& bonus = OnManager<BonusLevelManager>(*manager, "BonusLevelManager");
   for (const auto& item : LoadItemsTable().Items)
-    if (item && item->ItemType == ItemType::Skin) bonus->_skins.push_back(*item);
+    if (item && item->ItemType == ItemType::Skin) bonus._skins.push_back(*item);
 }
 
 void BuildBoosters() {
@@ -371,122 +373,13 @@ void BuildBoosters() {
   BuildBonusFx();
 }
 
-// --- Interface: the booster button and the bonus offer's buttons ---
-
-GameObject* UiRect(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 size,
-                   glm::vec2 position = {}) {
-  GameObject* object = GameObject::Create(name, parent);
-  object->AddComponent<RectTransform>()->Place(anchor, size, position);
-  return object;
-}
-
-UiImage* UiPicture(const char* name, GameObject* parent, const char* picture, glm::vec2 anchor,
-                   glm::vec2 size, glm::vec2 position = {}, glm::vec4 tint = glm::vec4(1.0f)) {
-  auto* image = UiRect(name, parent, anchor, size, position)->AddComponent<UiImage>();
-  image->SetSprite(picture);
-  image->SetColor(tint);
-  image->SetRaycastTarget(false);
-  return image;
-}
-
-// Words of the translation table that shrink to fit their rectangle.
-Text* UiCaption(const char* name, GameObject* parent, const std::string& key, glm::vec2 anchor,
-                glm::vec2 size, glm::vec2 position, float fontSize) {
-  GameObject* object = UiRect(name, parent, anchor, size, position);
-  auto* text = object->AddComponent<Text>();
-  text->SetFontSize(fontSize);
-  text->SetBold(true);
-  text->SetBestFit(true);
-  text->SetMinFontSize(fontSize * 0.5f);
-  text->SetRaycastTarget(false);
-  auto* translator = object->AddComponent<Translator>();
-  translator->key = key;
-  translator->Translate();
-  return text;
-}
-
-Button* UiButton(const char* name, GameObject* parent, const char* picture, glm::vec4 tint,
-                 glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
-  GameObject* object = UiRect(name, parent, anchor, size, position);
-  auto* image = object->AddComponent<UiImage>();
-  image->SetSprite(picture);
-  image->SetColor(tint);
-  object->SetTag("Button");  // the interface sounds click on tagged buttons
-  return object->AddComponent<Button>();
-}
-
-ScreensLook Look() { return ReadScreensLook(Assets::ReadText(kFlowScreensFile).value_or("")); }
-
-// On the run's screen, right, below the double-coin button: an icon, the
-// booster's name and the video mark of a paid use.
-void BuildBoosterButton(ExcavatorBoosterController& controller, const ScreensLook& look) {
-  GameObject* game = Ui::FindPath(paths::kGame);
-  if (!game) return;
-  constexpr glm::vec2 kSize{250, 104};
-  Button* button = UiButton("BoostButton", game, "ui/button_medium.png", look.Color("boostButton"),
-                            {1.0f, 0.69f}, kSize, {-22, 0});
-  GameObject* go = button->GetGameObject();
-  // Rectangles stand on their anchor: the icon at the left end, the name beside it.
-  controller.icon = UiPicture("Icon", go, "ui/icon_missile.png", {0.0f, 0.5f}, {72, 72}, {18, 4});
-  controller.BoostDescription =
-      UiCaption("Caption", go, "RocketLauncher", {0.0f, 0.5f}, {144, 80}, {94, 4}, 30.0f);
-  controller.VideoImage =
-      UiPicture("VideoIcon", go, "ui/icon_video.png", {1.0f, 1.0f}, {44, 44}, {14, 14})
-          ->GetGameObject();
-  controller.BoostButton = go;
-  go->SetActive(false);
-}
-
-// The offer's accept button, its video mark and the way to decline, on the
-// offer screen the flow builds; its picture is the bonus chest.
-void BuildBonusOffer(BonusLevelManager& bonus, const ScreensLook& look) {
-  GameObject* offer = Ui::FindPath(paths::kBonusOffer);
-  if (!offer) return;
-  if (GameObject* icon = offer->FindChild("Icon")) {
-    auto* image = icon->GetComponent<UiImage>();
-    image->SetSprite("ui/bonus_chest.png");
-    icon->GetComponent<RectTransform>()->Place({0.5f, 0.545f}, {150, 150});
-    bonus._bonusLevelIcon = image;
-  }
-  UiCaption("Description", offer, "BonusLevel_Description", {0.5f, 0.455f}, {540, 64}, {}, 30.0f);
-  Button* go = UiButton("Go", offer, "ui/button_large.png", look.Color("videoButton"),
-                        {0.5f, 0.385f}, {360, 112}, {});
-  UiCaption("Caption", go->GetGameObject(), "Generic_Play", {0.5f, 0.5f}, {300, 90}, {0, 3}, 44.0f);
-  bonus._RVIcon = UiPicture("VideoIcon", go->GetGameObject(), "ui/icon_video.png", {1.0f, 1.0f},
-                            {48, 48}, {14, 14})
-                      ->GetGameObject();
-  Ref<BonusLevelManager> manager(&bonus);
-  go->OnClick.AddPersistentListener([manager] {
-    if (BonusLevelManager* m = manager.Get()) m->OnRVClicked();
-  });
-  Button* decline = UiButton("NoThanks", offer, "ui/button_small.png", look.Color("declineButton"),
-                             {0.5f, 0.3f}, {200, 64}, {});
-  UiCaption("Caption", decline->GetGameObject(), "Generic_NoThanks", {0.5f, 0.5f}, {180, 52},
-            {0, 2}, 28.0f);
-  // Declining closes the run as the refill screen's decline does: the summary, then the menu.
-  decline->OnClick.AddPersistentListener([] {
-    if (GameObject* screen = Ui::FindPath(paths::kBonusOffer)) screen->SetActive(false);
-    if (GameManager* controller = GameManager::Instance()) controller->BackToMenu();
-  });
-  bonus._noThanksButton = decline->GetGameObject();
-}
-
-void WireInterface() {
-  GameObject* manager = GameObject::Find("Manager");
-  if (!manager) return;
-  const ScreensLook look = Look();
-  if (auto* button = manager->GetComponent<ExcavatorBoosterController>())
-    BuildBoosterButton(*button, look);
-  if (auto* bonus = manager->GetComponent<BonusLevelManager>()) BuildBonusOffer(*bonus, look);
-}
-
 }  // namespace
 
 void AddBoosterParts() {
   Prefab::Register(kPickupTemplate, BuildPickup);
   Prefab::Register(kExplosionTemplate, BuildExplosion);
   Prefab::Register(kMissileTemplate, BuildMissile);
-  AddGameScenePart("Boosters", BuildBoosters, WireInterface);
+  AddGameScenePart("Boosters", BuildBoosters);
 }
 
 }  // namespace dh::content

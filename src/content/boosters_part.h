@@ -1,10 +1,11 @@
 #pragma once
 // The boosters' parts of the "GamePlay" scene: the pickup template with its
 // five rewards, the search for places to put pickups, the missile launcher
-// with its missile and explosion templates, the boards over the trench
-// behind the back wall, the treadmill on the floor, the bonus effect, and
-// on "Manager" the reward scoring, the booster button's controller and the
-// bonus-level manager. Models are built here from the engine's shapes.
+// with its missile and explosion templates, the boards at the floor's high
+// end, the treadmill on the floor, the bonus effect, and on "Manager" the
+// reward scoring; the booster button's controller and the bonus-level
+// manager come from the game flow's screen file and get the launcher and
+// the skins here. Models are built here from the engine's shapes.
 
 namespace dh::content {
 

@@ -22,6 +22,8 @@
 #include "gameplay/bonus/bonus_level_manager.h"
 #include "gameplay/boosters/booster.h"
 #include "gameplay/boosters/booster_spawn.h"
+#include "gameplay/boosters/excavator_booster_controller.h"
+#include "gameplay/boosters/missile_launcher.h"
 #include "gameplay/excavator/head.h"
 #include "gameplay/fuel/oil.h"
 #include "gameplay/sell/sell.h"
@@ -1145,6 +1147,24 @@ TEST_F(GameFlowTest, TheScenesStartPlacesPickupsWithinTheArmsReach) {
     EXPECT_TRUE(pickup->ActiveInHierarchy());
     EXPECT_TRUE(pickup->CompareTag(Booster::kTag));
   }
+}
+
+// The run's booster button is bound to its controller in the screen file,
+// and the scene gave the controller its launcher: the free first use fires.
+TEST_F(GameFlowTest, TheRunsBoosterButtonAwardsItsBoosterWhenTapped) {
+  StartRun();
+  auto* booster = ExcavatorBoosterController::Instance();
+  ASSERT_NE(booster, nullptr);
+  ASSERT_TRUE(booster->Launcher);
+  GameObject* button = Ui::FindPath(content::kBoostButton);
+  ASSERT_NE(button, nullptr);
+  button->SetActive(true);
+  booster->SetBooster(BoostButtonType::Missile);
+  const TapResult tap = Ui::TapPath(content::kBoostButton);
+  ASSERT_TRUE(tap.Ok()) << tap.Detail;
+  EXPECT_TRUE(booster->Launcher->GetGameObject()->ActiveSelf());
+  EXPECT_FALSE(button->ActiveSelf());
+  EXPECT_EQ(keys::kFirstTimeRVBoost.Get(), 1);
 }
 
 }  // namespace

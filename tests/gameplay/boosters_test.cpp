@@ -489,6 +489,7 @@ TEST_F(BoosterButtonTest, TheDrawPicksTheTypeByThirdsAndTheMissileShowsTheLaunch
 // The caption translates the offered booster's key, also after a change of
 // language, not the key the screen was built with.
 TEST_F(BoosterButtonTest, TheCaptionKeepsTheOfferedBoosterThroughALanguageChange) {
+  UseShippedAssets();  // the translation table
   GameObject* caption = GameObject::Create("Caption", button->BoostButton.Get());
   auto* text = caption->AddComponent<Text>();
   caption->AddComponent<Translator>()->key = "RocketLauncher";

@@ -37,6 +37,14 @@ class BonusLevelManager : public SingletonMB<BonusLevelManager> {
   Ref<UiImage> _bonusLevelIcon;     // the offer's picture
   std::vector<Item> _skins;         // the skins, for the equipped one's IconBonus picture
 
+  // The screen file's references; the skins come from the item table.
+  template <class F>
+  void Fields(F&& field) {
+    field("_RVIcon", _RVIcon);
+    field("_noThanksButton", _noThanksButton);
+    field("_bonusLevelIcon", _bonusLevelIcon);
+  }
+
   // --- Set by code ---
   bool CanShowBonusLevelRV = false;
   int32_t m_BonusLevelReturnId = -1;

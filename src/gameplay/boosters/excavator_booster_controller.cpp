@@ -65,9 +65,6 @@ void ExcavatorBoosterController::Start() {
     _gameStart = controller->OnGameStart.Connect([this] { OnGameStart(); });
     _gameEnd = controller->OnGameEnd.Connect([this] { OnGameEnd(); });
   }
-  if (GameObject* button = BoostButton.Get())
-    if (auto* clickable = button->GetComponent<Button>())
-      clickable->OnClick.AddListener([this] { OnClick(); }, this);
 }
 
 void ExcavatorBoosterController::OnGameStart() {

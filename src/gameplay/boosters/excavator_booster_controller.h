@@ -8,6 +8,7 @@
 // withdraws it.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -17,6 +18,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/table_reader.h"
 
 namespace dh {
 
@@ -26,6 +28,10 @@ class UiImage;
 
 enum class BoostButtonType : int { Missile = 0, Multiplier = 1, ExtraOil = 2 };
 const char* BoostButtonTypeName(BoostButtonType type);
+inline constexpr std::pair<const char*, BoostButtonType> kBoostButtonTypeNames[] = {
+    {"Missile", BoostButtonType::Missile},
+    {"Multiplier", BoostButtonType::Multiplier},
+    {"ExtraOil", BoostButtonType::ExtraOil}};
 
 // The button's look for one booster type (editor data).
 struct BoostButtonSettings {
@@ -33,6 +39,14 @@ struct BoostButtonSettings {
   std::string ButtonText;  // a text key of the translation table
   std::string sprite;      // the icon's picture
   glm::vec4 color{1.0f};   // the icon's tint
+
+  template <class F>
+  void Fields(F&& field) {
+    field("ButtonType", ButtonType, table::Required, table::Names{kBoostButtonTypeNames});
+    field("ButtonText", ButtonText, table::Required, table::Length{1});
+    field("sprite", sprite);
+    field("color", color);
+  }
 };
 
 class ExcavatorBoosterController : public SingletonMB<ExcavatorBoosterController> {
@@ -49,6 +63,17 @@ class ExcavatorBoosterController : public SingletonMB<ExcavatorBoosterController
   Ref<UiImage> icon;
 
   BoostButtonType CurrentBoost = BoostButtonType::Missile;
+
+  // The screen file's references; the launcher, a scene object, is the
+  // scene's to set.
+  template <class F>
+  void Fields(F&& field) {
+    field("ButtonSettings", ButtonSettings);
+    field("BoostButton", BoostButton);
+    field("VideoImage", VideoImage);
+    field("BoostDescription", BoostDescription);
+    field("icon", icon);
+  }
 
   void Start() override;
 
