@@ -265,28 +265,23 @@ void BuildLauncher(ExcavatorBoosterController& controller) {
 
 // --- Obstacles ---
 
-// The floor's height at x: it falls straight from its high end to its low one.
-float FloorTop(float x) {
-  const float t = (x - kFloorLow.x) / (kFloorHigh.x - kFloorLow.x);
-  return kFloorLow.y + (kFloorHigh.y - kFloorLow.y) * t;
-}
-
-// Planks over a gap at the floor's high end, under the wall's far edge: a
-// broken block that lands on them drops through and is gone, unpaid.
+// Planks on the earth beyond the stop at the floor's high end: a broken
+// block knocked over that stop drops through them and is gone, instead of
+// falling through the earth to the playfield's net. No block that can still
+// reach the pit lands there.
 void BuildBoards() {
-  constexpr float kWide = 0.6f;
-  const float middle = kFloorHigh.x - kWide * 0.5f;
+  constexpr float kWide = 1.2f;
+  const float middle = kFloorHigh.x + 0.2f + kWide * 0.5f;
   GameObject* boards = GameObject::Create(kBoards);
   boards->SetLayer(layers::kWall);
-  boards->GetTransform()->SetPosition({middle, FloorTop(middle) + 0.25f, 0.0f});
+  boards->GetTransform()->SetPosition({middle, kFloorHigh.y + 0.25f, 0.0f});
   boards->GetTransform()->SetLocalScale({kWide, 0.5f, 1.0f});
   boards->AddComponent<BoxCollider>()->SetTrigger(true);
   boards->AddComponent<Boards>();
-  for (int i = 0; i < 3; ++i) {
-    const float x = middle - 0.2f + 0.2f * i;
-    Shape("Plank", nullptr, MeshKind::Cube, Looks().wood, {x, FloorTop(x) + 0.03f, -0.2f},
-          {0.16f, 0.05f, 1.0f}, {0, 0, 4.0f - 4.0f * i});
-  }
+  for (int i = 0; i < 5; ++i)
+    Shape("Plank", nullptr, MeshKind::Cube, Looks().wood,
+          {middle - 0.4f + 0.2f * i, kFloorHigh.y + 0.03f, -0.2f}, {0.16f, 0.05f, 1.0f},
+          {0, 0, 4.0f - 2.0f * i});
 }
 
 // The belt lies on the floor from its high end down to the pit; its trigger

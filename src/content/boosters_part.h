@@ -1,8 +1,8 @@
 #pragma once
 // The boosters' parts of the "GamePlay" scene: the pickup template with its
 // five rewards, the search for places to put pickups, the missile launcher
-// with its missile and explosion templates, the boards at the floor's high
-// end, the treadmill on the floor, the bonus effect, and on "Manager" the
+// with its missile and explosion templates, the boards beyond the floor's
+// far stop, the treadmill on the floor, the bonus effect, and on "Manager" the
 // reward scoring; the booster button's controller and the bonus-level
 // manager come from the game flow's screen file and get the launcher and
 // the skins here. Models are built here from the engine's shapes.
