@@ -143,5 +143,13 @@ TEST_F(HeadTest, StandsStillInTheMenuAndIsReleasedForARun) {
   EXPECT_FALSE(body->IsKinematic());
 }
 
+TEST_F(HeadTest, AHeadReleasedBeforeItsFirstFrameStaysReleased) {
+  // A run that starts in the frame its arm was mounted releases the head
+  // before the head's start runs.
+  head->SetKinematic(false);
+  Frames(1);
+  EXPECT_FALSE(body->IsKinematic()) << "the head's start froze a released excavator";
+}
+
 }  // namespace
 }  // namespace dh

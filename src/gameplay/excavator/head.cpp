@@ -30,7 +30,10 @@ int Head::BreakDraws(int amount, bool bonusWall) {
 }
 
 void Head::Start() {
-  SetKinematic(true);
+  // An arm mounted in the frame a run starts (the end of a run rebuilds it)
+  // is released before its first frame: holding it still then would freeze
+  // the excavator for the whole run.
+  if (!_released) SetKinematic(true);
   progress = FindObjectOfType<Progress>();
   if (TapControl* tap = FindObjectOfType<TapControl>()) tap->SetHeadPos(GetTransform());
   if (GameObject* sounds = GameObject::Find("GameplaySounds"))
@@ -43,6 +46,7 @@ void Head::Start() {
 }
 
 void Head::SetKinematic(bool active) {
+  _released = !active;
   for (const Ref<Rigidbody>& rig : _rigs)
     if (Rigidbody* body = rig.Get()) body->SetKinematic(active);
 }

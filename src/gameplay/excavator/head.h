@@ -48,6 +48,8 @@ class Head : public Component {
   static int BreakDraws(int amount, bool bonusWall);
 
  private:
+  bool _released = false;  // a run has released the excavator to physics
+
   void TryBreak(Collider* block);
   bool IsBonusWall();
   static bool BonusLevelActive();
