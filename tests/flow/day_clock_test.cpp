@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "kernel/local_clock.h"
 #include "flow/time_manager.h"
+#include "kernel/local_clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/key_value_store.h"
 #include "platform/engine/time.h"

@@ -1,6 +1,6 @@
 // Every remote configuration class, from a document of class -> field -> value.
-#include "kernel/remote_config_reader.h"
 #include "fuzz_target.h"
+#include "kernel/remote_config_reader.h"
 
 void FuzzOne(const std::string& input) {
   const std::optional<dh::Json> document = dh::JsonUtility::Parse(input, "fuzz");

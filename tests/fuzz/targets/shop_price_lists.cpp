@@ -1,7 +1,7 @@
 // The shop's four price lists and the prices the shop shows from them.
 #include "content/economy_part.h"
-#include "kernel/upgrade_costs.h"
 #include "fuzz_target.h"
+#include "kernel/upgrade_costs.h"
 
 void FuzzOne(const std::string& input) {
   dh::UpgradeCosts costs;

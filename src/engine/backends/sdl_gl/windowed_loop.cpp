@@ -41,8 +41,8 @@ bool WindowedLoop::Frame() {
   if (!AdvanceScript()) return true;
   const Clock::time_point start = Clock::now();
   const double dt = !_fixedClock ? std::chrono::duration<double>(start - _last).count()
-                    : _script     ? _script->FrameSeconds()
-                                  : 1.0 / 60.0;
+                    : _script    ? _script->FrameSeconds()
+                                 : 1.0 / 60.0;
   _last = start;
   ++_frame;
   _renderer.SetDrawableSize(_window.DrawableSize());
