@@ -1,5 +1,6 @@
 #include "gameplay/boosters/tnt.h"
 
+#include "gameplay/excavator/head.h"
 #include "gameplay/sound/gameplay_audio.h"
 #include "gameplay/sound/gameplay_haptic.h"
 #include "gameplay/wall/progress.h"
@@ -8,9 +9,6 @@
 #include "platform/engine/physics.h"
 
 namespace dh {
-namespace {
-constexpr float kBrokenBlockMass = 0.1f;
-}  // namespace
 
 void Tnt::Start() {
   _progress = Progress::Instance();
@@ -22,14 +20,7 @@ void Tnt::Start() {
 void Tnt::OnTriggerStay(Collider* other) {
   GameObject* block = other->GetGameObject();
   if (!block::IsIntact(*block) || block::HasGem(*block)) return;
-  Rigidbody* body = block->GetComponent<Rigidbody>();
-  if (!body) body = block->AddComponent<Rigidbody>();
-  body->SetConstraints(RigidbodyConstraints::FreezePositionZ |
-                       RigidbodyConstraints::FreezeRotationX |
-                       RigidbodyConstraints::FreezeRotationY);
-  body->SetMass(kBrokenBlockMass);
-  body->SetKinematic(false);
-  block::MarkBroken(*block);
+  Head::Loosen(*block);
   if (Progress* progress = _progress.Get()) progress->KillBlock();
 }
 

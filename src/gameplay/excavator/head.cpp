@@ -100,18 +100,22 @@ void Head::TryBreak(Collider* block) {
 }
 
 void Head::AddPhysics(Collider* collider) {
-  GameObject* block = collider->GetGameObject();
-  Rigidbody* body = block->GetComponent<Rigidbody>();
-  if (!body) body = block->AddComponent<Rigidbody>();
+  Rigidbody* body = Loosen(*collider->GetGameObject());
+  const float x = Random::Range(-1.0f, 1.0f);
+  const float y = Random::Range(-2.0f, 0.5f);
+  body->AddForce({x, y, 0.0f}, ForceMode::Impulse);
+}
+
+Rigidbody* Head::Loosen(GameObject& block) {
+  Rigidbody* body = block.GetComponent<Rigidbody>();
+  if (!body) body = block.AddComponent<Rigidbody>();
   body->SetConstraints(RigidbodyConstraints::FreezePositionZ |
                        RigidbodyConstraints::FreezeRotationX |
                        RigidbodyConstraints::FreezeRotationY);
   body->SetMass(kBrokenBlockMass);
   body->SetKinematic(false);
-  block::MarkBroken(*block);
-  const float x = Random::Range(-1.0f, 1.0f);
-  const float y = Random::Range(-2.0f, 0.5f);
-  body->AddForce({x, y, 0.0f}, ForceMode::Impulse);
+  block::MarkBroken(block);
+  return body;
 }
 
 }  // namespace dh

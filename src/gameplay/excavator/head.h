@@ -42,6 +42,9 @@ class Head : public Component {
   // Turns a block into a loose body moving in the wall's plane, retags it as
   // broken and knocks it with a small random impulse. Needs no head.
   static void AddPhysics(Collider* collider);
+  // The same without the knock: a loose body in the wall's plane, retagged as
+  // broken. Returns the block's body.
+  static Rigidbody* Loosen(GameObject& block);
 
   // Chance denominator of one physics step's break draw: a block breaks when
   // a draw in [1, N) is 1.
