@@ -76,6 +76,11 @@ using Check = std::function<std::string(const ScenarioStep&)>;
 // Runs a step; returns a ScenarioExit code.
 using Action = std::function<int(Context&, const ScenarioStep&)>;
 
+// The check of a command that takes no arguments.
+inline std::string CheckNoArguments(const ScenarioStep& step) {
+  return step.words.empty() ? "" : "usage: " + step.command + " (no arguments)";
+}
+
 struct Command {
   std::string name;  // one word ("wait") or two ("dump store")
   Check check;

@@ -72,10 +72,6 @@ std::string StoredText(const StoredValue& value) {
   return DumpJson(StoredJson(value));
 }
 
-std::string CheckNoArguments(const ScenarioStep& step) {
-  return step.words.empty() ? "" : "usage: " + step.command + " (no arguments)";
-}
-
 int RunDumpStore(Context& context, const ScenarioStep&) {
   Json all = Json::object();
   if (const KeyValueStore* store = KeyValueStore::Current())

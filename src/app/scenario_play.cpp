@@ -111,10 +111,6 @@ GameJson GameNow() {
   return game;
 }
 
-std::string CheckNoArguments(const ScenarioStep& step) {
-  return step.words.empty() ? "" : "usage: " + step.command + " (no arguments)";
-}
-
 int RunDumpGame(Context& context, const ScenarioStep&) {
   context.out << DumpJson(GameNow()) << "\n";
   return kScenarioPassed;

@@ -49,10 +49,6 @@ int RunDumpEvents(Context& context, const ScenarioStep&) {
 
 Json RectJson(const ScreenRect& r) { return Json::array({r.x, r.y, r.width, r.height}); }
 
-std::string CheckNoArguments(const ScenarioStep& step) {
-  return step.words.empty() ? "" : "takes no arguments";
-}
-
 // One line for what covers the screen (if anything), one per banner or native
 // ad in view, and one for the interstitial pacing.
 int RunDumpAds(Context& context, const ScenarioStep&) {

@@ -14,10 +14,6 @@ namespace {
 
 // --- dump sound ---
 
-std::string CheckNoArguments(const ScenarioStep& step) {
-  return step.words.empty() ? "" : "this command takes no arguments";
-}
-
 int RunDumpSound(Context& context, const ScenarioStep&) {
   for (AudioSource* source : FindObjectsOfType<AudioSource>()) {
     if (!source->IsPlaying()) continue;

@@ -31,7 +31,7 @@ std::string Dump(const OrderedJson& json) { return DumpJson(json); }
 
 // A float written as a JSON number: float to double is exact, and the
 // double's shortest text reads back as the same double.
-double Number(float value) { return static_cast<double>(value); }
+double JsonNumber(float value) { return static_cast<double>(value); }
 
 // One side of the recorded screen in pixels: a whole number from 1 to
 // 32,768, else 0 (unusable). A number too large for an int, or a fraction,
@@ -58,8 +58,8 @@ OrderedJson InputJson(const FedInput& input) {
   }
   json["finger"] = input.pointerId;
   if (input.kind != FedInput::Kind::PointerCancel) {
-    json["x"] = Number(input.position.x);
-    json["y"] = Number(input.position.y);
+    json["x"] = JsonNumber(input.position.x);
+    json["y"] = JsonNumber(input.position.y);
   }
   return json;
 }
@@ -330,7 +330,9 @@ void RecordingWriter::Header(const SessionHeader& h) {
 
 void RecordingWriter::Entry(const SessionEntry& e) {
   switch (e.kind) {
-    case SessionEntry::Kind::Frames: Line({{"frames", e.count}, {"dt", Number(e.seconds)}}); break;
+    case SessionEntry::Kind::Frames:
+      Line({{"frames", e.count}, {"dt", JsonNumber(e.seconds)}});
+      break;
     case SessionEntry::Kind::Input:
       Line({{"frame", e.frame}, {"input", InputJson(e.input)}});
       break;

@@ -34,8 +34,6 @@ namespace {
 
 using namespace layout;
 
-constexpr float kDegreesPerRadian = 57.2958f;
-
 MaterialPtr Paint(const char* name, glm::vec4 rgba, bool unlit = false) {
   MaterialPtr material = Material::Create(name);
   material->SetColor(rgba);

@@ -41,10 +41,6 @@ namespace {
 
 using namespace layout;
 
-// Rounded as the level layout was tuned with: the wall's physics is sensitive
-// enough that the exact glm::degrees changes how a boosted dig plays out.
-constexpr float kDegreesPerRadian = 57.2958f;
-
 // --- Pictures and materials ---
 
 // One entry of levels.json. Only the picture is read; the name and block

@@ -10,6 +10,11 @@ namespace dh::content::layout {
 
 // The physics layers are the kernel's table (kernel/physics_layers.h).
 
+// Degrees in a radian, rounded as the level layout was tuned with: the
+// wall's physics is sensitive enough that the exact glm::degrees changes how
+// a boosted dig plays out.
+inline constexpr float kDegreesPerRadian = 57.2958f;
+
 // Edge of one block; the wall is 80 of them wide and high.
 inline constexpr float kBlockSize = 0.16f;
 inline constexpr float kWallSize = 80 * kBlockSize;

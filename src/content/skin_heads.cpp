@@ -14,7 +14,7 @@ namespace dh::content {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kDegreesPerRadian = 180.0f / kPi;
+constexpr float kExactDegreesPerRadian = 180.0f / kPi;
 
 // Spins the model about its z axis at its animator's "speed".
 class DrillSpin final : public Component {
@@ -37,7 +37,7 @@ std::shared_ptr<const AnimatorController> DrillController() {
   return controller;
 }
 
-MaterialPtr Paint(const char* name, glm::vec3 rgb) {
+MaterialPtr SolidPaint(const char* name, glm::vec3 rgb) {
   MaterialPtr material = Material::Create(name);
   material->SetColor({rgb, 1.0f});
   return material;
@@ -45,16 +45,16 @@ MaterialPtr Paint(const char* name, glm::vec3 rgb) {
 
 // The heads' own colours (the arm's come from the skin's materials).
 struct HeadPaint {
-  MaterialPtr steel = Paint("HeadSteel", {0.28f, 0.28f, 0.3f});
-  MaterialPtr silver = Paint("HeadSilver", {0.75f, 0.77f, 0.8f});
-  MaterialPtr gold = Paint("HeadGold", {1.0f, 0.78f, 0.2f});
-  MaterialPtr copper = Paint("HeadCopper", {0.85f, 0.45f, 0.22f});
-  MaterialPtr red = Paint("HeadRed", {0.9f, 0.18f, 0.15f});
-  MaterialPtr white = Paint("HeadWhite", {0.95f, 0.95f, 0.95f});
-  MaterialPtr green = Paint("HeadGreen", {0.25f, 0.75f, 0.3f});
-  MaterialPtr purple = Paint("HeadPurple", {0.55f, 0.3f, 0.85f});
-  MaterialPtr black = Paint("HeadBlack", {0.12f, 0.12f, 0.14f});
-  MaterialPtr cyan = Paint("HeadCyan", {0.3f, 0.85f, 0.95f});
+  MaterialPtr steel = SolidPaint("HeadSteel", {0.28f, 0.28f, 0.3f});
+  MaterialPtr silver = SolidPaint("HeadSilver", {0.75f, 0.77f, 0.8f});
+  MaterialPtr gold = SolidPaint("HeadGold", {1.0f, 0.78f, 0.2f});
+  MaterialPtr copper = SolidPaint("HeadCopper", {0.85f, 0.45f, 0.22f});
+  MaterialPtr red = SolidPaint("HeadRed", {0.9f, 0.18f, 0.15f});
+  MaterialPtr white = SolidPaint("HeadWhite", {0.95f, 0.95f, 0.95f});
+  MaterialPtr green = SolidPaint("HeadGreen", {0.25f, 0.75f, 0.3f});
+  MaterialPtr purple = SolidPaint("HeadPurple", {0.55f, 0.3f, 0.85f});
+  MaterialPtr black = SolidPaint("HeadBlack", {0.12f, 0.12f, 0.14f});
+  MaterialPtr cyan = SolidPaint("HeadCyan", {0.3f, 0.85f, 0.95f});
 };
 const HeadPaint& Paints() {
   static const HeadPaint paint;
@@ -101,7 +101,7 @@ GameObject* Disc(GameObject* parent, glm::vec3 at, float diameter, float depth,
 void Around(int count, float radius, const std::function<void(glm::vec3 at, float degrees)>& put) {
   for (int i = 0; i < count; ++i) {
     const float degrees = 360.0f * i / count;
-    const float a = degrees / kDegreesPerRadian;
+    const float a = degrees / kExactDegreesPerRadian;
     put({radius * std::cos(a), radius * std::sin(a), 0.0f}, degrees);
   }
 }
@@ -141,7 +141,7 @@ void Claw(GameObject* m) {  // three hooked prongs round a hub
   Shape({m, {}, glm::vec3(0.55f)}, MeshKind::Sphere, p.steel);
   Around(3, 0.45f, [&](glm::vec3 at, float d) {
     Shape({m, at, {0.7f, 0.2f, 0.25f}, {0, 0, d}}, MeshKind::Cube, p.black);
-    const float a = d / kDegreesPerRadian;
+    const float a = d / kExactDegreesPerRadian;
     const glm::vec3 tip = at * 1.75f + glm::vec3(-std::sin(a), std::cos(a), 0.0f) * 0.12f;
     Shape({m, tip, {0.45f, 0.16f, 0.22f}, {0, 0, d + 55.0f}}, MeshKind::Cube, p.silver);
   });

@@ -1,6 +1,7 @@
 #include "flow/exit_panel_script.h"
 
 #include "flow/game_manager.h"
+#include "flow/panels/panel_ads.h"
 #include "kernel/object_helpers.h"
 #include "kernel/player_keys.h"
 #include "monetisation/dnqx_manager.h"
@@ -12,8 +13,6 @@
 
 namespace dh {
 namespace {
-
-constexpr const char* kMessageAd = "load_msg";
 
 Button* ButtonAt(const GameObject* panel, const char* path) {
   GameObject* object = panel->FindChild(path);
@@ -45,7 +44,7 @@ void ExitPanelScript::OnEnable() {
   if (DNQXManager* bridge = DNQXManager::instance.Get()) {
     bridge->OnShowAdPlaque("exit_game", keys::kLevel.Get());
     bridge->OnHideQx();
-    bridge->OnShowMSG(kMessageAd);
+    bridge->OnShowMSG(panel_ads::kMessageAd);
   }
   Time::SetTimeScale(0.0f);  // the game waits for the answer
 }
@@ -54,7 +53,7 @@ void ExitPanelScript::OnDisable() {
   Time::SetTimeScale(1.0f);
   DNQXManager* bridge = DNQXManager::instance.Get();
   if (!bridge) return;
-  bridge->OnHideMSG(kMessageAd);
+  bridge->OnHideMSG(panel_ads::kMessageAd);
   const GameManager* manager = GameManager::Instance();
   if (manager && manager->IsMenuIdle() && !IsActiveSelf(manager->_setting)) bridge->OnShowQx();
 }

@@ -6,6 +6,7 @@
 #include "kernel/object_helpers.h"
 #include "kernel/remote_config.h"
 #include "kernel/run_phases.h"
+#include "monetisation/ads_util.h"
 #include "monetisation/dnqx_manager.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/text.h"
@@ -19,11 +20,6 @@ void ResetAndHide(const Ref<GameObject>& screen) {
   if (!o) return;
   if (auto* animator = o->GetComponent<Animator>()) animator->Rebind();
   o->SetActive(false);
-}
-
-bool RewardedVideoAvailable() {
-  PublishingSdk* sdk = PublishingSdk::Get();
-  return sdk && sdk->IsRewardedVideoAvailable();
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ void LostFuelScreen::FuelLost() {
   if (RemoteConfig::FSSoonerConfig.IsEnabled) RunPhases::Pass(RunPhases::TryShowInterstitial, {});
 
   GameManager* manager = GameManager::Instance();
-  if (!RewardedVideoAvailable()) {
+  if (!AdsUtil::isRewardEnable()) {
     if (manager) manager->OilLostNoRV();
   } else if (RunPhases::Ask(RunPhases::BonusLevelOffer)) {
     if (manager) manager->ShowBonusLevelRVScreen();
@@ -59,7 +55,7 @@ void LostFuelScreen::FuelLost() {
 
 void LostFuelScreen::ShowScreen() {
   GameManager* manager = GameManager::Instance();
-  if (!RewardedVideoAvailable()) {
+  if (!AdsUtil::isRewardEnable()) {
     if (manager) manager->OilLostNoRV();
     return;
   }

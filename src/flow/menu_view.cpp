@@ -3,6 +3,7 @@
 #include "flow/game_manager.h"
 #include "kernel/object_helpers.h"
 #include "kernel/remote_config.h"
+#include "monetisation/ads_util.h"
 #include "platform/sdk/publishing_sdk.h"
 
 namespace dh {
@@ -10,11 +11,6 @@ namespace {
 
 constexpr float kAvailabilityPeriod = 0.5f;
 constexpr const char* kBoostPlacement = "Boost_game_Multiplier";
-
-bool RewardedVideoAvailable() {
-  PublishingSdk* sdk = PublishingSdk::Get();
-  return sdk && sdk->IsRewardedVideoAvailable();
-}
 
 }  // namespace
 
@@ -26,7 +22,7 @@ void MenuView::OnEnable() {
 Routine MenuView::FollowVideoAvailability() {
   while (true) {
     co_await Wait(kAvailabilityPeriod);
-    SetActive(BoostRV, RewardedVideoAvailable());
+    SetActive(BoostRV, AdsUtil::isRewardEnable());
   }
 }
 

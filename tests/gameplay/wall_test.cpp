@@ -34,7 +34,7 @@ LevelPicture Picture(const std::vector<Cell>& cells, int size = 800) {
   return MapCreatorEditor::PictureOf(image);
 }
 
-std::vector<Cell> Rect(int c0, int r0, int columns, int rows) {
+std::vector<Cell> CellRect(int c0, int r0, int columns, int rows) {
   std::vector<Cell> cells;
   for (int r = r0; r < r0 + rows; ++r)
     for (int c = c0; c < c0 + columns; ++c) cells.emplace_back(c, r);
@@ -134,7 +134,7 @@ TEST_F(WallTest, UnusablePicturesGiveAnErrorLineAndAFullWall) {
     LevelPicture picture;
   };
   const std::vector<Case> cases = {
-      {"too small", Picture(Rect(0, 0, 10, 10), 790)},
+      {"too small", Picture(CellRect(0, 0, 10, 10), 790)},
       {"failed to load", MapCreatorEditor::PictureFile("levels/missing.png")},
       {"not set", nullptr},
   };
@@ -150,7 +150,7 @@ TEST_F(WallTest, UnusablePicturesGiveAnErrorLineAndAFullWall) {
 
 TEST_F(WallTest, LevelNumbersWrapAroundEachListOnItsOwn) {
   std::vector<LevelPicture> pictures;
-  for (int i = 1; i <= 12; ++i) pictures.push_back(Picture(Rect(0, 0, i, 1)));
+  for (int i = 1; i <= 12; ++i) pictures.push_back(Picture(CellRect(0, 0, i, 1)));
   generator->_materials = {Material::Create("a"), Material::Create("b"), Material::Create("c")};
   RemoteConfig::OptimizationConfig.IsEnabled = false;
   KeyValueStore::SetInt("Level", 13);
@@ -161,14 +161,14 @@ TEST_F(WallTest, LevelNumbersWrapAroundEachListOnItsOwn) {
   EXPECT_EQ(mesh->SharedMaterial()->Name(), "b");  // 13 mod 3
 
   RemoteConfig::HouseLevelConfig.IsEnabled = true;
-  generator->_spriteAb = {Picture(Rect(0, 0, 5, 1))};
+  generator->_spriteAb = {Picture(CellRect(0, 0, 5, 1))};
   generator->GenerateLevel();
   EXPECT_EQ(map->blocks.size(), 5u);
   EXPECT_EQ(mesh->SharedMaterial()->Name(), "House");
 }
 
 TEST_F(WallTest, RegistrationJittersEachBlockAndRecordsTheJitteredPlace) {
-  Start({Picture(Rect(0, 0, 80, 80))});
+  Start({Picture(CellRect(0, 0, 80, 80))});
   ASSERT_EQ(map->blocks.size(), 6400u);
   ASSERT_EQ(map->blocksPoses.size(), 6400u);
   int shifted = 0;
@@ -186,7 +186,7 @@ TEST_F(WallTest, RegistrationJittersEachBlockAndRecordsTheJitteredPlace) {
 }
 
 TEST_F(WallTest, GemsOnePerThreeHundredBlocksFromAPoolAndOnlyWhenSwitchedOn) {
-  Start({Picture(Rect(0, 0, 80, 80))});
+  Start({Picture(CellRect(0, 0, 80, 80))});
   EXPECT_EQ(CountTagged("Gem"), 0) << "wall gems are off by default";
   EXPECT_TRUE(gems->_bricksPool.empty());
 
@@ -207,14 +207,14 @@ TEST_F(WallTest, GemsOnePerThreeHundredBlocksFromAPoolAndOnlyWhenSwitchedOn) {
   EXPECT_GE(gems->_bricksPool.size(), pooled);
   EXPECT_LE(CountTagged("Gem"), 21);
 
-  generator->_sprite = {Picture(Rect(0, 0, 80, 3))};  // 240 blocks
+  generator->_sprite = {Picture(CellRect(0, 0, 80, 3))};  // 240 blocks
   generator->GenerateLevel();
   EXPECT_EQ(CountTagged("Gem"), 0) << "below 300 blocks no gem is placed";
   for (const auto& gem : gems->_bricksPool) EXPECT_FALSE(gem->ActiveSelf());
 }
 
 TEST_F(WallTest, ResetMapStandsEveryBrokenBlockInItsRecordedPlace) {
-  Start({Picture(Rect(10, 10, 30, 20))});
+  Start({Picture(CellRect(10, 10, 30, 20))});
   ASSERT_EQ(map->blocks.size(), 600u);
   // A run: blocks broken and sold, blown away, carried off.
   for (size_t i = 0; i < map->blocks.size(); i += 3) {
@@ -239,8 +239,8 @@ TEST_F(WallTest, ResetMapStandsEveryBrokenBlockInItsRecordedPlace) {
 }
 
 TEST_F(WallTest, TheBonusWallReusesTheBlocksAndTheLevelWallComesBackWhole) {
-  const std::vector<Cell> levelCells = Rect(0, 0, 40, 40);    // 1,600 blocks
-  const std::vector<Cell> bonusCells = Rect(20, 20, 60, 60);  // 3,600, overlapping
+  const std::vector<Cell> levelCells = CellRect(0, 0, 40, 40);    // 1,600 blocks
+  const std::vector<Cell> bonusCells = CellRect(20, 20, 60, 60);  // 3,600, overlapping
   Start({Picture(levelCells)});
   generator->_bonusLevelSprite = Picture(bonusCells);
   // A run breaks part of the level's wall before the bonus level begins.

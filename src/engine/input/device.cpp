@@ -13,7 +13,7 @@
 namespace dh {
 namespace {
 
-std::string Lower(std::string_view text) {
+std::string AsciiLower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -107,7 +107,7 @@ constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
 }  // namespace
 
 std::optional<Key> KeyFromName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLower(name);
   if (lower == "escape" || lower == "esc") return Key::Back;
   if (lower == "enter") return Key::Return;
   for (size_t i = 0; i < kKeyNames.size(); ++i)
@@ -121,7 +121,7 @@ const char* KeyName(Key key) {
 }
 
 SystemLanguage Device::LanguageFromLocale(std::string_view locale) {
-  std::string text = Lower(locale);
+  std::string text = AsciiLower(locale);
   text = text.substr(0, text.find_first_of(".@"));  // drop encoding and modifier
   const size_t split = text.find_first_of("_-");
   const std::string code = text.substr(0, split);
@@ -142,9 +142,9 @@ const char* Device::LanguageName(SystemLanguage language) {
 }
 
 std::optional<SystemLanguage> Device::LanguageFromName(std::string_view name) {
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLower(name);
   for (const LanguageEntry& entry : kLanguages)
-    if (lower == Lower(entry.name)) return entry.language;
+    if (lower == AsciiLower(entry.name)) return entry.language;
   return std::nullopt;
 }
 

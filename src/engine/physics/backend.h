@@ -164,6 +164,14 @@ class Backend {
                            FunctionRef<float(Piece*, float)> visit) const = 0;
 };
 
+// A rigidbody's body in its world and the back end that keeps it (none while
+// the rigidbody is out of the world).
+struct ReachedBody {
+  Backend* backend = nullptr;
+  Body* body = nullptr;
+  explicit operator bool() const { return body != nullptr; }
+};
+
 // A back end of the kind, reporting its steps' contacts to `listener` (or to
 // no one).
 std::unique_ptr<Backend> MakeBackend(PhysicsBackend kind, StepListener* listener);

@@ -52,7 +52,7 @@ constexpr double kSweepSkin = kLinearSlop;
 // Box2D's time to sleep.
 constexpr double kTimeToSleep = 0.5;
 
-cpVect V(glm::vec2 v) { return cpv(v.x, v.y); }
+cpVect Cp(glm::vec2 v) { return cpv(v.x, v.y); }
 glm::vec2 V(cpVect v) { return glm::vec2(static_cast<float>(v.x), static_cast<float>(v.y)); }
 
 cpBodyType ToChipmunk(BodyType type) {
@@ -141,18 +141,18 @@ PieceMass MassOf(const PlanarShape& outline) {
   using Kind = PlanarShape::Kind;
   if (outline.kind == Kind::Polygon) {
     cpVect points[kMaxPolygonPoints];
-    for (int i = 0; i < outline.count; ++i) points[i] = V(outline.points[i]);
+    for (int i = 0; i < outline.count; ++i) points[i] = Cp(outline.points[i]);
     mass.area = cpAreaForPoly(outline.count, points, 0.0);
     mass.centre = cpCentroidForPoly(outline.count, points);
     mass.moment = cpMomentForPoly(mass.area, outline.count, points, cpvzero, 0.0);
   } else if (outline.kind == Kind::Circle) {
     mass.area = cpAreaForCircle(0.0, outline.radius);
-    mass.centre = V(outline.a);
+    mass.centre = Cp(outline.a);
     mass.moment = cpMomentForCircle(mass.area, 0.0, outline.radius, mass.centre);
   } else if (outline.kind == Kind::Capsule) {
-    mass.area = cpAreaForSegment(V(outline.a), V(outline.b), outline.radius);
-    mass.centre = cpvlerp(V(outline.a), V(outline.b), 0.5);
-    mass.moment = cpMomentForSegment(mass.area, V(outline.a), V(outline.b), outline.radius);
+    mass.area = cpAreaForSegment(Cp(outline.a), Cp(outline.b), outline.radius);
+    mass.centre = cpvlerp(Cp(outline.a), Cp(outline.b), 0.5);
+    mass.moment = cpMomentForSegment(mass.area, Cp(outline.a), Cp(outline.b), outline.radius);
   }
   return mass;
 }
@@ -223,7 +223,7 @@ class ChipmunkBackend final : public Backend {
   }
   glm::vec2 Gravity() const override { return V(cpSpaceGetGravity(_space)); }
   void SetGravity(glm::vec2 gravity) override {
-    cpSpaceSetGravity(_space, V(gravity));
+    cpSpaceSetGravity(_space, Cp(gravity));
     for (ChipBody* record : _moving)
       if (record->enabled && cpBodyGetType(record->body) == CP_BODY_TYPE_DYNAMIC)
         cpBodyActivate(record->body);
@@ -243,7 +243,7 @@ class ChipmunkBackend final : public Backend {
     cpBodySetVelocityUpdateFunc(record->body, IntegrateVelocity);
     cpBodySetPositionUpdateFunc(record->body, [](cpBody*, cpFloat) {});  // see MoveBodies
     cpBodySetAngle(record->body, def.angle);
-    cpBodySetPosition(record->body, V(def.position));
+    cpBodySetPosition(record->body, Cp(def.position));
     cpSpaceAddBody(_space, record->body);
     record->slot = static_cast<int32_t>(_bodies.size());
     _bodies.push_back(record);
@@ -309,8 +309,8 @@ class ChipmunkBackend final : public Backend {
   }
   void SetTransform(Body* body, glm::vec2 position, float angle) override {
     ChipBody* record = C(body);
-    cpBodySetAngle(record->body, angle);           // turns about the centre of mass...
-    cpBodySetPosition(record->body, V(position));  // ...so the origin is placed after
+    cpBodySetAngle(record->body, angle);            // turns about the centre of mass...
+    cpBodySetPosition(record->body, Cp(position));  // ...so the origin is placed after
     if (record->enabled) cpSpaceReindexShapesForBody(_space, record->body);
   }
   glm::vec2 Velocity(const Body* body) const override {
@@ -319,7 +319,7 @@ class ChipmunkBackend final : public Backend {
   void SetVelocity(Body* body, glm::vec2 velocity) override {
     ChipBody* record = C(body);
     if (cpBodyGetType(record->body) == CP_BODY_TYPE_STATIC) return;
-    cpBodySetVelocity(record->body, V(velocity));
+    cpBodySetVelocity(record->body, Cp(velocity));
     if (velocity != glm::vec2(0.0f)) record->awake = true;
   }
   float AngularVelocity(const Body* body) const override {
@@ -375,12 +375,12 @@ class ChipmunkBackend final : public Backend {
   void ApplyForce(Body* body, glm::vec2 force) override {
     if (!Moves(body)) return;
     cpBody* b = C(body)->body;
-    cpBodyApplyForceAtWorldPoint(b, V(force), CentreOfMass(b));
+    cpBodyApplyForceAtWorldPoint(b, Cp(force), CentreOfMass(b));
   }
   void ApplyImpulse(Body* body, glm::vec2 impulse) override {
     if (!Moves(body)) return;
     cpBody* b = C(body)->body;
-    cpBodyApplyImpulseAtWorldPoint(b, V(impulse), CentreOfMass(b));
+    cpBodyApplyImpulseAtWorldPoint(b, Cp(impulse), CentreOfMass(b));
   }
   void ApplyTorque(Body* body, float torque) override {
     if (!Moves(body)) return;
@@ -414,12 +414,12 @@ class ChipmunkBackend final : public Backend {
     using Kind = PlanarShape::Kind;
     if (outline.kind == Kind::Polygon) {
       cpVect points[kMaxPolygonPoints];
-      for (int i = 0; i < outline.count; ++i) points[i] = V(outline.points[i]);
+      for (int i = 0; i < outline.count; ++i) points[i] = Cp(outline.points[i]);
       shape = cpPolyShapeNew(record->body, outline.count, points, cpTransformIdentity, 0.0);
     } else if (outline.kind == Kind::Circle) {
-      shape = cpCircleShapeNew(record->body, outline.radius, V(outline.a));
+      shape = cpCircleShapeNew(record->body, outline.radius, Cp(outline.a));
     } else if (outline.kind == Kind::Capsule) {
-      shape = cpSegmentShapeNew(record->body, V(outline.a), V(outline.b), outline.radius);
+      shape = cpSegmentShapeNew(record->body, Cp(outline.a), Cp(outline.b), outline.radius);
     }
     if (!shape) return 0;
     cpShapeSetUserData(shape, reinterpret_cast<cpDataPointer>(static_cast<uintptr_t>(def.user)));
@@ -461,7 +461,7 @@ class ChipmunkBackend final : public Backend {
   }
   bool OverlapCircle(const Piece* piece, glm::vec2 centre, float radius) const override {
     cpCircleShapeSetRadius(_probe, std::max<double>(radius, 1e-6));
-    cpCircleShapeSetOffset(_probe, V(centre));
+    cpCircleShapeSetOffset(_probe, Cp(centre));
     cpShapeUpdate(_probe, cpTransformIdentity);
     return cpShapesCollide(_probe, S(piece)).count > 0;
   }
@@ -485,13 +485,13 @@ class ChipmunkBackend final : public Backend {
   void CastSegment(glm::vec2 from, glm::vec2 to,
                    FunctionRef<float(Piece*, float)> visit) const override {
     cpSpacePointQuery(
-        _space, V(from), 0.0, CP_SHAPE_FILTER_ALL,
+        _space, Cp(from), 0.0, CP_SHAPE_FILTER_ALL,
         [](cpShape* shape, cpVect, cpFloat, cpVect, void* data) {
           (*static_cast<FunctionRef<float(Piece*, float)>*>(data))(Out(shape), 1.0f);
         },
         &visit);
     cpSpaceSegmentQuery(
-        _space, V(from), V(to), 0.0, CP_SHAPE_FILTER_ALL,
+        _space, Cp(from), Cp(to), 0.0, CP_SHAPE_FILTER_ALL,
         [](cpShape* shape, cpVect, cpVect, cpFloat, void* data) {
           (*static_cast<FunctionRef<float(Piece*, float)>*>(data))(Out(shape), 1.0f);
         },

@@ -14,15 +14,8 @@ namespace {
 
 PhysicsWorld* World() { return PhysicsWorld::Current(); }
 
-// The back end and the body of a rigidbody in the world (none while it is out
-// of it or resting on the static cells).
-struct Reached {
-  physics::Backend* backend = nullptr;
-  physics::Body* body = nullptr;
-  explicit operator bool() const { return body != nullptr; }
-};
-
-Reached Reach(const Rigidbody* rb) {
+// None while the rigidbody is out of the world or resting on the static cells.
+physics::ReachedBody Reach(const Rigidbody* rb) {
   PhysicsWorld* world = World();
   if (!world) return {};
   return {&world->Backend(), world->BodyOf(rb)};
@@ -79,33 +72,33 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 glm::vec3 Rigidbody::Velocity() const {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r) return glm::vec3(0.0f);
   const glm::vec2 v = r.backend->Velocity(r.body);
   return glm::vec3(v.x, v.y, 0.0f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || _kinematic || !Finite(velocity, "A velocity", this)) return;
   r.backend->SetVelocity(r.body, Flat(velocity));
   if (velocity.x != 0.0f || velocity.y != 0.0f) r.backend->SetAwake(r.body, true);
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   return r ? glm::vec3(0.0f, 0.0f, r.backend->AngularVelocity(r.body)) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& radiansPerSecond) {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || _kinematic || !Finite(radiansPerSecond, "An angular velocity", this)) return;
   r.backend->SetAngularVelocity(r.body, radiansPerSecond.z);
   if (radiansPerSecond.z != 0.0f) r.backend->SetAwake(r.body, true);
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || _kinematic || !Finite(force, "A force", this)) return;
   const glm::vec2 f = Flat(force);
   switch (mode) {
@@ -119,7 +112,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || _kinematic || !Finite(torque, "A torque", this)) return;
   switch (mode) {
     case ForceMode::Force: r.backend->ApplyTorque(r.body, torque.z); break;
@@ -134,7 +127,7 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 glm::vec3 Rigidbody::Position() const {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r) return GetTransform()->Position();
   const glm::vec2 p = r.backend->Position(r.body);
   return glm::vec3(p.x, p.y, GetTransform()->Position().z);
@@ -155,12 +148,13 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   return !r || !r.backend->IsAwake(r.body);
 }
 
 void Rigidbody::WakeUp() {
-  if (const Reached r = Reach(this); r && !_kinematic) r.backend->SetAwake(r.body, true);
+  if (const physics::ReachedBody r = Reach(this); r && !_kinematic)
+    r.backend->SetAwake(r.body, true);
 }
 
 // --- Colliders ---

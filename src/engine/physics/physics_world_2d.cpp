@@ -14,14 +14,7 @@ namespace {
 PhysicsWorld2D* g_world2D = nullptr;
 constexpr float kDegrees = 180.0f / 3.14159265359f;
 
-// The back end and the body of a 2D rigidbody in the world.
-struct Reached {
-  physics::Backend* backend = nullptr;
-  physics::Body* body = nullptr;
-  explicit operator bool() const { return body != nullptr; }
-};
-
-Reached Reach(const Rigidbody2D* rb) {
+physics::ReachedBody Reach(const Rigidbody2D* rb) {
   PhysicsWorld2D* world = PhysicsWorld2D::Current();
   if (!world) return {};
   return {&world->Backend(), world->BodyOf(rb)};
@@ -280,25 +273,25 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 }
 
 glm::vec2 Rigidbody2D::Velocity() const {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || !_simulated) return glm::vec2(0.0f);
   return r.backend->Velocity(r.body);
 }
 void Rigidbody2D::SetVelocity(const glm::vec2& velocity) {
-  if (const Reached r = Reach(this); r && Finite(velocity, "A velocity", this))
+  if (const physics::ReachedBody r = Reach(this); r && Finite(velocity, "A velocity", this))
     r.backend->SetVelocity(r.body, velocity);
 }
 float Rigidbody2D::AngularVelocity() const {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   return r && _simulated ? r.backend->AngularVelocity(r.body) * kDegrees : 0.0f;
 }
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-  if (const Reached r = Reach(this);
+  if (const physics::ReachedBody r = Reach(this);
       r && Finite(glm::vec2(degreesPerSecond, 0.0f), "An angular velocity", this))
     r.backend->SetAngularVelocity(r.body, degreesPerSecond / kDegrees);
 }
 void Rigidbody2D::AddForce(const glm::vec2& force, ForceMode2D mode) {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || !_simulated || !Finite(force, "A force", this)) return;
   if (mode == ForceMode2D::Force)
     r.backend->ApplyForce(r.body, force);
@@ -306,7 +299,7 @@ void Rigidbody2D::AddForce(const glm::vec2& force, ForceMode2D mode) {
     r.backend->ApplyImpulse(r.body, force);
 }
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-  const Reached r = Reach(this);
+  const physics::ReachedBody r = Reach(this);
   if (!r || !_simulated || !Finite(glm::vec2(torque, 0.0f), "A torque", this)) return;
   if (mode == ForceMode2D::Force)
     r.backend->ApplyTorque(r.body, torque);

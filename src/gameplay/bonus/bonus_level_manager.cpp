@@ -2,6 +2,7 @@
 
 #include "gameplay/fuel/oil.h"
 #include "kernel/game_controller.h"
+#include "kernel/object_helpers.h"
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "kernel/run_phases.h"
@@ -11,13 +12,6 @@
 #include "platform/engine/ui.h"
 
 namespace dh {
-namespace {
-
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* go = object.Get()) go->SetActive(shown);
-}
-
-}  // namespace
 
 int32_t BonusLevelManager::GamesSinceLastBonusLevel() { return keys::kBonusLevelGameCount.Get(); }
 void BonusLevelManager::SetGamesSinceLastBonusLevel(int32_t games) {
@@ -59,8 +53,8 @@ void BonusLevelManager::OnGameStarted() {
   SetGamesSinceLastBonusLevel(0);
   CanShowBonusLevelRV = true;
   const bool paid = NumberBonusLevelActivated() > 0;
-  Show(_RVIcon, paid);
-  Show(_noThanksButton, paid);
+  SetActive(_RVIcon, paid);
+  SetActive(_noThanksButton, paid);
   if (UiImage* icon = _bonusLevelIcon.Get())
     if (const std::string picture = BonusIcon(); !picture.empty()) icon->SetSprite(picture);
 }

@@ -7,6 +7,7 @@
 #include "kernel/game_controller.h"
 #include "kernel/localization/localization.h"
 #include "kernel/localization/translator.h"
+#include "kernel/object_helpers.h"
 #include "kernel/player_keys.h"
 #include "kernel/remote_config.h"
 #include "platform/engine/engine.h"
@@ -18,10 +19,6 @@
 
 namespace dh {
 namespace {
-
-void Show(const Ref<GameObject>& object, bool shown) {
-  if (GameObject* go = object.Get()) go->SetActive(shown);
-}
 
 // The caption's translator, when it has one, takes the key, so that a change
 // of language keeps the offered booster's name.
@@ -68,7 +65,7 @@ void ExcavatorBoosterController::Start() {
 }
 
 void ExcavatorBoosterController::OnGameStart() {
-  Show(BoostButton, false);
+  SetActive(BoostButton, false);
   if (RemoteConfig::ABTestConfig.RVBoosters && QualifyingRun(keys::kReturnFromGame.Get())) {
     StopOffer();
     _routine = StartCoroutine(ButtonRoutine());
@@ -76,7 +73,7 @@ void ExcavatorBoosterController::OnGameStart() {
 }
 
 void ExcavatorBoosterController::OnGameEnd() {
-  Show(BoostButton, false);
+  SetActive(BoostButton, false);
   StopOffer();
 }
 
@@ -87,7 +84,7 @@ void ExcavatorBoosterController::StopOffer() {
 
 Routine ExcavatorBoosterController::ButtonRoutine() {
   co_await NextFrame();
-  Show(VideoImage, !FirstUse());
+  SetActive(VideoImage, !FirstUse());
   SetBooster(BoostButtonType::Missile);
   co_await WaitUntil([] {
     const PublishingSdk* sdk = PublishingSdk::Get();
@@ -98,7 +95,7 @@ Routine ExcavatorBoosterController::ButtonRoutine() {
     const Progress* progress = Progress::Instance();
     return !progress || progress->Pr() >= threshold;
   });
-  Show(BoostButton, true);
+  SetActive(BoostButton, true);
   SetBooster(TypeOfDraw(Random::Range(0.0f, 1.0f)));
 }
 
@@ -115,7 +112,7 @@ void ExcavatorBoosterController::SetBooster(BoostButtonType type) {
 }
 
 void ExcavatorBoosterController::OnClick() {
-  Show(BoostButton, false);
+  SetActive(BoostButton, false);
   StopOffer();
   if (FirstUse()) {
     AwardBooster();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -12,8 +13,6 @@
 
 namespace dh::sdl_gl {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // A fan around `centre`: the filled part of an image in unit coordinates of
 // its rectangle (0..1 both ways, origin bottom left).
@@ -44,7 +43,7 @@ struct Sweep {
 
 Sweep RadialSweep(UiImage::FillMethod method, int origin, bool clockwise) {
   const float sign = clockwise ? 1.0f : -1.0f;
-  const float deg = kPi / 180.0f;
+  const float deg = std::numbers::pi_v<float> / 180.0f;
   switch (method) {
     case UiImage::FillMethod::Radial90: {
       // From a corner; "into" is the diagonal pointing into the rectangle.
@@ -78,8 +77,8 @@ Fan RadialFan(const Sweep& sweep, float amount) {
     const glm::vec2 toCorner = corner - sweep.centre;
     if (glm::length(toCorner) < 1e-4f) continue;
     float along = (std::atan2(toCorner.y, toCorner.x) - sweep.start) * direction;
-    along = std::fmod(along, 2 * kPi);
-    if (along < 0) along += 2 * kPi;
+    along = std::fmod(along, 2 * std::numbers::pi_v<float>);
+    if (along < 0) along += 2 * std::numbers::pi_v<float>;
     if (along > 1e-4f && along < length - 1e-4f) steps.push_back(along);
   }
   std::sort(steps.begin(), steps.end());
