@@ -221,7 +221,9 @@ libraries() {
 libraries
 
 # The game, with the same CMake files as the desktop build; Box2D, the
-# default, is its only physics back end.
+# default, is its only physics back end. Each target compiles as one unit
+# (a unity build, as CI's native builds): the game's headers are compiled
+# once a target instead of once a file.
 start=$SECONDS
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
@@ -234,7 +236,7 @@ PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" cmake -S "$root" -B "$web/game" -G Nin
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${release[@]}" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
   -DDRILLHEAD_TESTS=OFF -DDRILLHEAD_BENCHMARKS=OFF -DDRILLHEAD_WARNINGS_AS_ERRORS="$werror" \
-  -DDRILLHEAD_CHIPMUNK=OFF \
+  -DDRILLHEAD_CHIPMUNK=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
   >/dev/null
 cmake --build "$web/game" -j"$jobs" -- drillhead
 
