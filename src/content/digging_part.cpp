@@ -11,6 +11,7 @@
 #include "economy/upgrade_fx.h"
 #include "gameplay/excavator/arm_reach.h"
 #include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/camera_framing.h"
 #include "gameplay/excavator/dig_effects.h"
 #include "gameplay/excavator/head.h"
 #include "gameplay/steering/control.h"
@@ -310,6 +311,12 @@ void BuildCamera() {
   auto* cam = go->AddComponent<Cam>();
   cam->camera = camera;
   go->GetTransform()->SetLocalPosition(cam->BasePosition);
+  auto* framing = go->AddComponent<CameraFraming>();
+  framing->cam = cam;
+  framing->map = FindObjectOfType<Map>();
+  framing->menuArea = {kMenuPictureArea.min, kMenuPictureArea.max};
+  framing->runArea = {kRunArea.min, kRunArea.max};
+  framing->scenery = {kSceneryInView.min, kSceneryInView.max};
 }
 
 // Chips where a block breaks, and the camera's rig to shake when a big chunk

@@ -4,6 +4,7 @@
 // they end up (the sell point belongs there), the excavator and its arms.
 // Every content part that places something near the wall reads these.
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace dh::content::layout {
@@ -50,7 +51,22 @@ inline constexpr glm::vec3 kTankStand{-0.8f, 0.95f, 0.0f};
 // the camera tracks it. The rig's height keeps the sell point (where blocks
 // are paid) above the bottom banner and the level pictures below the menu's
 // native ad; the pictures leave about 10 units to spare.
-inline constexpr glm::vec3 kCameraRig{4.7f, 5.4f, -9.0f};
+inline constexpr glm::vec3 kCameraRig{5.3f, 5.4f, -9.0f};
+
+// Where the camera frames the wall's picture (CameraFraming), in units of the
+// 720-wide interface layout from the screen's bottom-left corner. In the
+// menu: right of the fuel gauge, above the boost and play buttons, below the
+// home-screen native ad. In a run, with the excavator and the pit: above the
+// banner, below the run's top buttons.
+struct LayoutArea {
+  glm::vec2 min, max;
+};
+inline constexpr LayoutArea kMenuPictureArea{{96.0f, 488.0f}, {704.0f, 820.0f}};
+inline constexpr LayoutArea kRunArea{{4.0f, 126.0f}, {716.0f, 960.0f}};
+// What stays in view beside the picture in a run: the excavator with its
+// tank, and the pit down to its floor.
+inline constexpr LayoutArea kSceneryInView{{kExcavator.x - 1.15f, kPitBottom - 0.25f},
+                                           {kFloorLow.x, kTankStand.y + 0.5f}};
 
 // The excavator stands left of the wall; every arm is placed at kArmOrigin
 // and turns about its shoulder, kShoulder above it.

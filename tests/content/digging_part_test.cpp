@@ -440,6 +440,8 @@ TEST_F(DiggingContentTest, WhereverTheHeadDigsTheCameraKeepsItInView) {
   KeyValueStore::SetInt("Long", static_cast<int>(upgrade->_stickLevels.size()) - 1);
   upgrade->UpdateLong();  // the longest arm reaches every corner of the wall
   Frames(2);
+  // In a run: in the menu the camera holds the level's picture framed.
+  GameManager::Instance()->gameState = GameController::GameState::GameStart;
   Transform* head = FindObjectOfType<Head>()->GetTransform();
   const glm::vec3 origin = content::layout::kWallOrigin;
   const float size = content::layout::kWallSize;

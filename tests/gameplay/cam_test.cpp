@@ -1,9 +1,13 @@
 // The camera: the follow window, the glide back after a focus target, the
 // field-of-view blend and the end-of-run position.
 
+#include <cmath>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
 #include "gameplay/excavator/cam.h"
+#include "gameplay/excavator/camera_framing.h"
 #include "kernel/remote_config.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering.h"
@@ -101,6 +105,44 @@ TEST_F(CamTest, TheEndOfARunPutsTheCameraBackAndItEasesToItsRestingPlace) {
   EXPECT_EQ(cam->GetTransform()->LocalPosition(), glm::vec3(0.0f, 2.5f, -10.0f));
   Seconds(3.0);
   EXPECT_NEAR(cam->GetTransform()->LocalPosition().z, -12.0f, 1e-3f);
+}
+
+// A box in the wall's plane shown through a camera at `at`, 60 degrees high,
+// on a 720 x 1280 screen.
+Area Shown(const Area& box, glm::vec3 at) {
+  const float scale = 640.0f / std::tan(glm::radians(30.0f)) / -at.z;
+  auto point = [&](glm::vec2 p) { return glm::vec2(360.0f, 640.0f) + (p - glm::vec2(at)) * scale; };
+  return {point(box.min), point(box.max)};
+}
+
+TEST(CameraFramingTest, APictureIsFramedWholeInsideItsAreaMovingTheCameraAsLittleAsItCan) {
+  const glm::vec3 rest{0.0f, 0.0f, -20.0f};
+  const Area area{{100.0f, 500.0f}, {700.0f, 800.0f}};
+  struct Case {
+    const char* what;
+    Area box;
+    bool stays;  // the camera keeps its resting place
+  };
+  const std::vector<Case> cases = {
+      {"already inside", {{0.5f, 0.5f}, {2.0f, 2.0f}}, true},
+      {"too low: the camera goes down", {{0.5f, -3.0f}, {2.0f, -1.5f}}, false},
+      {"too far right: the camera follows", {{9.0f, 0.5f}, {10.0f, 1.5f}}, false},
+      {"too large: the camera backs off", {{-10.0f, -10.0f}, {10.0f, 10.0f}}, false},
+  };
+  for (const Case& c : cases) {
+    const glm::vec3 at = FrameBox(c.box, area, rest, 20.0f, 60.0f, {720.0f, 1280.0f});
+    const Area shown = Shown(c.box, at);
+    EXPECT_GE(shown.min.x, area.min.x - 0.01f) << c.what;
+    EXPECT_GE(shown.min.y, area.min.y - 0.01f) << c.what;
+    EXPECT_LE(shown.max.x, area.max.x + 0.01f) << c.what;
+    EXPECT_LE(shown.max.y, area.max.y + 0.01f) << c.what;
+    EXPECT_EQ(at == rest, c.stays) << c.what;
+    EXPECT_LE(at.z, rest.z) << c.what << ": never nearer than the resting place";
+  }
+  // Backing off for the large box leaves it touching the area's narrower side.
+  const Area large =
+      Shown(cases[3].box, FrameBox(cases[3].box, area, rest, 20.0f, 60.0f, {720.0f, 1280.0f}));
+  EXPECT_NEAR(large.max.y - large.min.y, 300.0f, 0.5f);
 }
 
 }  // namespace

@@ -45,20 +45,10 @@ class AdClearanceTest : public test::GameWindowTest,
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    for (int frame = 0; frame < 600 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
-         ++frame)
-      Frames(1);
-    ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
+    ASSERT_TRUE(WaitForMenu()) << "the menu never showed";
     Frames(90);  // the idle menu's ads come up
   }
 
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(1.0 / 60.0);
-  }
-  static bool Shown(const char* path) {
-    GameObject* object = Ui::FindPath(path);
-    return object && object->ActiveInHierarchy();
-  }
   std::string Size() const {
     return std::to_string(windowSize.x) + "x" + std::to_string(windowSize.y);
   }

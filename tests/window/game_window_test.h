@@ -18,6 +18,8 @@
 
 #include "backends/sdl_gl/screenshot.h"
 #include "content/content.h"
+#include "content/flow_part.h"
+#include "content/startup_part.h"
 #include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
 #include "platform/engine/engine.h"
@@ -63,6 +65,23 @@ class GameWindowTest : public WindowTest<> {
     KeyValueStore::Install(nullptr);
     if (!std::getenv("DRILLHEAD_SCREENSHOTS") && !output.empty())
       std::filesystem::remove_all(output);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) engine->Frame(1.0 / 60.0);
+  }
+  static bool Shown(const char* path) {
+    GameObject* object = Ui::FindPath(path);
+    return object && object->ActiveInHierarchy();
+  }
+  // Runs frames until the menu shows with the loading overlay gone (at most
+  // ten seconds of the game's time); whether it did.
+  bool WaitForMenu() {
+    for (int frame = 0;
+         frame < 600 && (!Shown(content::paths::kPlay) || Shown(content::paths::kLoadingPanel));
+         ++frame)
+      Frames(1);
+    return Shown(content::paths::kPlay) && !Shown(content::paths::kLoadingPanel);
   }
 
   // Writes the frame drawn last as `name`.png and returns it.

@@ -1,23 +1,23 @@
-// Every level's picture in the menu, in a real window: whole on the screen,
-// clear of the play button and of every banner and native ad in view. Each
-// menu is written as menu_level_N.png.
+// Every level's picture in real windows of a phone and a tall phone, in the
+// menu and at rest once a run has started: whole on the screen and clear of
+// the menu's buttons, of the fuel gauge and of every ad in view; the drill
+// head clear of the play button and the pit's floor above the banner. Each
+// frame is written as menu_level_N_<width>x<height>.png and
+// rest_level_N_<width>x<height>.png.
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "backends/sdl_gl/ad_overlay.h"
-#include "backends/sdl_gl/screenshot.h"
-#include "content/content.h"
 #include "content/flow_part.h"
 #include "content/level_layout.h"
-#include "content/startup_part.h"
+#include "gameplay/excavator/head.h"
 #include "gameplay/wall/map.h"
 #include "kernel/player_keys.h"
 #include "platform/engine/assets.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/json.h"
 #include "platform/engine/key_value_store.h"
@@ -32,6 +32,7 @@ namespace dh {
 namespace {
 
 namespace paths = content::paths;
+namespace layout = content::layout;
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
@@ -43,77 +44,159 @@ std::string Describe(const Rect& r) {
   return text;
 }
 
-class LevelFramingTest : public test::GameWindowTest {
- protected:
-  LevelFramingTest() : GameWindowTest("level_framing") {}
+Rect Nothing() { return {glm::vec2(1e9f), glm::vec2(-1e9f)}; }
 
-  static bool Shown(const char* path) {
-    GameObject* object = Ui::FindPath(path);
-    return object && object->ActiveInHierarchy();
-  }
+Rect Grow(Rect area, glm::vec2 point) {
+  area.Min = glm::min(area.Min, point);
+  area.Max = glm::max(area.Max, point);
+  return area;
+}
+
+Rect AreaOf(const GameObject* object) {
+  return object->GetComponent<RectTransform>()->ScreenRect();
+}
+
+class LevelFramingTest : public test::GameWindowTest,
+                         public ::testing::WithParamInterface<glm::ivec2> {
+ protected:
+  LevelFramingTest() : GameWindowTest("level_framing") { windowSize = GetParam(); }
 
   // The menu of a level once its loading overlay has cleared and its home-screen ads are up.
   void OpenMenu(int level) {
     KeyValueStore::SetInt(keys::kLevel.Name(), level);
     SceneManager::LoadScene(content::kGameScene);
-    for (int frame = 0; frame < 600 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
-         ++frame)
-      engine->Frame(1.0 / 60.0);
-    ASSERT_TRUE(Shown(paths::kPlay)) << "level " << level << ": the menu never showed";
-    for (int frame = 0; frame < 90; ++frame) engine->Frame(1.0 / 60.0);
+    Frames(1);
+    ASSERT_TRUE(WaitForMenu()) << "level " << level + 1 << ": the menu never showed";
+    Frames(90);
   }
 
-  // The screen rectangle the level's standing blocks cover, in interface pixels.
+  std::string ShotName(const char* what, int level) const {
+    return std::string(what) + "_level_" + std::to_string(level + 1) + "_" +
+           std::to_string(windowSize.x) + "x" + std::to_string(windowSize.y);
+  }
+
+  // The screen rectangle the level's standing blocks cover.
   static Rect PictureOnScreen() {
     const Map* map = FindObjectOfType<Map>();
     const Camera* camera = Camera::Main();
-    Rect area{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    Rect area = Nothing();
     if (!map || !camera) return area;
-    const float half = content::layout::kBlockSize * 0.5f;
+    const float half = layout::kBlockSize * 0.5f;
     for (const auto& block : map->blocks)
       for (float dx : {-half, half})
-        for (float dy : {-half, half}) {
-          const glm::vec3 at = block->GetTransform()->Position() + glm::vec3(dx, dy, 0.0f);
-          const glm::vec2 p = glm::vec2(camera->WorldToScreenPoint(at));
-          area.Min = glm::min(area.Min, p);
-          area.Max = glm::max(area.Max, p);
-        }
+        for (float dy : {-half, half})
+          area = Grow(area, glm::vec2(camera->WorldToScreenPoint(block->GetTransform()->Position() +
+                                                                 glm::vec3(dx, dy, 0.0f))));
     return area;
   }
-};
 
-TEST_F(LevelFramingTest, EveryPictureIsWholeInTheMenuAndClearOfThePlayButtonAndTheAds) {
-  const auto text = Assets::ReadText("levels/levels.json");
-  const auto table = text ? JsonUtility::Parse(*text, "levels.json") : std::nullopt;
-  ASSERT_TRUE(table && table->contains("levels"));
-  // The last level's picture is the whole wall, wider than the screen at rest.
-  const int pictures = static_cast<int>((*table)["levels"].size()) - 1;
-  ASSERT_GE(pictures, 6);
-  for (int level = 0; level < pictures; ++level) {
-    OpenMenu(level);
-    if (HasFatalFailure()) return;
-    const glm::ivec2 size = window->DrawableSize();
-    EXPECT_TRUE(
-        sdl_gl::WritePng(sdl_gl::ReadFramebuffer(size.x, size.y),
-                         (output / ("menu_level_" + std::to_string(level + 1) + ".png")).string()));
-    const Rect picture = PictureOnScreen();
-    const std::string name = "level " + std::to_string(level + 1) + " at ";
-    const std::string where = Describe(picture);
-    EXPECT_TRUE(picture.Min.x >= 0.0f && picture.Min.y >= 0.0f &&
-                picture.Max.x <= Screen::Size().x && picture.Max.y <= Screen::Size().y)
-        << name << where << ": off the screen";
-    const Rect play = Ui::FindPath(paths::kPlay)->GetComponent<RectTransform>()->ScreenRect();
-    EXPECT_FALSE(Overlap(picture, play))
-        << name << where << ": under the play button " << Describe(play);
+  // The screen rectangle of a world box's corners.
+  static Rect BoxOnScreen(glm::vec3 min, glm::vec3 max) {
+    const Camera* camera = Camera::Main();
+    Rect area = Nothing();
+    for (float x : {min.x, max.x})
+      for (float y : {min.y, max.y})
+        for (float z : {min.z, max.z})
+          area = Grow(area, glm::vec2(camera->WorldToScreenPoint({x, y, z})));
+    return area;
+  }
+
+  // The drill head's parts as drawn: each renderer's unit box through its transform.
+  static Rect HeadOnScreen() {
+    const Head* head = FindObjectOfType<Head>();
+    const Camera* camera = Camera::Main();
+    Rect area = Nothing();
+    if (!head || !camera) return area;
+    for (const MeshRenderer* part : head->GetGameObject()->GetComponentsInChildren<MeshRenderer>())
+      for (float x : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+          for (float z : {-0.5f, 0.5f})
+            area = Grow(area, glm::vec2(camera->WorldToScreenPoint(
+                                  part->GetTransform()->TransformPoint({x, y, z}))));
+    return area;
+  }
+
+  // The pit's floor and lip, front to back (digging_part.cpp).
+  static Rect PitOnScreen() {
+    return BoxOnScreen({layout::kPitLeft, layout::kPitBottom - 0.2f, -0.55f},
+                       {layout::kFloorLow.x, layout::kPitBottom, 0.55f});
+  }
+
+  static bool OnScreen(const Rect& r) {
+    return r.Min.x >= 0.0f && r.Min.y >= 0.0f && r.Max.x <= Screen::Size().x &&
+           r.Max.y <= Screen::Size().y;
+  }
+
+  // The picture whole on the screen and clear of every ad placed now.
+  static void ExpectWholeAndClearOfTheAds(const Rect& picture) {
+    EXPECT_TRUE(OnScreen(picture)) << "the picture at " << Describe(picture) << " is cut off";
     const SdkScreen* ads = SdkScreen::Get();
     ASSERT_NE(ads, nullptr);
     for (const PlacedAd& ad : ads->Placed()) {
       const Rect area = sdl_gl::AdOverlay::AreaOf(ad);
       EXPECT_FALSE(Overlap(picture, area))
-          << name << where << ": under the ad " << ad.name << " " << Describe(area);
+          << "the picture at " << Describe(picture) << " is under the ad " << ad.name << " at "
+          << Describe(area);
     }
   }
+
+  static Rect BannerArea() {
+    PlacedAd banner;
+    banner.kind = PlacedAdKind::Banner;
+    return sdl_gl::AdOverlay::AreaOf(banner);
+  }
+};
+
+TEST_P(LevelFramingTest, EveryPictureIsWholeAndClearInTheMenuAndAtRest) {
+  const auto text = Assets::ReadText("levels/levels.json");
+  const auto table = text ? JsonUtility::Parse(*text, "levels.json") : std::nullopt;
+  ASSERT_TRUE(table && table->contains("levels"));
+  const int levels = static_cast<int>((*table)["levels"].size());
+  ASSERT_GE(levels, 6);
+  for (int level = 0; level < levels; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level + 1));
+    OpenMenu(level);
+    if (HasFatalFailure()) return;
+    Shot(ShotName("menu", level));
+    const Rect picture = PictureOnScreen();
+    ExpectWholeAndClearOfTheAds(picture);
+    GameObject* menu = Ui::FindPath(paths::kMenu);
+    ASSERT_NE(menu, nullptr);
+    for (const Button* button : menu->GetComponentsInChildren<Button>(false)) {
+      const Rect area = AreaOf(button->GetGameObject());
+      EXPECT_FALSE(Overlap(picture, area))
+          << "the picture at " << Describe(picture) << " under "
+          << Ui::PathOf(button->GetGameObject()) << " at " << Describe(area);
+    }
+    const GameObject* gauge = GameObject::Find("Oil");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_FALSE(Overlap(picture, AreaOf(gauge))) << "the picture under the fuel gauge";
+    for (const PlacedAd& ad : SdkScreen::Get()->Placed())
+      EXPECT_FALSE(Overlap(AreaOf(gauge), sdl_gl::AdOverlay::AreaOf(ad)))
+          << "the fuel gauge at " << Describe(AreaOf(gauge)) << " under the ad " << ad.name;
+    const Rect head = HeadOnScreen();
+    const Rect play = AreaOf(Ui::FindPath(paths::kPlay));
+    EXPECT_FALSE(Overlap(head, play))
+        << "the drill head at " << Describe(head) << " under the play button " << Describe(play);
+    EXPECT_GT(PitOnScreen().Min.y, BannerArea().Max.y) << "the pit's floor under the banner";
+
+    const TapResult tap = Ui::TapPath(paths::kPlay);
+    ASSERT_TRUE(tap.Ok()) << tap.Detail;
+    Frames(120);  // the camera has come to rest
+    ASSERT_TRUE(Shown(paths::kGame)) << "the run started";
+    Shot(ShotName("rest", level));
+    ExpectWholeAndClearOfTheAds(PictureOnScreen());
+    const Rect pit = PitOnScreen();
+    EXPECT_TRUE(OnScreen(pit)) << "the pit at " << Describe(pit);
+    EXPECT_GT(pit.Min.y, BannerArea().Max.y) << "the pit's floor under the banner";
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelFramingTest,
+                         ::testing::Values(glm::ivec2(720, 1280), glm::ivec2(1080, 2340)),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace
 }  // namespace dh

@@ -88,23 +88,13 @@ class LocalizedScreensTest : public test::GameWindowTest {
     if (IsSkipped() || HasFatalFailure()) return;
     data = LoadLocalizationData();
     // The menu, once the loading overlay has cleared.
-    for (int frame = 0; frame < 600 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
-         ++frame)
-      engine->Frame(1.0 / 60.0);
-    ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
+    ASSERT_TRUE(WaitForMenu()) << "the menu never showed";
   }
   void TearDown() override {
     GameWindowTest::TearDown();
     Localization::Reset();
   }
 
-  static bool Shown(const char* path) {
-    GameObject* object = Ui::FindPath(path);
-    return object && object->ActiveInHierarchy();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(1.0 / 60.0);
-  }
   void UseLanguage(const std::string& code) {
     Localization::forcedLanguage = code;
     Localization::TranslateAll();
@@ -206,10 +196,7 @@ TEST_F(LocalizedScreensTest, ThePlayButtonShowsItsCaptionInChineseRussianArabicA
     Localization::Start(data, code);  // as at start-up: the menu texts take their face
     SceneManager::LoadScene(content::kGameScene);
     Frames(1);  // the new scene is built at the end of this frame
-    for (int frame = 0; frame < 120 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
-         ++frame)
-      Frames(1);
-    ASSERT_TRUE(Shown(paths::kPlay)) << code;
+    ASSERT_TRUE(WaitForMenu()) << code;
     EXPECT_EQ(PlayCaption()->GetText(), Localization::GetTranslation("Generic_Play"));
     inks.push_back(PlayInk(std::string("menu_") + code));
     EXPECT_GT(inks.back().Count(), 200) << code << ": the caption is drawn";

@@ -47,10 +47,6 @@ class PanelsWindowTest : public test::GameWindowTest {
   void Run(double seconds) {
     for (double t = 0.0; t < seconds; t += 1.0 / 60.0) engine->Frame(1.0 / 60.0);
   }
-  static bool Shown(const char* path) {
-    GameObject* object = Ui::FindPath(path);
-    return object && object->ActiveInHierarchy();
-  }
   static Rect Area(const char* path) {
     return Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
   }

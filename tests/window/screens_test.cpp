@@ -49,16 +49,7 @@ class ScreensTest : public test::GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    // The menu, once the loading overlay has cleared.
-    for (int frame = 0; frame < 600 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
-         ++frame)
-      engine->Frame(1.0 / 60.0);
-    ASSERT_TRUE(Shown(paths::kPlay)) << "the menu never showed";
-  }
-
-  static bool Shown(const char* path) {
-    GameObject* object = Ui::FindPath(path);
-    return object && object->ActiveInHierarchy();
+    ASSERT_TRUE(WaitForMenu()) << "the menu never showed";
   }
 };
 

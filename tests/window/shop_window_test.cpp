@@ -53,34 +53,18 @@ class ShopWindowTest : public test::GameWindowTest {
     Localization::Reset();
   }
 
-  static bool Shown(const char* path) {
-    GameObject* object = Ui::FindPath(path);
-    return object && object->ActiveInHierarchy();
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) engine->Frame(1.0 / 60.0);
-  }
   // The game scene anew in a language, once its menu shows.
   void OpenMenuIn(const char* code) {
     Localization::Start(data, code);
     SceneManager::LoadScene(content::kGameScene);
     Frames(1);
-    for (int frame = 0; frame < 300 && (!Shown(paths::kPlay) || Shown(paths::kLoadingPanel));
-         ++frame)
-      Frames(1);
-    ASSERT_TRUE(Shown(paths::kPlay)) << code << ": the menu never showed";
+    ASSERT_TRUE(WaitForMenu()) << code << ": the menu never showed";
     Frames(30);
   }
   void Tap(const char* path) {
     const TapResult tap = Ui::TapPath(path);
     ASSERT_TRUE(tap.Ok()) << path << ": " << tap.Detail;
     Frames(45);  // the tab's animation is over
-  }
-  sdl_gl::Image Shot(const std::string& name) {
-    const glm::ivec2 size = window->DrawableSize();
-    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
-    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
-    return image;
   }
 
   static glm::ivec3 At(const sdl_gl::Image& image, int x, int y) {

@@ -20,9 +20,23 @@ float Lerp(float from, float to, float t) { return from + (to - from) * std::cla
 
 Cam::Cam() { ReadBasePosition(); }
 
-void Cam::ReadBasePosition() {
+glm::vec3 Cam::ConfiguredPosition() const {
   const CameraConfig& config = RemoteConfig::CameraConfig;
-  BasePosition = {config.x, config.y, config.z};
+  return {config.x, config.y, config.z};
+}
+
+void Cam::ReadBasePosition() { BasePosition = MenuPosition = ConfiguredPosition(); }
+
+void Cam::Frame(glm::vec3 run, glm::vec3 menu, bool atOnce) {
+  BasePosition = run;
+  MenuPosition = menu;
+  _wasInMenu = InMenu();
+  if (atOnce && !custom) GetTransform()->SetLocalPosition(_wasInMenu ? menu : run);
+}
+
+bool Cam::InMenu() const {
+  const GameController* controller = GameController::Current();
+  return controller && controller->gameState == GameController::GameState::GameMain;
 }
 
 void Cam::Start() {
@@ -64,12 +78,16 @@ void Cam::FollowHead(float dt) {
   BlendFieldOfView(originalFOV, dt);
   GameObject* head = _head.Get();
   if (!head) return;
+  // Between the menu's place and the run's the camera glides, as after a focus target.
+  const bool inMenu = InMenu();
+  if (inMenu != _wasInMenu && MenuPosition != BasePosition) lerpAmount = 0.05f;
+  _wasInMenu = inMenu;
   const glm::vec3 h = head->GetTransform()->Position();
   const glm::vec3 offset{WindowOffset(h.x, startXPos, lastXPos),
                          WindowOffset(h.y, startYPos, lastYPos), 0.0f};
+  const glm::vec3 goal = inMenu ? MenuPosition : BasePosition + offset;
   Transform* t = GetTransform();
-  t->SetLocalPosition(
-      glm::mix(t->LocalPosition(), BasePosition + offset, std::clamp(lerpAmount, 0.0f, 1.0f)));
+  t->SetLocalPosition(glm::mix(t->LocalPosition(), goal, std::clamp(lerpAmount, 0.0f, 1.0f)));
   lerpAmount = Lerp(lerpAmount, 1.0f, dt);
 }
 

@@ -26,25 +26,34 @@ class Cam : public Component {
   float startYPos = 6.23f;
   float lastYPos = 15.44f;
   Ref<Camera> camera;         // the camera on the same object
-  glm::vec3 BasePosition;     // resting local position, from the camera configuration
+  glm::vec3 BasePosition;     // resting local position in a run (the configured one, framed)
+  glm::vec3 MenuPosition;     // local position while the menu shows (the same, framed)
   Ref<GameObject> custom;     // temporary focus target; none normally
   float originalFOV = 60.0f;  // field of view found at start
   float customFOV = 60.0f;    // field of view while a focus target is set
   float lerpAmount = 1.0f;    // follow fraction; grows back to 1 after a focus target
+                              // or a move between the menu's and the run's places
 
   void Start() override;
   void Update() override;
 
   void SetZeroPos();  // local position (0, 2.5, -10)
+  // The resting local position the camera configuration gives.
+  glm::vec3 ConfiguredPosition() const;
+  // The resting places framed for the wall's current picture (CameraFraming);
+  // `at once` puts the camera there without a glide.
+  void Frame(glm::vec3 run, glm::vec3 menu, bool atOnce);
   void SetHead(Transform* head);
 
   // The follow offset of one axis: how far the head is inside its window.
   static float WindowOffset(float head, float start, float last);
 
  private:
+  bool _wasInMenu = false;
   void ReadBasePosition();
   void FollowTarget(float dt);
   void FollowHead(float dt);
+  bool InMenu() const;
   void BlendFieldOfView(float target, float dt);
 };
 

@@ -108,6 +108,7 @@ void Map::Processs() {
   if (Progress* counter = Progress::Instance())
     counter->SetMaxCount(static_cast<int>(blocks.size()));
   if (GemSpawner* gems = GetComponent<GemSpawner>()) gems->SpawnGems(blocks);
+  ++generation;
 }
 
 void Map::ResetMap() {

@@ -33,6 +33,9 @@ class Map : public Component {
   // one at registration (after the jitter).
   std::vector<Ref<GameObject>> blocks;
   std::vector<glm::vec3> blocksPoses;
+  // Counts the generations registered: a new picture (or the same one
+  // again) each time it grows.
+  int generation = 0;
 
   void Awake() override;
 

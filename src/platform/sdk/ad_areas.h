@@ -22,7 +22,7 @@ inline constexpr float kScreenHeight = 1280.0f;
 
 inline constexpr ScreenRect kBannerStrip{0.0f, kScreenHeight - 112.0f, kScreenWidth, 112.0f};
 inline constexpr ScreenRect kMessageAd{0.0f, kScreenHeight - 200.0f, kScreenWidth, 200.0f};
-inline constexpr ScreenRect kHomeNativeAd{40.0f, 290.0f, 640.0f, 340.0f};
+inline constexpr ScreenRect kHomeNativeAd{130.0f, 290.0f, 560.0f, 160.0f};
 
 // The rectangle's lower edge, counted from the bottom of the screen (the
 // interface's own axis).
