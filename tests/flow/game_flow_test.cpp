@@ -969,6 +969,7 @@ TEST_F(GameFlowTest, TheFirstTryASkinOfferAtTheFourthRunIsFree) {
   KeyValueStore::SetInt(keys::kStartTimeCount.Name(), 3);
   StartRun();
   ASSERT_TRUE(Shown(paths::kWeaponTry)) << "the fourth run ever started";
+  EXPECT_TRUE(Shown("GameCanvas/WeaponTry/Card/Skin")) << "the offered skin's picture";
   EXPECT_FALSE(Shown("GameCanvas/WeaponTry/Card/Close"));
   EXPECT_FALSE(Shown("GameCanvas/WeaponTry/Card/Try/VideoIcon"));
   Tap("GameCanvas/WeaponTry/Card/Try");

@@ -118,6 +118,11 @@ TEST_P(AdClearanceTest, NoAdCoversAButtonOfTheMenuTheEndOfRunScreensOrThePanels)
     std::string name = screen;
     std::replace(name.begin(), name.end(), '/', '_');
     ExpectButtonsClearOfTheAds(screen, name);
+    // However it is opened, a screen draws no image without its picture (a
+    // blank white square).
+    for (const UiImage* image : object->GetComponentsInChildren<UiImage>(false))
+      EXPECT_FALSE(image->Sprite().empty() && image->Color() == glm::vec4(1.0f))
+          << Ui::PathOf(image->GetGameObject()) << " is a blank square";
     object->SetActive(false);
     bridge->OnHideMSG("load_msg");
     Frames(2);

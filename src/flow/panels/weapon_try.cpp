@@ -24,7 +24,12 @@ void WeaponTry::Show() {
     return;
   }
   tyrItem = *skin;
-  if (UiImage* image = tryImg.Get()) image->SetSprite(skin->Icon);
+  if (UiImage* image = tryImg.Get()) {
+    // The card's picture stays hidden until it has the skin's: a picture
+    // without one draws as a blank square.
+    image->SetSprite(skin->Icon);
+    image->GetGameObject()->SetActive(!skin->Icon.empty());
+  }
   if (Text* name = tryName.Get()) name->SetText(Localization::GetTranslation("Skin_" + skin->Name));
   UiImage* videoIcon = tryVideoImg.Get();
   if (keys::kFirstOpenTry.Exists()) {
