@@ -423,6 +423,11 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   // A solid core inside the digging ring: the head presses against the wall
   // and has to drill through it instead of flying past the blocks.
   head->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  // The same circle in front of the wall, at the broken blocks' depth: the
+  // head shoves the loose blocks it meets (the core reaches only the wall's).
+  auto* front = head->AddComponent<SphereCollider>();
+  front->SetRadius(0.2f);
+  front->SetCenter({0.0f, 0.0f, block::kBrokenDepth / Upgrade::kHeadDepthScale});
   auto* body = head->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
   body->SetKinematic(true);

@@ -19,7 +19,6 @@
 namespace dh {
 namespace {
 constexpr glm::vec3 kArmPosition{0.58f, 0.0f, 0.0f};
-constexpr float kHeadDepthScale = 0.4f;
 constexpr int kBoostPower = 29;
 constexpr float kMinRadius = 0.3f;
 }  // namespace

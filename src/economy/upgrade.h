@@ -33,6 +33,9 @@ class Upgrade : public Component {
   void MaxPower() { UpdateSize(true); }  // a power boost starts
   void CurrentPower() { UpdateSize(false); }  // a power boost ends
 
+  // The head's scale across the wall's plane, whatever its size level.
+  static constexpr float kHeadDepthScale = 0.4f;
+
   // The numbers of each level.
   static float HeadScale(int sizeLevel, bool max);
   static float CapsuleRadius(int sizeLevel, bool max);

@@ -35,8 +35,13 @@ bool IsSellable(const GameObject& block);
 bool HasGem(const GameObject& block);
 
 // How far a broken block stands in front of the wall's plane (towards the
-// camera): clear of the standing blocks' depth, within the floor's and the pit's.
-inline constexpr float kBrokenDepth = -0.25f;
+// camera): clear of the standing blocks' depth, within the floor's and the
+// pit's (1 deep). A standing block reaches up to 0.165 out of the plane
+// (scaled 1.3, tilted 13 degrees about each axis, set 0.02 out of it) and a
+// broken one keeps its tilt, 0.145 either side of its centre: at 0.25 the
+// largest of them caught on each other, and broken blocks piled up in the
+// holes the head digs instead of falling to the floor.
+inline constexpr float kBrokenDepth = -0.33f;
 
 // Intact becomes broken, in front of the wall's plane; a gem stays with it.
 void MarkBroken(GameObject& block);

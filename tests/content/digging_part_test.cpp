@@ -2,17 +2,22 @@
 // list promises, bad picture lists fall back to full walls, and every length
 // level the shop sells has an arm model with its drill head second.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/content.h"
 #include "content/digging_part.h"
 #include "content/items_table.h"
 #include "content/level_layout.h"
+#include "economy/buy_button.h"
 #include "economy/inventory_manager.h"
+#include "economy/shop_panels.h"
 #include "economy/upgrade.h"
 #include "economy/upgrade_fx.h"
 #include "flow/game_manager.h"
+#include "gameplay/boosters/treadmill_controller.h"
 #include "gameplay/excavator/arm_reach.h"
 #include "gameplay/excavator/dig_effects.h"
 #include "gameplay/excavator/head.h"
@@ -28,6 +33,7 @@
 #include "gameplay/wall/map.h"
 #include "gameplay/wall/map_creator_editor.h"
 #include "gameplay/wall/progress.h"
+#include "kernel/block_state.h"
 #include "kernel/remote_config.h"
 #include "kernel/upgrade_costs.h"
 #include "kernel/wallet.h"
@@ -43,6 +49,7 @@
 #include "platform/engine/rendering.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/texture_scroller.h"
 #include "platform/engine/ui.h"
 #include "platform/engine/ui/canvas.h"
 #include "support/player_test.h"
@@ -475,6 +482,42 @@ TEST_F(DiggingContentTest, BuyingAPermanentItemPlaysItsEffectUntilTheNextRun) {
   EXPECT_FALSE(shown->FX->ActiveSelf());
 }
 
+// In the permanent-upgrade shop, the treadmill item bought with the shop's
+// button sets the scene's treadmill going at once: its push and its belt
+// follow the count owned, and the next run start keeps them.
+TEST_F(DiggingContentTest, BuyingTheTreadmillInTheShopSetsTheScenesTreadmillGoing) {
+  RemoteConfig::ShopConfig.UpgradeShop = true;
+  KeyValueStore::SetInt("First", 1);  // past the first launch: the menu waits
+  LoadGameScene();
+  auto* treadmill = FindObjectOfType<TreadmillController>();
+  ASSERT_NE(treadmill, nullptr);
+  ASSERT_TRUE(treadmill->TreadmillItem && treadmill->Visuals && treadmill->scroll);
+  EXPECT_FALSE(treadmill->Visuals->ActiveSelf());
+  EXPECT_FLOAT_EQ(treadmill->multiplier, 0.0f);
+  BuyButton* button = nullptr;
+  for (const Ref<BuyButton>& candidate : UpgradesContainer::Instance()->buyButtons)
+    if (candidate->_item && candidate->_item->ID == treadmill->TreadmillItem->ID)
+      button = candidate.Get();
+  ASSERT_NE(button, nullptr) << "the shop sells the treadmill";
+
+  struct Case {
+    int owned;
+    float force, belt;
+  };
+  for (const Case& c : {Case{1, 0.1f, -0.775f}, Case{2, 0.2f, -1.05f}}) {
+    InventoryManager::Instance()->AddMoney(
+        static_cast<float>(InventoryManager::Instance()->GetPrice(*button->_item)));
+    button->OnClick();
+    ASSERT_EQ(Wallet::ItemCount(*treadmill->TreadmillItem), c.owned);
+    EXPECT_FLOAT_EQ(treadmill->multiplier, c.force) << c.owned;
+    EXPECT_FLOAT_EQ(treadmill->scroll->SpeedX(), c.belt) << c.owned;
+    EXPECT_TRUE(treadmill->Visuals->ActiveSelf()) << c.owned;
+  }
+  GameManager::Instance()->StartGame();
+  EXPECT_FLOAT_EQ(treadmill->multiplier, 0.2f);
+  EXPECT_FLOAT_EQ(treadmill->scroll->SpeedX(), -1.05f);
+}
+
 TEST_F(DiggingContentTest, TheSunLightsTheWallFromAboveTheCameraAndItsShadowsFallOnIt) {
   LoadGameScene();
   GameObject* sun = GameObject::Find("Directional Light");
@@ -681,6 +724,66 @@ TEST_F(FastBlocksTest, NoneSinksIntoTheStandingWall) {
     const glm::vec3 p = block->GetTransform()->Position();
     if (p.x < left || p.x > right) continue;  // bounced off the wall's side
     EXPECT_GT(p.y, kWallTop - 0.5f * content::layout::kBlockSize) << "at x " << p.x;
+  }
+}
+
+// Remembers the objects whose solids touched its own.
+class TouchLog : public Component {
+ public:
+  std::vector<GameObject*> touched;
+  void OnCollisionEnter(Collider* other) override { touched.push_back(other->GetGameObject()); }
+};
+
+// A broken block falls in front of the wall, where the head's core does not
+// reach: the head still shoves it aside, at its smallest and at a boost's
+// largest.
+TEST_F(DiggingContentTest, TheHeadShovesALooseBlockItMeetsAtEverySize) {
+  for (bool boosted : {false, true}) {
+    LoadGameScene();
+    auto* upgrade = FindObjectOfType<Upgrade>();
+    ASSERT_NE(upgrade, nullptr);
+    upgrade->UpdateSize(boosted);
+    GameObject* head = upgrade->CurrentHead();
+    ASSERT_NE(head, nullptr);
+    GameObject* block = FindObjectOfType<Map>()->blocks[0].Get();
+    Head::Loosen(*block);
+    auto* log = block->AddComponent<TouchLog>();
+    const glm::vec3 above = head->GetTransform()->Position() + glm::vec3(0.0f, 0.4f, 0.0f);
+    block->GetTransform()->SetPosition({above.x, above.y, block::kBrokenDepth});
+    Seconds(0.5);
+    EXPECT_NE(std::find(log->touched.begin(), log->touched.end(), head), log->touched.end())
+        << (boosted ? "boosted" : "size 0");
+  }
+}
+
+// The wall's blocks stand tilted by up to 13 degrees about each axis, scaled
+// up to 1.3 and a little out of the plane; a broken block keeps its tilt and
+// steps in front of them. At the largest of all of these it still falls past
+// the standing blocks instead of catching on them.
+TEST_F(DiggingContentTest, ABrokenBlockFallsClearOfTheStandingWallAtItsLargestTilt) {
+  KeyValueStore::SetInt("Level", 11);  // the full wall
+  LoadGameScene();
+  auto* map = FindObjectOfType<Map>();
+  ASSERT_EQ(map->blocks.size(), static_cast<size_t>(Map::kCells));
+  for (const auto& block : map->blocks) {
+    Transform* t = block->GetTransform();
+    t->SetLocalScale(glm::vec3(1.3f));
+    t->SetLocalEulerAngles({13.0f, 13.0f, 13.0f});
+    t->SetPosition(t->Position() - glm::vec3(0.0f, 0.0f, 0.02f));
+  }
+  // Every fourth block of a row high in the wall, broken without a push.
+  std::vector<GameObject*> broken;
+  for (int c = 2; c < Map::kColumns - 2; c += 4) {
+    GameObject* block = map->Cell(c, 60);
+    Head::Loosen(*block);
+    broken.push_back(block);
+  }
+  Seconds(3.0);
+  for (GameObject* block : broken) {
+    if (!block->ActiveSelf()) continue;  // sold in the pit
+    const glm::vec3 p = block->GetTransform()->Position();
+    EXPECT_LT(p.y, content::layout::kWallOrigin.y)
+        << "caught in the wall at " << p.x << ", " << p.y;
   }
 }
 
