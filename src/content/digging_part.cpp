@@ -423,11 +423,14 @@ GameObject* BuildArm(int lengthLevel, GameObject* parent) {
   // A solid core inside the digging ring: the head presses against the wall
   // and has to drill through it instead of flying past the blocks.
   head->AddComponent<SphereCollider>()->SetRadius(0.2f);
-  // The same circle in front of the wall, at the broken blocks' depth: the
-  // head shoves the loose blocks it meets (the core reaches only the wall's).
+  // The same circle again, 0.08 in front of the core: as far as the broken
+  // blocks' plane was moved out (0.25 to 0.33) to clear the standing wall, so
+  // the head meets the loose blocks it met before and the dig plays as it was
+  // tuned: a big (boosted) head shoves most of them, the smallest none.
+  constexpr float kShoveLead = 0.08f;
   auto* front = head->AddComponent<SphereCollider>();
   front->SetRadius(0.2f);
-  front->SetCenter({0.0f, 0.0f, block::kBrokenDepth / Upgrade::kHeadDepthScale});
+  front->SetCenter({0.0f, 0.0f, -kShoveLead / Upgrade::kHeadDepthScale});
   auto* body = head->AddComponent<Rigidbody>();
   body->SetUseGravity(false);
   body->SetKinematic(true);

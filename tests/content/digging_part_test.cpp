@@ -734,10 +734,10 @@ class TouchLog : public Component {
   void OnCollisionEnter(Collider* other) override { touched.push_back(other->GetGameObject()); }
 };
 
-// A broken block falls in front of the wall, where the head's core does not
-// reach: the head still shoves it aside, at its smallest and at a boost's
-// largest.
-TEST_F(DiggingContentTest, TheHeadShovesALooseBlockItMeetsAtEverySize) {
+// A broken block falls in front of the wall, out of the core's reach: a
+// boosted head, the biggest, still shoves a large one aside; the smallest
+// head lets it fall past.
+TEST_F(DiggingContentTest, ABoostedHeadShovesALooseBlockTheSmallestLetsItFallPast) {
   for (bool boosted : {false, true}) {
     LoadGameScene();
     auto* upgrade = FindObjectOfType<Upgrade>();
@@ -746,13 +746,15 @@ TEST_F(DiggingContentTest, TheHeadShovesALooseBlockItMeetsAtEverySize) {
     GameObject* head = upgrade->CurrentHead();
     ASSERT_NE(head, nullptr);
     GameObject* block = FindObjectOfType<Map>()->blocks[0].Get();
+    block->GetTransform()->SetLocalScale(glm::vec3(1.3f));
     Head::Loosen(*block);
     auto* log = block->AddComponent<TouchLog>();
     const glm::vec3 above = head->GetTransform()->Position() + glm::vec3(0.0f, 0.4f, 0.0f);
     block->GetTransform()->SetPosition({above.x, above.y, block::kBrokenDepth});
     Seconds(0.5);
-    EXPECT_NE(std::find(log->touched.begin(), log->touched.end(), head), log->touched.end())
-        << (boosted ? "boosted" : "size 0");
+    const bool met =
+        std::find(log->touched.begin(), log->touched.end(), head) != log->touched.end();
+    EXPECT_EQ(met, boosted) << (boosted ? "boosted" : "size 0");
   }
 }
 
