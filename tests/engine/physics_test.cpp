@@ -143,6 +143,47 @@ TEST_P(PhysicsTest, LayerMatrixSwitchesOffContactsAndTriggersBetweenLayers) {
   }
 }
 
+// A body faster than its own size per step stops at the first static or
+// kinematic solid in its way; one pressed a little into a floor slides on
+// along it at speed; a solid on an ignored layer or at another depth lets it
+// pass.
+TEST_P(PhysicsTest, FastBodiesStopAtThinSolidsInTheirWayAndSlideOnAlongThem) {
+  struct Case {
+    const char* what;
+    glm::vec3 start, velocity;
+    bool kinematicFloor = false;
+    int floorLayer = 0;
+    float floorDepth = 0.0f;
+    bool stops = true;
+  };
+  constexpr float kTop = 0.05f, kHalf = 0.08f;  // the floor's top, the block's half size
+  Physics::IgnoreLayerCollision(0, 7, true);
+  const Case cases[] = {
+      {"down at a static floor", {0, 1, 0}, {0, -40, 0}},
+      {"down at a kinematic floor", {0, 1, 0}, {0, -40, 0}, true},
+      {"along a floor it sank into", {0, kTop + kHalf - 0.025f, 0}, {8, 0, 0}},
+      {"past an ignored layer", {0, 1, 0}, {0, -40, 0}, false, 7, 0.0f, false},
+      {"past another depth", {0, 1, 0}, {0, -40, 0}, false, 0, 0.6f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* floor = Box("floor", {0, 0, c.floorDepth}, {40, 2 * kTop, 0.2f});
+    floor->SetLayer(c.floorLayer);
+    if (c.kinematicFloor) Loosen(floor)->SetKinematic(true);
+    GameObject* block = Box("block", c.start, glm::vec3(2 * kHalf));
+    Rigidbody* body = Loosen(block);
+    body->SetVelocity(c.velocity);
+    Steps(10);
+    const glm::vec3 p = block->GetTransform()->Position();
+    EXPECT_EQ(p.y > 0.0f, c.stops) << p.y;
+    if (c.velocity.y == 0.0f) {
+      EXPECT_GT(p.x - c.start.x, 0.5f * c.velocity.x * 0.2f) << "its speed along";
+    }
+    for (GameObject* go : {floor, block}) GameObject::Destroy(go);
+    engine->Frame(0.0);
+  }
+}
+
 TEST_P(PhysicsTest, HiddenObjectsLeaveTheWorldAndComeBackWhenShown) {
   GameObject* block = Box("block", {0, 0, 0});
   GameObject* sensor = Box("sensor", {0, 0, 0}, glm::vec3(0.5f));
