@@ -1,6 +1,7 @@
 // The sell point (selling by tag, coin pools, multipliers, gems, the
 // rewarded multiplier button) and the money counter.
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/physics.h"
 #include "platform/engine/physics2d.h"
 #include "platform/engine/text.h"
+#include "platform/engine/ui.h"
 #include "support/fake_sdks.h"
 #include "support/player_test.h"
 #include "support/scene_objects.h"
@@ -263,6 +265,26 @@ TEST_F(SellTest, TheMultiplierButtonIsFreeOnceThenNeedsAVideo) {
   publishing.rewardedResult = true;
   publishing.FinishVideos();
   EXPECT_FLOAT_EQ(StoredMoney(), 22.5f + 17.0f);
+}
+
+// A sale every frame, faster than the coins fly: the coins already on their
+// way still land and punch the counter, and no more fly than there are.
+TEST_F(SellTest, UnderAStreamOfSalesTheFlyingCoinsStillLandAndPunchTheCounter) {
+  GameObject* go = GameObject::Create("Sale effects");
+  auto* effects = go->AddComponent<SaleEffects>();
+  for (int i = 0; i < 2; ++i) {
+    GameObject* coin = GameObject::Create("FlyingCoin");
+    effects->coins.push_back(coin->AddComponent<RectTransform>());
+  }
+  effects->counter = GameObject::Create("Counter")->AddComponent<RectTransform>();
+  float punched = 1.0f;
+  for (int frame = 0; frame < 60; ++frame) {
+    effects->ShowSale(0.25f);
+    Frames(1);
+    EXPECT_LE(effects->CoinsFlying(), 2);
+    punched = std::max(punched, effects->counter->GetTransform()->LocalScale().x);
+  }
+  EXPECT_GT(punched, 1.01f) << "no coin reached the counter";
 }
 
 // The "+N" over the pit reads as a player writes amounts; the counter's

@@ -85,10 +85,17 @@ void SaleEffects::StartLabel(float amount) {
   label->GetGameObject()->SetActive(true);
 }
 
+// A sale while every coin is still on its way starts none: restarting one in
+// flight meant that under a stream of sales (a sale most frames in a boosted
+// dig) no coin ever reached the counter and it never punched.
 void SaleEffects::StartCoin() {
   if (coins.empty()) return;
   _coinFlights.resize(coins.size());
-  const size_t slot = _nextCoin++ % coins.size();
+  size_t slot = _nextCoin;
+  for (size_t tried = 0; _coinFlights[slot % coins.size()].age >= 0.0f; ++slot)
+    if (++tried == coins.size()) return;
+  slot %= coins.size();
+  _nextCoin = slot + 1;
   RectTransform* coin = coins[slot].Get();
   if (!coin) return;
   const glm::vec2 from = SellPointOnInterface();
