@@ -25,6 +25,21 @@
 // process's peak resident memory. Run
 // single-threaded on one core:
 //   taskset -c 2 build/bin/game_run_bench
+//
+// The bar for both boosted runs is a step p99 of at most 4 ms on one core.
+// Measured (`taskset -c 11 build/bin/game_run_bench
+// --benchmark_filter='BoostedFullWall|SalvoFullWall'`, medians of three runs
+// on a shared machine), step p50 / p99 in ms, before and after broken blocks
+// stood clear of the standing wall and Box2D's continuous collision gave way
+// to the back end's own sweep (docs/architecture.md, Physics):
+//   BoostedFullWall  Box2D     1.07 / 4.28 -> 0.78 / 2.43  (loose 326 -> 264)
+//                    Chipmunk  2.25 / 7.82 -> 0.98 / 2.98  (loose 1,009 -> 258)
+//   SalvoFullWall    Box2D     3.92 / 45.8 -> 0.83 / 2.01  (loose 867 -> 278)
+//                    Chipmunk  1.44 / 16.7 -> 1.23 / 3.52  (loose 444 -> 257)
+//     its window     Box2D     1.34 / 3.48 -> 1.16 / 1.79
+//                    Chipmunk  1.51 / 20.8 -> 1.60 / 2.74
+// The p99 figures move by a third between runs on a busy machine; the loose
+// counts and sold shares do not (each run is the same game).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
