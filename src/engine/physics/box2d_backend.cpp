@@ -6,7 +6,7 @@
 // list once for every time-of-impact event of a step, and a step with a few
 // hundred loose blocks has thousands of contacts and, where the drill head
 // shoves through a pile, hundreds of events (a missile salvo's dig stepped in
-// 7.1 ms at the 99th percentile with it, 1.6 ms with this). Instead, after each
+// 7.1 ms at the 99th percentile with it, 1.8 ms with this). Instead, after each
 // step a body that moved farther than its own inner radius sweeps that
 // circle back along its motion against static and kinematic pieces, and
 // stops where it first met one, without its speed into it (see
