@@ -70,7 +70,7 @@ bool ShapesOverlap(const b2Shape* x, const b2Transform& xfX, const b2Shape* y,
 // solid pieces (0 when the centre lies outside one of them): a circle of that
 // radius about it stays inside the body. `solid` is set to its first solid
 // piece, which stands for the body when the world is asked about contacts.
-float InnerRadius(const b2Body& body, const b2Fixture*& solid) {
+float BodyInnerRadius(const b2Body& body, const b2Fixture*& solid) {
   const b2Vec2 centre = body.GetLocalCenter();
   float nearest = b2_maxFloat;
   for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
@@ -345,7 +345,7 @@ class Box2DBackend final : public Backend, b2ContactFilter, b2ContactListener {
       const b2Vec2 travel = b->GetWorldCenter() - start.centre;
       if (travel.LengthSquared() <= kSlowTravel * kSlowTravel) continue;
       const b2Fixture* solid = nullptr;
-      const float radius = InnerRadius(*b, solid);
+      const float radius = BodyInnerRadius(*b, solid);
       if (radius <= 0.0f || travel.LengthSquared() <= radius * radius) continue;
       StopAtFirstHit(*b, *solid, start.centre, radius);
     }
