@@ -42,6 +42,9 @@ const char* UsageText() {
          "  --dev-overlay         open the window with the developer overlay (F1) open\n"
          "  --screenshot FILE     render --frames N frames, write the last as PNG, exit\n"
          "  --frames N            frames to run\n"
+         "  --window WxH          the window's size in pixels (default 720x1280, shrunk\n"
+         "                        to fit the screen): a taller or wider window shows\n"
+         "                        the game as a phone or tablet of that shape would\n"
          "  --exit-when-interactive  quit after the first frame the player can act in,\n"
          "                        printing the time since the process started\n"
          "  --reloads N           then press the level step button N times, printing\n"
@@ -83,7 +86,7 @@ const std::map<std::string, std::string Options::*>& TextOptions() {
 
 bool TakesValue(const std::string& flag) {
   for (const char* other : {"--runs", "--frames", "--reloads", "--seed", "--ads", "--sdk-set",
-                            "--physics", "--measure-frames", "--style"})
+                            "--physics", "--measure-frames", "--style", "--window"})
     if (flag == other) return true;
   return TextOptions().contains(flag);
 }
@@ -118,6 +121,19 @@ bool ApplyValue(const std::string& flag, const std::string& value, Options& o, s
     if (!o.measureFrames)
       error = "--measure-frames needs full-wall or boosted-dig, got \"" + value + "\"";
     return o.measureFrames.has_value();
+  }
+  if (flag == "--window") {
+    const size_t by = value.find('x');
+    int width = 0, height = 0;
+    if (by == std::string::npos || !ParseCount(value.substr(0, by), width) ||
+        !ParseCount(value.substr(by + 1), height) || width < 1 || height < 1 || width > 8192 ||
+        height > 8192) {
+      error = "--window needs WIDTHxHEIGHT in pixels (1 to 8192 each), got \"" + value + "\"";
+      return false;
+    }
+    o.windowWidth = width;
+    o.windowHeight = height;
+    return true;
   }
   if (flag == "--style") {
     const auto style = ParseBotStyle(value);

@@ -31,6 +31,8 @@ struct Options {
   std::string replayFile;  // a recorded session to play again
   std::string toScript;    // with replayFile: write it as a scenario here instead
   std::string screenshotFile;
+  // --window WxH: the window's size in pixels (0 x 0: 720 x 1280, shrunk to fit the screen).
+  int windowWidth = 0, windowHeight = 0;
   bool devOverlay = false;  // the window opens with the developer overlay (F1) open
   int frames = 0;  // with --screenshot: frames to render; headless: frames to run (0: until quit)
   bool exitWhenInteractive = false;  // print the start-up time and quit (app/timing_probe.h)

@@ -244,6 +244,7 @@ int RunWindowed(std::unique_ptr<Session>& session, const Options& options, const
   Engine& engine = *session->engine;
   sdl_gl::WindowedOptions windowed{.screenshotFile = options.screenshotFile,
                                    .frames = options.frames,
+                                   .windowSize = {options.windowWidth, options.windowHeight},
                                    .waitForGpu = options.measureFrames.has_value()};
   if (meters.Any()) windowed.framePresented = [meters] { meters.FramePresented(); };
   windowed.developer = DeveloperToolsFor(engine);

@@ -308,6 +308,8 @@ void BuildCamera() {
   go->SetTag("MainCamera");
   auto* camera = go->AddComponent<Camera>();
   camera->SetFieldOfView(60.0f);
+  // Framed for 9:16; a taller phone sees more ground and sky, as wide.
+  camera->SetWidthKeptBelowAspect(9.0f / 16.0f);
   auto* cam = go->AddComponent<Cam>();
   cam->camera = camera;
   go->GetTransform()->SetLocalPosition(cam->BasePosition);

@@ -39,6 +39,10 @@ TEST(Options, ReadCountsAndTexts) {
   const auto recorded = app::ParseOptions({"--script", "s.scn", "--record", "r.jsonl"}, error);
   ASSERT_TRUE(recorded) << error;
   EXPECT_EQ(recorded->recordFile, "r.jsonl");
+  const auto sized = app::ParseOptions({"--window", "1080x2340"}, error);
+  ASSERT_TRUE(sized) << error;
+  EXPECT_EQ(sized->windowWidth, 1080);
+  EXPECT_EQ(sized->windowHeight, 2340);
   const auto converted = app::ParseOptions({"--replay", "r.jsonl", "--to-script", "o.scn"}, error);
   ASSERT_TRUE(converted) << error;
   EXPECT_EQ(converted->replayFile, "r.jsonl");
@@ -70,6 +74,9 @@ TEST(Options, RefuseBadValuesWithTheReason) {
       {{"--replay", "r.jsonl", "--record", "again.jsonl"}, "by itself"},
       {{"--measure-frames", "full-wall", "--record", "r.jsonl"}, "in a window by itself"},
       {{"--style", "Careful"}, "careful or casual"},
+      {{"--window", "1080"}, "WIDTHxHEIGHT"},
+      {{"--window", "0x2340"}, "WIDTHxHEIGHT"},
+      {{"--window", "1080x-5"}, "WIDTHxHEIGHT"},
   };
   for (const auto& c : cases) {
     std::string error;

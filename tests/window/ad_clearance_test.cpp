@@ -2,9 +2,9 @@
 // phone, a tall phone and a tablet: read from the drawn pixels, no ad covers
 // a button of the menu, an end-of-run screen or a side panel, the banner
 // leaves the sell point's bin in view, and the tip line rises on its backing
-// clear of the level caption. The window shows the
-// 720 x 1280 layout fitted into it (letterbox.h); layouts at other screen
-// shapes are checked by rectangles in tests/flow/game_flow_test.cpp.
+// clear of the level caption. The window shows the game's screen in the
+// window's shape (letterbox.h); the layouts at these shapes are also checked
+// by rectangles in tests/flow/game_flow_test.cpp.
 //
 // Each frame is written as <screen>_<width>x<height>.png.
 
@@ -53,7 +53,7 @@ class AdClearanceTest : public test::GameWindowTest,
     return std::to_string(windowSize.x) + "x" + std::to_string(windowSize.y);
   }
 
-  // A rectangle of the layout (reference units from the bottom left) in the
+  // A rectangle of the layout (interface units from the bottom left) in the
   // window's drawable pixels, a little inside so edges blended with their
   // neighbours do not count.
   Rect InPixels(const Rect& layout) const {

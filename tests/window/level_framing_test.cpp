@@ -1,9 +1,8 @@
-// Every level's picture in real windows of a phone and a tall phone, in the
-// menu and at rest once a run has started: whole on the screen and clear of
-// the menu's buttons, of the fuel gauge and of every ad in view; the drill
-// head clear of the play button and the pit's floor above the banner. Each
-// frame is written as menu_level_N_<width>x<height>.png and
-// rest_level_N_<width>x<height>.png.
+// Every level's picture in real windows of a phone and a tall phone (which
+// the game fills, letterbox.h), in the menu and at rest once a run has started: whole on the screen
+// and clear of the menu's buttons, of the fuel gauge and of every ad in view; the drill head clear
+// of the play button and the pit's floor above the banner. Each frame is written as
+// menu_level_N_<width>x<height>.png and rest_level_N_<width>x<height>.png.
 
 #include <cstdio>
 #include <string>
@@ -157,7 +156,16 @@ TEST_P(LevelFramingTest, EveryPictureIsWholeAndClearInTheMenuAndAtRest) {
     SCOPED_TRACE("level " + std::to_string(level + 1));
     OpenMenu(level);
     if (HasFatalFailure()) return;
-    Shot(ShotName("menu", level));
+    const sdl_gl::Image menuShot = Shot(ShotName("menu", level));
+    if (level == 0) {
+      // The game fills the window in its shape: no bars at the top and bottom.
+      const glm::vec2 drawable(window->DrawableSize());
+      EXPECT_NEAR(Screen::Size().y / Screen::Size().x, drawable.y / drawable.x, 0.01f);
+      for (const float y : {1.0f, drawable.y - 2.0f})
+        EXPECT_LT(ShareNear(menuShot, {{0.0f, y}, {drawable.x, y + 1.0f}}, glm::vec3(0.0f), 8),
+                  0.5f)
+            << "a black bar at the row " << y;
+    }
     const Rect picture = PictureOnScreen();
     ExpectWholeAndClearOfTheAds(picture);
     GameObject* menu = Ui::FindPath(paths::kMenu);

@@ -216,16 +216,18 @@ TEST(FontLibraryTest, MissingFontWarnsOnceAndFallsBack) {
   EXPECT_EQ(LayoutText(fonts, "Still drawn", style, {}, 1).glyphs.size(), 10u);
 }
 
-TEST(LetterboxTest, FitsTheReferenceResolutionCentred) {
+TEST(LetterboxTest, FillsWindowsOfAPhonesShapeAndCentresOthersBetweenBars) {
   struct Case {
     int w, h;
     Letterbox expected;
   };
   const Case cases[] = {
-      {720, 1280, {0, 0, 720, 1280, 1.0f}},
-      {1440, 2560, {0, 0, 1440, 2560, 2.0f}},
-      {1280, 1280, {280, 0, 720, 1280, 1.0f}},  // bars left and right
-      {720, 1600, {0, 160, 720, 1280, 1.0f}},   // bars top and bottom
+      {720, 1280, {0, 0, 720, 1280, 1.0f, 720, 1280}},
+      {1440, 2560, {0, 0, 1440, 2560, 2.0f, 720, 1280}},
+      {1080, 2340, {0, 0, 1080, 2340, 1.5f, 720, 1560}},   // a tall phone: a taller frame
+      {768, 1024, {0, 0, 768, 1024, 0.8f, 960, 1280}},     // a tablet: a wider frame
+      {1280, 1280, {160, 0, 960, 1280, 1.0f, 960, 1280}},  // wider than a tablet: bars at the sides
+      {720, 2000, {0, 160, 720, 1680, 1.0f, 720, 1680}},   // taller than 9:21: bars top and bottom
   };
   for (const Case& c : cases) {
     const Letterbox box = Letterbox::Fit(c.w, c.h);
@@ -234,14 +236,17 @@ TEST(LetterboxTest, FitsTheReferenceResolutionCentred) {
     EXPECT_EQ(box.width, c.expected.width) << c.w << "x" << c.h;
     EXPECT_EQ(box.height, c.expected.height) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(box.scale, c.expected.scale) << c.w << "x" << c.h;
+    EXPECT_EQ(box.frameWidth, c.expected.frameWidth) << c.w << "x" << c.h;
+    EXPECT_EQ(box.frameHeight, c.expected.frameHeight) << c.w << "x" << c.h;
   }
 }
 
-TEST(LetterboxTest, MapsWindowPointsToReferencePixels) {
-  // A high-DPI window of 640 x 640 units (1280 x 1280 drawable pixels).
+TEST(LetterboxTest, MapsWindowPointsToInterfaceUnits) {
+  // A high-DPI window of 640 x 640 units (1280 x 1280 drawable pixels): a
+  // 960 x 1280 frame between bars 160 pixels wide.
   const Letterbox box = Letterbox::Fit(1280, 1280);
-  EXPECT_EQ(box.WindowToReference({140, 640}, 2.0f, 1280), glm::vec2(0, 0));
-  EXPECT_EQ(box.WindowToReference({500, 0}, 2.0f, 1280), glm::vec2(720, 1280));
+  EXPECT_EQ(box.WindowToReference({80, 640}, 2.0f, 1280), glm::vec2(0, 0));
+  EXPECT_EQ(box.WindowToReference({560, 0}, 2.0f, 1280), glm::vec2(960, 1280));
   EXPECT_LT(box.WindowToReference({10, 300}, 2.0f, 1280).x, 0);  // on the bar
 }
 

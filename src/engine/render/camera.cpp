@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -26,6 +27,13 @@ void Camera::SetClipPlanes(float nearPlane, float farPlane) {
   _far = std::max(farPlane, _near * 1.001f);
 }
 
+float Camera::ShownFieldOfView() const {
+  const float aspect = Aspect();
+  if (_widthKeptBelow <= 0.0f || aspect >= _widthKeptBelow) return _fieldOfView;
+  const float halfTan = std::tan(glm::radians(_fieldOfView) * 0.5f) * _widthKeptBelow / aspect;
+  return std::min(glm::degrees(2.0f * std::atan(halfTan)), 179.0f);
+}
+
 float Camera::Aspect() const {
   return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }
@@ -40,7 +48,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  return glm::perspective(glm::radians(_fieldOfView), Aspect(), _near, _far);
+  return glm::perspective(glm::radians(ShownFieldOfView()), Aspect(), _near, _far);
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
@@ -63,7 +71,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   // Through the view frustum: at distance z the visible half-height is
   // z * tan(fov / 2), and x scales by the aspect.
   const glm::vec2 ndc = glm::vec2(screen) / Screen::Size() * 2.0f - 1.0f;
-  const float halfHeight = std::tan(glm::radians(_fieldOfView) * 0.5f);
+  const float halfHeight = std::tan(glm::radians(ShownFieldOfView()) * 0.5f);
   const glm::vec3 local(ndc.x * halfHeight * Aspect() * screen.z, ndc.y * halfHeight * screen.z,
                         screen.z);
   const Transform* t = GetTransform();

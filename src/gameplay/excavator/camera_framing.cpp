@@ -11,7 +11,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/screen.h"
-#include "platform/engine/ui.h"
 
 namespace dh {
 namespace {
@@ -87,17 +86,22 @@ void CameraFraming::Frame() {
   // The camera's places are local to its rig, the boxes are in the world.
   const Transform* rig = GetTransform()->Parent();
   const glm::vec3 offset = rig ? rig->Position() : glm::vec3(0.0f);
-  auto onScreen = [](const Area& area) {
-    return Area{Ui::ReferenceToScreen(area.min), Ui::ReferenceToScreen(area.max)};
+  // The areas are laid out as the screens' canvases are: the whole 720 x 1280
+  // layout in view, centred across a screen wider than that.
+  const glm::vec2 screen = Screen::Size();
+  const float unit =
+      std::min(screen.x / Screen::kReferenceWidth, screen.y / Screen::kReferenceHeight);
+  const glm::vec2 origin(0.5f * (screen.x - unit * Screen::kReferenceWidth), 0.0f);
+  auto onScreen = [&](const Area& area) {
+    return Area{origin + area.min * unit, origin + area.max * unit};
   };
-  const float fieldOfView = follower->originalFOV;
-  const glm::vec2 size = Screen::Size();
+  const float fieldOfView = camera->ShownFieldOfView();
   const glm::vec3 configured = follower->ConfiguredPosition() + offset;
   const float nearest = -configured.z;
   const glm::vec3 menu =
-      FrameBox(picture, onScreen(menuArea), configured, nearest, fieldOfView, size);
+      FrameBox(picture, onScreen(menuArea), configured, nearest, fieldOfView, screen);
   const glm::vec3 run =
-      FrameBox(picture.Union(scenery), onScreen(runArea), menu, nearest, fieldOfView, size);
+      FrameBox(picture.Union(scenery), onScreen(runArea), menu, nearest, fieldOfView, screen);
   follower->Frame(run - offset, menu - offset, first);
 }
 

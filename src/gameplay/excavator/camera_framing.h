@@ -39,8 +39,9 @@ glm::vec3 FrameBox(const Area& box, const Area& screenArea, glm::vec3 rest, floa
                    float fieldOfView, glm::vec2 screen);
 
 // On the main camera's object, beside its Cam: frames every picture the wall
-// is given. Areas are in units of the 720-wide interface layout from the
-// screen's bottom-left corner; they scale with the screen's width.
+// is given. Areas are in units of the 720 x 1280 interface layout from the
+// screen's bottom-left corner, placed on the screen as the screens' canvases
+// place that layout.
 class CameraFraming : public Component {
  public:
   Ref<Map> map;

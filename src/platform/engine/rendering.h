@@ -33,6 +33,13 @@ class Camera : public Component {
 
   float FieldOfView() const { return _fieldOfView; }  // vertical, degrees
   void SetFieldOfView(float degrees);                 // clamped to [1, 179]
+  // On a screen narrower than `aspect` (width over height) the view keeps
+  // the width it has at that aspect, and the vertical field grows: a taller
+  // phone sees more above and below, not less at the sides. 0 (the default):
+  // the field of view is always the vertical one.
+  void SetWidthKeptBelowAspect(float aspect) { _widthKeptBelow = aspect; }
+  // The vertical field of view drawn on the current screen, degrees.
+  float ShownFieldOfView() const;
   float NearClipPlane() const { return _near; }
   float FarClipPlane() const { return _far; }
   void SetClipPlanes(float nearPlane, float farPlane);  // near > 0, far > near
@@ -59,6 +66,7 @@ class Camera : public Component {
 
  private:
   float _fieldOfView = 60.0f;
+  float _widthKeptBelow = 0.0f;
   float _near = 0.3f;
   float _far = 1000.0f;
   glm::vec4 _background{0.53f, 0.75f, 0.92f, 1.0f};

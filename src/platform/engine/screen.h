@@ -1,7 +1,8 @@
 #pragma once
 // The screen the game draws to, in pixels. Screen points have their origin at
 // the bottom-left corner, x to the right and y up. Headless runs keep the
-// 720 x 1280 reference screen; the windowed backend reports its real size.
+// 720 x 1280 reference screen; the windowed backend reports the frame the
+// window shows, in interface units (720 x 1560 on a 1080 x 2340 phone).
 
 #include <glm/glm.hpp>
 

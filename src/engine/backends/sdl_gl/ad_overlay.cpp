@@ -7,13 +7,22 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "letterbox.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/ui.h"
 #include "platform/sdk/ad_areas.h"
 
 namespace dh::sdl_gl {
 namespace {
 
-constexpr float kWidth = kReferenceWidth;
-constexpr float kHeight = kReferenceHeight;
+// The overlay covers the game's whole screen, in interface units (the window's
+// frame, letterbox.h); what it lays out for 720 x 1280 stands in its middle.
+float Width() { return static_cast<float>(Screen::Width()); }
+float Height() { return static_cast<float>(Screen::Height()); }
+glm::vec2 Middle(glm::vec2 reference) {
+  return reference +
+         0.5f * (glm::vec2(Width(), Height()) - glm::vec2(kReferenceWidth, kReferenceHeight));
+}
+float MiddleY(float reference) { return Middle({0.0f, reference}).y; }
 
 const glm::vec4 kBackdrop{0.08f, 0.09f, 0.12f, 1.0f};
 const glm::vec4 kBadge{1.0f, 0.8f, 0.1f, 1.0f};
@@ -63,15 +72,27 @@ void Box(QuadBatch& batch, const Rect& r, const glm::vec4& fill, const glm::vec4
 
 std::vector<AdOverlay::Button> AdOverlay::ButtonsFor(const ScreenItem& item) {
   if (item.kind == ScreenItemKind::ExitDialog)
-    return {{{{110, 500}, {340, 600}}, "Quit", Action::Confirm},
-            {{{380, 500}, {610, 600}}, "Cancel", Action::Close}};
-  return {{{{kWidth - 190, kHeight - 110}, {kWidth - 20, kHeight - 20}}, "Close", Action::Close}};
+    return {{{Middle({110, 500}), Middle({340, 600})}, "Quit", Action::Confirm},
+            {{Middle({380, 500}), Middle({610, 600})}, "Cancel", Action::Close}};
+  return {
+      {{{Width() - 190, Height() - 110}, {Width() - 20, Height() - 20}}, "Close", Action::Close}};
 }
 
 Rect AdOverlay::AreaOf(const PlacedAd& ad) {
   const bool banner = ad.kind == PlacedAdKind::Banner || ad.rect.width <= 0 || ad.rect.height <= 0;
-  const ScreenRect& rect = banner ? ad_areas::kBannerStrip : ad.rect;
-  return {{rect.x, kHeight - rect.y - rect.height}, {rect.x + rect.width, kHeight - rect.y}};
+  if (banner) {
+    // Along the bottom edge, in its middle.
+    const ScreenRect& strip = ad_areas::kBannerStrip;
+    const float left = 0.5f * (Width() - ad_areas::kScreenWidth) + strip.x;
+    const float bottom = ad_areas::BottomOf(strip);
+    return {{left, bottom}, {left + strip.width, bottom + strip.height}};
+  }
+  // The bridge gives the rectangle in reference units from the top left
+  // (dnqx_manager.cpp): back to the screen's units from the bottom left.
+  const ScreenRect& rect = ad.rect;
+  const float top = Ui::ScreenToReference(Screen::Size()).y;
+  return {Ui::ReferenceToScreen({rect.x, top - rect.y - rect.height}),
+          Ui::ReferenceToScreen({rect.x + rect.width, top - rect.y})};
 }
 
 bool AdOverlay::Covered() const {
@@ -100,29 +121,31 @@ void AdOverlay::DrawPlaced(QuadBatch& batch, TextRenderer& text, float pixelScal
 void AdOverlay::DrawItem(QuadBatch& batch, TextRenderer& text, float pixelScale,
                          const ScreenItem& item) {
   if (item.kind == ScreenItemKind::ExitDialog) {
-    batch.Rect({0, 0}, {kWidth, kHeight}, {0, 0, 0, 0.6f});
-    Box(batch, {{80, 460}, {640, 820}}, kWhite, kInk, 3.0f);
-    Label(batch, text, pixelScale, KindTitle(item.kind), {kWidth / 2, 720}, 44, kInk);
+    batch.Rect({0, 0}, {Width(), Height()}, {0, 0, 0, 0.6f});
+    Box(batch, {Middle({80, 460}), Middle({640, 820})}, kWhite, kInk, 3.0f);
+    Label(batch, text, pixelScale, KindTitle(item.kind), {Width() / 2, MiddleY(720)}, 44, kInk);
   } else if (item.kind == ScreenItemKind::Page) {
-    batch.Rect({0, 0}, {kWidth, kHeight}, {0.96f, 0.96f, 0.96f, 1.0f});
-    batch.Rect({0, kHeight - 130}, {kWidth, kHeight}, {0.2f, 0.22f, 0.28f, 1.0f});
-    Label(batch, text, pixelScale, item.title.empty() ? item.name : item.title, {270, kHeight - 65},
-          32, kWhite, 500);
-    Label(batch, text, pixelScale, item.address, {kWidth / 2, kHeight - 170}, 24, kInk);
-    Label(batch, text, pixelScale, "Page: " + item.name, {kWidth / 2, kHeight / 2}, 36, kInk);
+    batch.Rect({0, 0}, {Width(), Height()}, {0.96f, 0.96f, 0.96f, 1.0f});
+    batch.Rect({0, Height() - 130}, {Width(), Height()}, {0.2f, 0.22f, 0.28f, 1.0f});
+    Label(batch, text, pixelScale, item.title.empty() ? item.name : item.title,
+          {270, Height() - 65}, 32, kWhite, 500);
+    Label(batch, text, pixelScale, item.address, {Width() / 2, Height() - 170}, 24, kInk);
+    Label(batch, text, pixelScale, "Page: " + item.name, {Width() / 2, Height() / 2}, 36, kInk);
   } else {
-    batch.Rect({0, 0}, {kWidth, kHeight}, kBackdrop);
-    batch.Rect({20, kHeight - 100}, {130, kHeight - 30}, kBadge);
-    Label(batch, text, pixelScale, "AD", {75, kHeight - 65}, 36, kInk, 100);
-    Label(batch, text, pixelScale, KindTitle(item.kind), {kWidth / 2, 820}, 56, kWhite);
-    Label(batch, text, pixelScale, item.name, {kWidth / 2, 720}, 40, {1.0f, 0.9f, 0.55f, 1.0f});
-    Label(batch, text, pixelScale, CountdownLine(item), {kWidth / 2, 580}, 44, kWhite);
-    Label(batch, text, pixelScale, OutcomeLine(item), {kWidth / 2, 500}, 28,
+    batch.Rect({0, 0}, {Width(), Height()}, kBackdrop);
+    batch.Rect({20, Height() - 100}, {130, Height() - 30}, kBadge);
+    Label(batch, text, pixelScale, "AD", {75, Height() - 65}, 36, kInk, 100);
+    const float middle = Width() / 2;
+    Label(batch, text, pixelScale, KindTitle(item.kind), {middle, MiddleY(820)}, 56, kWhite);
+    Label(batch, text, pixelScale, item.name, {middle, MiddleY(720)}, 40,
+          {1.0f, 0.9f, 0.55f, 1.0f});
+    Label(batch, text, pixelScale, CountdownLine(item), {middle, MiddleY(580)}, 44, kWhite);
+    Label(batch, text, pixelScale, OutcomeLine(item), {middle, MiddleY(500)}, 28,
           {0.7f, 0.75f, 0.8f, 1.0f});
     if (item.duration > 0.0f && item.remaining >= 0.0f) {
       const float shown = 1.0f - std::clamp(item.remaining / item.duration, 0.0f, 1.0f);
-      batch.Rect({60, 420}, {kWidth - 60, 436}, {0.3f, 0.3f, 0.35f, 1.0f});
-      batch.Rect({60, 420}, {60 + (kWidth - 120) * shown, 436}, kBadge);
+      batch.Rect({60, MiddleY(420)}, {Width() - 60, MiddleY(436)}, {0.3f, 0.3f, 0.35f, 1.0f});
+      batch.Rect({60, MiddleY(420)}, {60 + (Width() - 120) * shown, MiddleY(436)}, kBadge);
     }
   }
   const std::vector<Button> buttons = ButtonsFor(item);

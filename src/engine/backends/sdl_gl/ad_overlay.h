@@ -7,7 +7,8 @@
 // overlay takes every touch: its buttons act on the SDK screen model, and the
 // game underneath sees nothing.
 //
-// Positions are reference pixels, origin bottom left (the interface pass).
+// Positions are interface units of the game's screen, origin bottom left
+// (the interface pass).
 
 #include <optional>
 #include <string>

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/screen.h"
+
 namespace dh::sdl_gl {
 
 Renderer::Renderer() = default;
@@ -20,11 +22,13 @@ bool Renderer::Init(std::string& error) {
 void Renderer::SetDrawableSize(glm::ivec2 size) {
   _drawable = size;
   _box = Letterbox::Fit(size.x, size.y);
+  // The game lays itself out on the frame the window shows.
+  Screen::SetSize(_box.frameWidth, _box.frameHeight);
 }
 
 glm::mat4 Renderer::InterfaceProjection() const {
-  return glm::ortho(0.0f, static_cast<float>(kReferenceWidth), 0.0f,
-                    static_cast<float>(kReferenceHeight), -1000.0f, 1000.0f);
+  return glm::ortho(0.0f, static_cast<float>(_box.frameWidth), 0.0f,
+                    static_cast<float>(_box.frameHeight), -1000.0f, 1000.0f);
 }
 
 void Renderer::RenderFrame() {
@@ -55,7 +59,7 @@ void Renderer::DrawFrameStats() {
   char line[128];
   std::snprintf(line, sizeof line, "%.1f ms  %.0f fps  worst %.1f ms  %d draws", ms,
                 ms > 0 ? 1000.0f / ms : 0.0f, worst, _drawCalls);
-  const glm::vec2 origin{8.0f, kReferenceHeight - 96.0f};
+  const glm::vec2 origin{8.0f, static_cast<float>(_box.frameHeight) - 96.0f};
   _batch.Rect(origin, origin + glm::vec2(420.0f, 88.0f), {0.0f, 0.0f, 0.0f, 0.6f});
   // One bar per frame; the line marks 60 fps.
   for (size_t age = 0; age < _stats.Count(); ++age) {

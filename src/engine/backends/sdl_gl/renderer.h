@@ -1,6 +1,6 @@
 #pragma once
 // The OpenGL renderer of the windowed backend. Each frame it draws, into the
-// letterboxed 720 x 1280 viewport: the sky, the 3D scene seen by the main
+// game's screen fitted to the window (letterbox.h): the sky, the 3D scene seen by the main
 // camera (wall, arm, head, sprites, particles, world texts), every interface
 // canvas in sorting order, the simulated ads on top, and the F3 frame-time
 // overlay last. It reads the engine's models and never changes them.

@@ -451,7 +451,7 @@ void SceneRenderer::DrawWorldTexts(QuadBatch& batch, TextRenderer& text, const C
   const glm::vec3 forward = camera.GetTransform()->Forward();
   // Drawable pixels per world unit at distance 1.
   const float pixelsAtOne = static_cast<float>(viewportHeight) /
-                            (2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f));
+                            (2.0f * std::tan(glm::radians(camera.ShownFieldOfView()) * 0.5f));
   for (TextMesh* label : texts) {
     if (!label->IsActiveAndEnabled() || label->GetText().empty() || label->Color().a <= 0.0f)
       continue;

@@ -37,8 +37,13 @@ int RunWindowed(Engine& engine, const WindowedOptions& options) {
   std::string error;
   WindowConfig config;
   config.vsync = options.vsync && options.screenshotFile.empty();
-  // A screenshot is always taken at the reference resolution.
-  config.fitToScreen = options.screenshotFile.empty();
+  // A screenshot, or a window of a size asked for, is taken at its size as it stands.
+  const bool sized = options.windowSize.x > 0 && options.windowSize.y > 0;
+  if (sized) {
+    config.width = options.windowSize.x;
+    config.height = options.windowSize.y;
+  }
+  config.fitToScreen = options.screenshotFile.empty() && !sized;
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(config, error);
   if (!window) {
     Log::Error("The window cannot open (" + error + ")");

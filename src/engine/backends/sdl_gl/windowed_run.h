@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "dev_overlay.h"
 
 namespace dh {
@@ -36,6 +38,8 @@ struct WindowedOptions {
   // last one to this PNG and return; focus changes are ignored.
   std::string screenshotFile;
   int frames = 0;  // > 0 without a screenshot: quit after this many frames
+  // The window's size in pixels; 0 x 0: 720 x 1280, shrunk to fit the screen.
+  glm::ivec2 windowSize{0, 0};
   bool vsync = true;
   // Each frame waits until the GPU has drawn it, so that its measured time
   // includes the drawing (measured runs).
