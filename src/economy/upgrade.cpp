@@ -21,6 +21,11 @@ namespace {
 constexpr glm::vec3 kArmPosition{0.58f, 0.0f, 0.0f};
 constexpr int kBoostPower = 29;
 constexpr float kMinRadius = 0.3f;
+// The head's solid core (the sphere that makes it press against the wall
+// and drill through instead of flying past) as a share of the digging ring.
+// A bigger head scales both with it; a core of a fixed local size would grow
+// while the ring shrinks and leave the bigger head touching fewer blocks.
+constexpr float kCoreShareOfRing = 0.2f / 0.7f;
 }  // namespace
 
 float Upgrade::HeadScale(int sizeLevel, bool max) {
@@ -31,6 +36,8 @@ float Upgrade::CapsuleRadius(int sizeLevel, bool max) {
   if (max) return kMinRadius;
   return std::max(0.7f - 0.07f * static_cast<float>(sizeLevel), kMinRadius);
 }
+
+float Upgrade::CoreRadius(float ringRadius) { return kCoreShareOfRing * ringRadius; }
 
 int Upgrade::DrillPower(int powerLevel, bool max) { return max ? kBoostPower : 2 * powerLevel; }
 
@@ -93,8 +100,10 @@ void Upgrade::UpdatePower(bool max) {
   Head* drill = head->GetComponent<Head>();
   if (!drill) return;
   drill->amount = DrillPower(keys::kPower.Get(), max);
-  if (CapsuleCollider* capsule = head->GetComponent<CapsuleCollider>())
-    capsule->SetRadius(CapsuleRadius(keys::kSize.Get(), max));
+  const float ring = CapsuleRadius(keys::kSize.Get(), max);
+  if (CapsuleCollider* capsule = head->GetComponent<CapsuleCollider>()) capsule->SetRadius(ring);
+  if (SphereCollider* core = head->GetComponent<SphereCollider>(); core && !core->IsTrigger())
+    core->SetRadius(CoreRadius(ring));
   drill->UpdateRotationSpeed();
 }
 

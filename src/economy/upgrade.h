@@ -39,6 +39,8 @@ class Upgrade : public Component {
   // The numbers of each level.
   static float HeadScale(int sizeLevel, bool max);
   static float CapsuleRadius(int sizeLevel, bool max);
+  // The head's solid core for a digging ring of that radius (both local).
+  static float CoreRadius(float ringRadius);
   static int DrillPower(int powerLevel, bool max);
 
   // The drill head of the placed arm (the arm's second child), or nullptr.

@@ -2,6 +2,7 @@
 // radius per size level, drill power per power level and during a boost,
 // and the purchase effect.
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -77,6 +78,32 @@ TEST_F(UpgradeTest, HeadScaleAndDiggingRadiusFollowTheSizeLevel) {
     EXPECT_FLOAT_EQ(scale.z, 0.4f);
     EXPECT_NEAR(Radius(), c.radius, 1e-5f) << c.size;
   }
+}
+
+// The solid core that holds the head against the wall scales with the head
+// as the ring does; kept at a fixed local size it would take ever more of a
+// bigger head's ring (half of it at size 5) and a size purchase would dig fewer
+// blocks than the head it replaced.
+TEST_F(UpgradeTest, TheHeadsSolidCoreKeepsItsShareOfTheDiggingRingAtEverySize) {
+  upgrade->UpdateLong();
+  HeadObject()->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  const auto worldShare = [this] {
+    const glm::vec3 s = HeadObject()->GetTransform()->LocalScale();
+    const float core = HeadObject()->GetComponent<SphereCollider>()->Radius() *
+                       std::max({s.x, s.y, s.z});
+    return core / (Radius() * std::max(s.x, s.y));
+  };
+  KeyValueStore::SetInt("Size", 0);
+  upgrade->UpdateSize(false);
+  EXPECT_NEAR(HeadObject()->GetComponent<SphereCollider>()->Radius(), 0.2f, 1e-5f);
+  const float atSizeZero = worldShare();
+  for (int size = 1; size <= 10; ++size) {
+    KeyValueStore::SetInt("Size", size);
+    upgrade->UpdateSize(false);
+    EXPECT_LE(worldShare(), atSizeZero + 1e-5f) << size;
+  }
+  upgrade->MaxPower();
+  EXPECT_LE(worldShare(), atSizeZero + 1e-5f);
 }
 
 TEST_F(UpgradeTest, DrillPowerIsTwiceThePowerLevelAndTheMaximumDuringABoost) {
