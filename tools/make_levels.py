@@ -993,25 +993,26 @@ def draw_gold_coin(c):
 # arm's reach.
 PICTURE_BOX = (6, 19, 55, 45)
 
-# Normal levels, smallest first, each with the number of blocks it is drawn at. A level is
-# complete when all but ten of its blocks break in one run, and each level starts again from
-# the lowest upgrades, so the sizes stay close together: a run breaks about 170 blocks at the
-# lowest upgrades, 230 with a refill and 240-260 at the middle ones (docs/balance.md). Tall
-# shapes are drawn smaller, as their tops are the far blocks (the rocket at 309 blocks took
-# 18-33 minutes). The last one fills the whole wall (None: drawn as it is, not fitted into the
-# box).
+# Normal levels, each with the number of blocks it is drawn at. A level is complete when all
+# but ten of its blocks break in one run, and each level starts again from the lowest upgrades:
+# a run breaks about 180 blocks at the lowest upgrades and grows with every power and fuel
+# level, and the whole picture is in reach from arm length 3. The first six are the compact
+# shapes, their counts rising gently as the permanent upgrades the player keeps grow
+# (docs/balance.md); shapes with scattered parts (the diamond's sparkles, the star's points)
+# come later, where their stragglers matter less. The last one fills the whole wall (None: drawn
+# as it is, not fitted into the box).
 LEVELS = [
-    ("level_01.png", "heart", draw_heart, 281),
-    ("level_02.png", "star", draw_star, 280),
-    ("level_03.png", "diamond", draw_diamond, 270),
-    ("level_04.png", "smiley", draw_smiley, 290),
-    ("level_05.png", "mushroom", draw_mushroom, 275),
-    ("level_06.png", "fish", draw_fish, 275),
-    ("level_07.png", "ice cream", draw_ice_cream, 305),
-    ("level_08.png", "rocket", draw_rocket, 272),
-    ("level_09.png", "cat", draw_cat, 290),
-    ("level_10.png", "duck", draw_duck, 292),
-    ("level_11.png", "tree", draw_tree, 294),
+    ("level_01.png", "heart", draw_heart, 445),
+    ("level_02.png", "smiley", draw_smiley, 460),
+    ("level_03.png", "mushroom", draw_mushroom, 415),
+    ("level_04.png", "cat", draw_cat, 470),
+    ("level_05.png", "duck", draw_duck, 470),
+    ("level_06.png", "tree", draw_tree, 460),
+    ("level_07.png", "fish", draw_fish, 380),
+    ("level_08.png", "rocket", draw_rocket, 330),
+    ("level_09.png", "diamond", draw_diamond, 300),
+    ("level_10.png", "star", draw_star, 285),
+    ("level_11.png", "ice cream", draw_ice_cream, 305),
     ("level_12.png", "hot-air balloon", draw_balloon_scene, None),
 ]
 

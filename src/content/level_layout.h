@@ -74,9 +74,19 @@ inline constexpr glm::vec3 kArmOrigin{0.58f, 0.0f, 0.0f};
 inline constexpr glm::vec3 kShoulder{0.0f, 0.6f, 0.0f};
 
 // How far the head reaches from the shoulder at a length level: at level 0
-// about half of the first picture, at level 1 nearly all of every picture
-// but the full wall, and each level more of the full wall, up to its far
-// corner at the shop's last level (8).
-inline constexpr float ArmLength(int lengthLevel) { return 7.8f + 1.42f * lengthLevel; }
+// about half of the first picture, each of the next three a band of
+// every picture more (the whole picture at level 3, so a level is not
+// completed on the shortest arms), then each level more of the full wall, up
+// to its far corner at the shop's last level (8).
+inline constexpr float kArmLengths[] = {8.1f, 9.0f, 9.9f, 10.8f, 12.0f, 13.5f, 15.2f, 17.1f, 19.2f};
+inline constexpr int kArmLengthLevels = sizeof kArmLengths / sizeof kArmLengths[0];
+// Past the table (a longer remote price list) each level adds the last step.
+inline constexpr float ArmLength(int lengthLevel) {
+  if (lengthLevel <= 0) return kArmLengths[0];
+  if (lengthLevel < kArmLengthLevels) return kArmLengths[lengthLevel];
+  const float step = kArmLengths[kArmLengthLevels - 1] - kArmLengths[kArmLengthLevels - 2];
+  return kArmLengths[kArmLengthLevels - 1] +
+         step * static_cast<float>(lengthLevel - kArmLengthLevels + 1);
+}
 
 }  // namespace dh::content::layout

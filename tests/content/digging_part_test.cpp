@@ -273,8 +273,8 @@ TEST_F(DiggingContentTest, EveryLengthLevelTheShopSellsHasAnArmWithTheHeadSecond
 }
 
 // What each arm reaches of a wall: the shortest about half of the first
-// picture, the next nearly all of it, and on the full wall every length level
-// a visible share more.
+// picture, each of the next a visible band more up to the whole picture at
+// length 3, and on the full wall every length level a visible share more.
 TEST_F(DiggingContentTest, EveryLengthLevelReachesMoreOfTheWall) {
   const auto text = Assets::ReadText("levels/levels.json");
   const auto table = text ? JsonUtility::Parse(*text, "levels.json") : std::nullopt;
@@ -301,7 +301,11 @@ TEST_F(DiggingContentTest, EveryLengthLevelReachesMoreOfTheWall) {
   ASSERT_GE(first.size(), 2u);
   EXPECT_GE(first[0], 0.4f);
   EXPECT_LE(first[0], 0.7f) << "the first length level is worth buying";
-  EXPECT_GE(first[1], 0.9f);
+  ASSERT_GE(first.size(), 4u);
+  for (size_t level = 1; level <= 3; ++level)
+    EXPECT_GT(first[level], first[level - 1] + 0.05f) << "length " << level << " adds a band";
+  EXPECT_LT(first[2], 0.99f) << "the whole picture needs length 3";
+  EXPECT_GT(first[3], 0.99f) << "length 3 reaches the whole picture";
   const std::vector<float> full = shares(last);
   ASSERT_EQ(full.size(), first.size());
   for (size_t level = 1; level < full.size(); ++level)

@@ -89,8 +89,8 @@ TEST_F(UpgradeTest, TheHeadsSolidCoreKeepsItsShareOfTheDiggingRingAtEverySize) {
   HeadObject()->AddComponent<SphereCollider>()->SetRadius(0.2f);
   const auto worldShare = [this] {
     const glm::vec3 s = HeadObject()->GetTransform()->LocalScale();
-    const float core = HeadObject()->GetComponent<SphereCollider>()->Radius() *
-                       std::max({s.x, s.y, s.z});
+    const float core =
+        HeadObject()->GetComponent<SphereCollider>()->Radius() * std::max({s.x, s.y, s.z});
     return core / (Radius() * std::max(s.x, s.y));
   };
   KeyValueStore::SetInt("Size", 0);
