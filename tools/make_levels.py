@@ -1004,7 +1004,7 @@ PICTURE_BOX = (6, 19, 55, 45)
 LEVELS = [
     ("level_01.png", "heart", draw_heart, 445),
     ("level_02.png", "smiley", draw_smiley, 460),
-    ("level_03.png", "mushroom", draw_mushroom, 415),
+    ("level_03.png", "mushroom", draw_mushroom, 430),
     ("level_04.png", "cat", draw_cat, 470),
     ("level_05.png", "duck", draw_duck, 470),
     ("level_06.png", "tree", draw_tree, 460),
