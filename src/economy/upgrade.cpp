@@ -102,6 +102,8 @@ void Upgrade::UpdatePower(bool max) {
   drill->amount = DrillPower(keys::kPower.Get(), max);
   const float ring = CapsuleRadius(keys::kSize.Get(), max);
   if (CapsuleCollider* capsule = head->GetComponent<CapsuleCollider>()) capsule->SetRadius(ring);
+  // The core is the head's first sphere; the one in front of it meets loose
+  // blocks, not the wall, and keeps the size it was given.
   if (SphereCollider* core = head->GetComponent<SphereCollider>(); core && !core->IsTrigger())
     core->SetRadius(CoreRadius(ring));
   drill->UpdateRotationSpeed();
