@@ -1002,7 +1002,7 @@ PICTURE_BOX = (6, 19, 55, 45)
 # come later, where their stragglers matter less. The last one fills the whole wall (None: drawn
 # as it is, not fitted into the box).
 LEVELS = [
-    ("level_01.png", "heart", draw_heart, 445),
+    ("level_01.png", "heart", draw_heart, 425),
     ("level_02.png", "smiley", draw_smiley, 460),
     ("level_03.png", "mushroom", draw_mushroom, 430),
     ("level_04.png", "cat", draw_cat, 470),

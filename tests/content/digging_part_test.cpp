@@ -302,8 +302,11 @@ TEST_F(DiggingContentTest, EveryLengthLevelReachesMoreOfTheWall) {
   EXPECT_GE(first[0], 0.4f);
   EXPECT_LE(first[0], 0.7f) << "the first length level is worth buying";
   ASSERT_GE(first.size(), 4u);
+  // Lengths 1 and 2 each add a band; length 3 adds the rest, a smaller one on the
+  // smaller pictures.
   for (size_t level = 1; level <= 3; ++level)
-    EXPECT_GT(first[level], first[level - 1] + 0.05f) << "length " << level << " adds a band";
+    EXPECT_GT(first[level], first[level - 1] + (level < 3 ? 0.05f : 0.03f))
+        << "length " << level << " adds a band";
   EXPECT_LT(first[2], 0.99f) << "the whole picture needs length 3";
   EXPECT_GT(first[3], 0.99f) << "length 3 reaches the whole picture";
   const std::vector<float> full = shares(last);
