@@ -56,8 +56,9 @@ inline constexpr glm::vec3 kCameraRig{5.3f, 5.4f, -9.0f};
 // Where the camera frames the wall's picture (CameraFraming), in units of the
 // 720-wide interface layout from the screen's bottom-left corner. In the
 // menu: right of the fuel gauge, above the boost and play buttons, below the
-// home-screen native ad. In a run, with the excavator and the pit: above the
-// banner, below the run's top buttons.
+// home-screen native ad; its top is given for the 1280-tall layout and rises
+// with the native ad on a taller screen (CameraFraming::MenuAreaOn). In a run, with the excavator
+// and the pit: above the banner, below the run's top buttons.
 struct LayoutArea {
   glm::vec2 min, max;
 };

@@ -9,6 +9,7 @@
 // Each frame is written as <screen>_<width>x<height>.png.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rendering.h"
 #include "platform/engine/ui.h"
+#include "platform/sdk/ad_areas.h"
 #include "platform/sdk/sdk_screen.h"
 #include "window/game_window_test.h"
 
@@ -156,6 +158,36 @@ TEST_P(AdClearanceTest, TheTipLineRisesOnItsBackingClearOfTheLevelCaption) {
     Frames(10);
   }
   EXPECT_TRUE(checked) << "the tip stayed up long enough to be looked at";
+}
+
+// The home-screen native ad hangs from the top edge as the upgrade cards do:
+// on every shape it stays the same few units under the cards (no band of sky
+// between them on a tall phone), the channel is handed the rectangle where it
+// is drawn, and the banner stays on the bottom edge.
+TEST_P(AdClearanceTest, TheMenusNativeAdStaysRightUnderTheUpgradeCards) {
+  std::optional<PlacedAd> native;
+  for (const PlacedAd& ad : SdkScreen::Get()->Placed())
+    if (ad.name == "mini_video") native = ad;
+  ASSERT_TRUE(native.has_value()) << "the idle menu shows its native ad";
+  // Handed to the channel from the top left, in units that depend on the
+  // screen's shape: its distance from the top is the table's in its own size.
+  const ScreenRect& table = ad_areas::kHomeNativeAd;
+  EXPECT_NEAR(native->rect.y / native->rect.height, table.y / table.height, 0.01f);
+  EXPECT_NEAR(native->rect.width / native->rect.height, table.width / table.height, 0.01f);
+
+  const Rect cards =
+      Ui::FindPath("GameCanvas/Menu/UpgradePanel")->GetComponent<RectTransform>()->ScreenRect();
+  const Rect ad = sdl_gl::AdOverlay::AreaOf(*native);
+  const float unit = ad.Height() / table.height;
+  // The cards end 276 units below the top (upgrade_panel.json), the ad starts at 290.
+  EXPECT_NEAR((cards.Min.y - ad.Max.y) / unit, 14.0f, 0.5f)
+      << "the native ad's gap under the upgrade cards";
+  const sdl_gl::Image image = Shot("menu_native_ad_" + Size());
+  EXPECT_GT(ShareNear(image, InPixels(ad), kAdFill, kAdTolerance), 0.5f) << "drawn where it is";
+
+  PlacedAd banner;
+  banner.kind = PlacedAdKind::Banner;
+  EXPECT_FLOAT_EQ(sdl_gl::AdOverlay::AreaOf(banner).Min.y, 0.0f) << "the banner on the bottom edge";
 }
 
 TEST_P(AdClearanceTest, TheSellPointsBinShowsAboveTheBanner) {

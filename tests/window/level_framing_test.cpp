@@ -4,6 +4,8 @@
 // of the play button and the pit's floor above the banner. Each frame is written as
 // menu_level_N_<width>x<height>.png and rest_level_N_<width>x<height>.png.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "backends/sdl_gl/ad_overlay.h"
 #include "content/flow_part.h"
 #include "content/level_layout.h"
+#include "gameplay/excavator/cam.h"
 #include "gameplay/excavator/head.h"
 #include "gameplay/wall/map.h"
 #include "kernel/player_keys.h"
@@ -139,6 +142,26 @@ class LevelFramingTest : public test::GameWindowTest,
     }
   }
 
+  // The camera comes no nearer than its resting distance; short of that the
+  // picture fills most of the room the menu leaves it, across or from the
+  // boost and play buttons up to the native ad (on a tall phone the native
+  // ad hangs from the top, and the room grows with the screen).
+  static void ExpectAsLargeAsTheMenuLeavesRoomFor(const Rect& picture, const Rect& gauge) {
+    const Cam* cam = FindObjectOfType<Cam>();
+    ASSERT_NE(cam, nullptr);
+    const float distance = cam->GetTransform()->LocalPosition().z;
+    if (std::abs(distance - cam->ConfiguredPosition().z) < 0.01f) return;
+    float native = Screen::Size().y;
+    for (const PlacedAd& ad : SdkScreen::Get()->Placed())
+      if (ad.name == "mini_video") native = sdl_gl::AdOverlay::AreaOf(ad).Min.y;
+    const float buttons = std::max(AreaOf(Ui::FindPath(paths::kPlay)).Max.y,
+                                   AreaOf(Ui::FindPath(paths::kBoost)).Max.y);
+    const Rect room{{gauge.Max.x, buttons}, {Screen::Size().x, native}};
+    const glm::vec2 share = picture.Size() / room.Size();
+    EXPECT_GT(std::max(share.x, share.y), 0.8f)
+        << "the picture at " << Describe(picture) << " is small in the room " << Describe(room);
+  }
+
   static Rect BannerArea() {
     PlacedAd banner;
     banner.kind = PlacedAdKind::Banner;
@@ -182,6 +205,7 @@ TEST_P(LevelFramingTest, EveryPictureIsWholeAndClearInTheMenuAndAtRest) {
     for (const PlacedAd& ad : SdkScreen::Get()->Placed())
       EXPECT_FALSE(Overlap(AreaOf(gauge), sdl_gl::AdOverlay::AreaOf(ad)))
           << "the fuel gauge at " << Describe(AreaOf(gauge)) << " under the ad " << ad.name;
+    ExpectAsLargeAsTheMenuLeavesRoomFor(picture, AreaOf(gauge));
     const Rect head = HeadOnScreen();
     const Rect play = AreaOf(Ui::FindPath(paths::kPlay));
     EXPECT_FALSE(Overlap(head, play))

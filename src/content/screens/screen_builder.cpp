@@ -172,10 +172,17 @@ class Document {
   static void Lay(const Node& node, RectTransform& rect) {
     if (node.adArea != AdArea::None) {
       const ScreenRect& area = AdAreaRect(node.adArea);
-      // From the bottom edge's middle: on a canvas wider than the reference
-      // (an expanding one on a tablet) the ads stay under the centred layout.
+      // From the middle of the edge the ad hangs from: on a canvas wider than
+      // the reference (an expanding one on a tablet) the ads stay under the
+      // centred layout, and on a taller one the native ad stays under the
+      // menu's top group.
+      const float left = area.x - ad_areas::kScreenWidth * 0.5f;
+      if (node.adArea == AdArea::HomeNativeAd) {
+        rect.Place({0.5f, 1.0f}, {0.0f, 1.0f}, {area.width, area.height}, {left, -area.y});
+        return;
+      }
       rect.Place({0.5f, 0.0f}, {0.0f, 0.0f}, {area.width, area.height},
-                 {area.x - ad_areas::kScreenWidth * 0.5f, ad_areas::BottomOf(area)});
+                 {left, ad_areas::BottomOf(area)});
       return;
     }
     if (node.stretch) {

@@ -64,6 +64,11 @@ Area CameraFraming::PictureBox(const Map& map) {
   return box;
 }
 
+Area CameraFraming::MenuAreaOn(float layoutHeight) const {
+  const float taller = std::max(0.0f, layoutHeight - static_cast<float>(Screen::kReferenceHeight));
+  return {menuArea.min, {menuArea.max.x, menuArea.max.y + taller}};
+}
+
 void CameraFraming::LateUpdate() {
   const Map* wall = map.Get();
   if (!wall) return;
@@ -98,8 +103,8 @@ void CameraFraming::Frame() {
   const float fieldOfView = camera->ShownFieldOfView();
   const glm::vec3 configured = follower->ConfiguredPosition() + offset;
   const float nearest = -configured.z;
-  const glm::vec3 menu =
-      FrameBox(picture, onScreen(menuArea), configured, nearest, fieldOfView, screen);
+  const glm::vec3 menu = FrameBox(picture, onScreen(MenuAreaOn(screen.y / unit)), configured,
+                                  nearest, fieldOfView, screen);
   const glm::vec3 run =
       FrameBox(picture.Union(scenery), onScreen(runArea), menu, nearest, fieldOfView, screen);
   follower->Frame(run - offset, menu - offset, first);

@@ -46,9 +46,12 @@ class CameraFraming : public Component {
  public:
   Ref<Map> map;
   Ref<Cam> cam;
-  Area menuArea;  // where the picture shows in the menu
-  Area runArea;   // where the picture and `scenery` show during a run
-  Area scenery;   // world box of what must stay in view beside the picture (excavator, pit)
+  // Where the picture shows in the menu: its bottom edge keeps its distance
+  // from the screen's bottom (the play and boost buttons stand there), its
+  // top edge from the screen's top (the native ad hangs under the top group).
+  Area menuArea;
+  Area runArea;  // where the picture and `scenery` show during a run
+  Area scenery;  // world box of what must stay in view beside the picture (excavator, pit)
 
   void LateUpdate() override;
   // Frames the wall's current picture now.
@@ -57,6 +60,9 @@ class CameraFraming : public Component {
   // World box of the standing blocks of the wall's current picture; empty
   // (min > max) when none stands.
   static Area PictureBox(const Map& map);
+
+  // The menu's area on a layout `layoutHeight` units tall (1280 or more).
+  Area MenuAreaOn(float layoutHeight) const;
 
  private:
   int _framedGeneration = -1;

@@ -10,6 +10,10 @@
 //   kHomeNativeAd  the channel's home-screen native ad "mini_video" (the
 //                  bridge's m_mainHT), shown while the main menu is idle
 //
+// The banner and the message ad hang from the bottom edge, the native ad from
+// the top edge, right under the menu's upgrade cards that hang from it too: on
+// a screen taller than the reference each keeps its distance from its edge.
+//
 // Full-screen ads (interstitials, rewarded videos) cover everything and need
 // no room of their own.
 
@@ -24,8 +28,8 @@ inline constexpr ScreenRect kBannerStrip{0.0f, kScreenHeight - 112.0f, kScreenWi
 inline constexpr ScreenRect kMessageAd{0.0f, kScreenHeight - 200.0f, kScreenWidth, 200.0f};
 inline constexpr ScreenRect kHomeNativeAd{130.0f, 290.0f, 560.0f, 160.0f};
 
-// The rectangle's lower edge, counted from the bottom of the screen (the
-// interface's own axis).
+// The rectangle's lower edge on the reference screen, counted from its
+// bottom (the interface's own axis).
 constexpr float BottomOf(const ScreenRect& rect) { return kScreenHeight - rect.y - rect.height; }
 
 }  // namespace dh::ad_areas
