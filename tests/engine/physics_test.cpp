@@ -18,7 +18,7 @@ namespace dh {
 namespace {
 
 using test::EngineTest;
-std::vector<std::string> g_calls;
+std::vector<std::string> g_events;
 
 class TriggerLog : public Component {
  public:
@@ -28,7 +28,7 @@ class TriggerLog : public Component {
 
  private:
   void Add(const char* what, Collider* other) {
-    g_calls.push_back(GetGameObject()->Name() + " " + what + " " + other->GetGameObject()->Name());
+    g_events.push_back(GetGameObject()->Name() + " " + what + " " + other->GetGameObject()->Name());
   }
 };
 
@@ -52,13 +52,13 @@ std::string Name(int first, int second = -1) {
 class CollisionLog : public Component {
  public:
   void OnCollisionEnter(Collider* other) override {
-    g_calls.push_back(GetGameObject()->Name() + " hits " + other->GetGameObject()->Name());
+    g_events.push_back(GetGameObject()->Name() + " hits " + other->GetGameObject()->Name());
   }
 };
 
 class PhysicsTest : public EngineTest, public ::testing::WithParamInterface<PhysicsBackend> {
  protected:
-  PhysicsTest() : EngineTest(GetParam()) { g_calls.clear(); }
+  PhysicsTest() : EngineTest(GetParam()) { g_events.clear(); }
 
   static GameObject* Box(const std::string& name, glm::vec3 position,
                          glm::vec3 size = glm::vec3(1)) {
@@ -93,21 +93,21 @@ TEST_P(PhysicsTest, KinematicTriggerSeesStaticBlocksOnBothSidesEnterStayExitInOr
   head->AddComponent<TriggerLog>();
 
   Steps(1);
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(g_events.empty());
   head->GetTransform()->SetPosition({0.6f, 0.5f, 0});  // touches both blocks
-  g_calls.clear();
+  g_events.clear();
   Steps(1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"head enter a", "a enter head", "head stay a",
-                                               "a stay head", "head enter b", "b enter head",
-                                               "head stay b", "b stay head"}));
-  g_calls.clear();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"head enter a", "a enter head", "head stay a",
+                                                "a stay head", "head enter b", "b enter head",
+                                                "head stay b", "b stay head"}));
+  g_events.clear();
   Steps(1);
-  EXPECT_EQ(g_calls,
+  EXPECT_EQ(g_events,
             (std::vector<std::string>{"head stay a", "a stay head", "head stay b", "b stay head"}));
   head->GetTransform()->SetPosition({0.0f, 0.5f, 0});  // leaves b, keeps a
-  g_calls.clear();
+  g_events.clear();
   Steps(1);
-  EXPECT_EQ(g_calls,
+  EXPECT_EQ(g_events,
             (std::vector<std::string>{"head stay a", "a stay head", "head exit b", "b exit head"}));
 }
 
@@ -131,12 +131,12 @@ TEST_P(PhysicsTest, LayerMatrixSwitchesOffContactsAndTriggersBetweenLayers) {
     sensor->SetLayer(c.upper);
     sensor->GetComponent<BoxCollider>()->SetTrigger(true);
     sensor->AddComponent<TriggerLog>();
-    g_calls.clear();
+    g_events.clear();
     Steps(60);
     EXPECT_EQ(box->GetTransform()->Position().y > 0.9f, c.rests);
     // The sensor touches the floor: heard unless the pair's layers are ignored.
     const bool floorHeard =
-        std::find(g_calls.begin(), g_calls.end(), "sensor enter floor") != g_calls.end();
+        std::find(g_events.begin(), g_events.end(), "sensor enter floor") != g_events.end();
     EXPECT_EQ(floorHeard, !Physics::GetIgnoreLayerCollision(c.lower, c.upper));
     for (GameObject* go : {floor, box, sensor}) GameObject::Destroy(go);
     engine->Frame(0.0);
@@ -203,14 +203,14 @@ TEST_P(PhysicsTest, HiddenObjectsLeaveTheWorldAndComeBackWhenShown) {
   EXPECT_TRUE(
       Physics::OverlapSphere({0, 0, 0}, 0.1f, Physics::kAllLayers, QueryTriggerInteraction::Ignore)
           .empty());
-  g_calls.clear();
+  g_events.clear();
   Steps(1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"sensor exit block"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"sensor exit block"}));
 
   block->SetActive(true);
-  g_calls.clear();
+  g_events.clear();
   Steps(1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"sensor enter block", "sensor stay block"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"sensor enter block", "sensor stay block"}));
   EXPECT_TRUE(Physics::Raycast(down, hit, 10.0f));
 }
 
@@ -269,7 +269,7 @@ TEST_P(PhysicsTest, AStillKinematicBlockRestsOnTheStaticCellsUntilMovedOrLoosene
   Loosen(ball);
   Steps(40);
   EXPECT_NEAR(ball->GetTransform()->Position().y, 1.0f, 0.05f);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"ball hits block"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ball hits block"}));
 
   // Moved along by MovePosition it sweeps again, carrying the ball, then rests.
   rb->MovePosition({0.5f, 0, 0});
@@ -279,7 +279,7 @@ TEST_P(PhysicsTest, AStillKinematicBlockRestsOnTheStaticCellsUntilMovedOrLoosene
   Steps(15);
   EXPECT_EQ(PhysicsWorld::Current()->BodyOf(rb), nullptr);
   EXPECT_EQ(bodies(), wallBodies + 1);  // the ball's
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"ball hits block"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ball hits block"}));
 
   // Loose again, it falls; without its body it is a static block where it stops.
   rb->SetKinematic(false);
@@ -314,7 +314,7 @@ TEST_P(PhysicsTest, BodiesFallingIntoASellTriggerAreHiddenAndLeaveIt) {
   for (const char* b : {"b0", "b1", "b2"})
     for (const char* what : {"enter ", "exit "})
       expected.push_back(std::string("sell ") + what + b);
-  std::vector<std::string> seen = g_calls;
+  std::vector<std::string> seen = g_events;
   std::sort(seen.begin(), seen.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(seen, expected);
@@ -331,7 +331,7 @@ TEST_P(PhysicsTest, SolidContactsReportCollisionEnterOnceOnBothSides) {
   ball->AddComponent<CollisionLog>();
   Loosen(ball);
   Steps(60);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"ground hits ball", "ball hits ground"}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"ground hits ball", "ball hits ground"}));
 }
 
 TEST_P(PhysicsTest, RayHitsOnlyTheMaskedLayerWithinItsLength) {
