@@ -47,8 +47,11 @@ class AdClearanceTest : public test::GameWindowTest,
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_TRUE(WaitForMenu()) << "the menu never showed";
-    Frames(90);  // the idle menu's ads come up
+    {
+      UndrawnFrames undrawn(*this);
+      ASSERT_TRUE(WaitForMenu()) << "the menu never showed";
+    }
+    FramesDrawingTheLast(90);  // the idle menu's ads come up
   }
 
   std::string Size() const {
@@ -116,7 +119,7 @@ TEST_P(AdClearanceTest, NoAdCoversAButtonOfTheMenuTheEndOfRunScreensOrThePanels)
     bridge->OnHideQx();  // the menu is no longer idle
     object->SetActive(true);
     bridge->OnShowMSG("load_msg");
-    Frames(3);
+    FramesDrawingTheLast(3);
     std::string name = screen;
     std::replace(name.begin(), name.end(), '/', '_');
     ExpectButtonsClearOfTheAds(screen, name);
@@ -127,13 +130,16 @@ TEST_P(AdClearanceTest, NoAdCoversAButtonOfTheMenuTheEndOfRunScreensOrThePanels)
           << Ui::PathOf(image->GetGameObject()) << " is a blank square";
     object->SetActive(false);
     bridge->OnHideMSG("load_msg");
-    Frames(2);
+    {
+      UndrawnFrames undrawn(*this);
+      Frames(2);
+    }
   }
 }
 
 TEST_P(AdClearanceTest, TheTipLineRisesOnItsBackingClearOfTheLevelCaption) {
   ASSERT_TRUE(Ui::TapPath(paths::kPlay).Ok());
-  Frames(30);
+  FramesDrawingTheLast(30);
   DNQXManager* bridge = DNQXManager::instance.Get();
   ASSERT_NE(bridge, nullptr);
   const sdl_gl::Image before = Shot("run_" + Size());
@@ -155,7 +161,7 @@ TEST_P(AdClearanceTest, TheTipLineRisesOnItsBackingClearOfTheLevelCaption) {
       EXPECT_LT(Brightness(image, line), 0.75f * Brightness(before, line)) << "the tip's backing";
       checked = true;
     }
-    Frames(10);
+    FramesDrawingTheLast(10);
   }
   EXPECT_TRUE(checked) << "the tip stayed up long enough to be looked at";
 }

@@ -62,7 +62,8 @@ class GameFramesTest : public test::GameWindowTest {
  protected:
   GameFramesTest() : GameWindowTest("game_frames") {}
 
-  // Runs frames (each drawn) until `done` or `seconds` of frames have passed.
+  // Runs frames (each drawn) until `done` or `seconds` of frames have passed:
+  // where the frame `done` ends on is looked at.
   template <class Done>
   bool RunUntil(Done done, double seconds) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
@@ -71,6 +72,14 @@ class GameFramesTest : public test::GameWindowTest {
     }
     return false;
   }
+  // As RunUntil, the frames undrawn: where more frames follow before a Shot().
+  template <class Done>
+  bool WaitUntil(Done done, double seconds) {
+    UndrawnFrames undrawn(*this);
+    return RunUntil(done, seconds);
+  }
+  // `seconds` of frames, the last drawn.
+  void Wait(double seconds) { FramesDrawingTheLast(static_cast<int>(seconds * 60)); }
   // The last frame drawn, also written as `name`.png.
   sdl_gl::Image Shot(const std::string& name) {
     const glm::ivec2 size = window->DrawableSize();
@@ -193,8 +202,8 @@ class GameFramesTest : public test::GameWindowTest {
 };
 
 TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
-  RunUntil([] { return false; }, 0.5);  // let the menu settle
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  Wait(0.5);  // let the menu settle
   const sdl_gl::Image menu = Shot("menu");
   const std::vector<UiDrawItem> menuInterface = Ui::DrawList();
   GameObject* play = Ui::FindPath(paths::kPlay);
@@ -209,8 +218,8 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
 
   const TapResult tap = Ui::TapPath(paths::kPlay);
   ASSERT_TRUE(tap.Ok()) << tap.Detail;
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
-  RunUntil([] { return false; }, 1.5);
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
+  Wait(1.5);
   const sdl_gl::Image run = Shot("run");
   const std::vector<UiDrawItem> runInterface = Ui::DrawList();
 
@@ -255,10 +264,10 @@ TEST_F(GameFramesTest, MenuAndRunFramesShowTheInterfaceTheCaptionAndTheWall) {
 // A fast dig in the window: the "+N" of a sale rises over the pit in its
 // colour, and the sale's coin is drawn on its way to the money counter.
 TEST_F(GameFramesTest, ADigShowsItsSalesOverThePitAndTheirCoinsOnTheWayToTheCounter) {
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
   const TapResult tap = Ui::TapPath(paths::kPlay);
   ASSERT_TRUE(tap.Ok()) << tap.Detail;
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
   FindObjectOfType<PowerTimer>()->StartTimer(1e6f);  // every touched block breaks
   GameManager::Instance()->currentOilUI->CurrentOilValue = 600.0f;
   auto* stick = GameObject::Create("Stick")->AddComponent<ScriptedDirection>();
@@ -292,11 +301,11 @@ TEST_F(GameFramesTest, ADigShowsItsSalesOverThePitAndTheirCoinsOnTheWayToTheCoun
 }
 
 TEST_F(GameFramesTest, RewardedVideoOverlayShowsOverTheMenuAndClosesFromItsButton) {
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
   std::optional<bool> rewarded;
   PublishingSdk::Get()->ShowRewardedVideo([&](bool ok) { rewarded = ok; }, "window_check");
-  ASSERT_TRUE(RunUntil([] { return SdkScreen::Get()->IsCovered(); }, 5.0)) << "no ad came up";
-  RunUntil([] { return false; }, 0.2);
+  ASSERT_TRUE(WaitUntil([] { return SdkScreen::Get()->IsCovered(); }, 5.0)) << "no ad came up";
+  Wait(0.2);
   const sdl_gl::Image ad = Shot("rewarded_video");
 
   GameObject* play = Ui::FindPath(paths::kPlay);
@@ -323,9 +332,9 @@ TEST_F(GameFramesTest, PlacedAdsDrawInTheirPlacesAndTheBackKeyBringsTheExitDialo
       if (ad.name == name) return true;
     return false;
   };
-  ASSERT_TRUE(RunUntil([&] { return placed("banner") && placed("mini_video"); }, 10.0))
+  ASSERT_TRUE(WaitUntil([&] { return placed("banner") && placed("mini_video"); }, 10.0))
       << "the menu's ads never came";
-  RunUntil([] { return false; }, 0.1);
+  Wait(0.1);
   const sdl_gl::Image menu = Shot("menu_ads");
   // In screen pixels, from the table's reference units (from the top left).
   const auto onScreen = [](const ScreenRect& r) {
@@ -337,9 +346,9 @@ TEST_F(GameFramesTest, PlacedAdsDrawInTheirPlacesAndTheBackKeyBringsTheExitDialo
   EXPECT_GT(ShareNear(menu, onScreen(ad_areas::kBannerStrip), placeholder, 24), 0.6f);
 
   InputFeed::KeyPress(Key::Back);
-  ASSERT_TRUE(RunUntil([] { return SdkScreen::Get()->IsCovered(); }, 2.0)) << "no exit dialog";
+  ASSERT_TRUE(WaitUntil([] { return SdkScreen::Get()->IsCovered(); }, 2.0)) << "no exit dialog";
   EXPECT_EQ(SdkScreen::Get()->Current()->kind, ScreenItemKind::ExitDialog);
-  RunUntil([] { return false; }, 0.1);
+  Wait(0.1);
   const sdl_gl::Image dialog = Shot("exit_dialog");
   const std::vector<sdl_gl::AdOverlay::Button> buttons =
       sdl_gl::AdOverlay::ButtonsFor(*SdkScreen::Get()->Current());
@@ -357,13 +366,13 @@ TEST_F(GameFramesTest, PlacedAdsDrawInTheirPlacesAndTheBackKeyBringsTheExitDialo
 TEST_F(GameFramesTest, TheEquippedSkinsHeadShowsOnTheArm) {
   keys::Unlocked("skin_mace").Set(1);
   keys::Equiped("Skin").Set("skin_mace");
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
-  RunUntil([] { return false; }, 0.5);
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  Wait(0.5);
   constexpr const char* kBall = "Arm_0/Head/Head_Mace/Piece";  // the mace's purple ball
   ASSERT_NE(GameObject::Find(kBall), nullptr) << "the mace head is on the arm at rest";
   Shot("skin_menu");
   ASSERT_TRUE(Ui::TapPath(paths::kPlay).Ok());
-  RunUntil([] { return false; }, 1.5);
+  Wait(1.5);
   const std::optional<float> digging = MeshShows(Shot("skin_run"), kBall);
   ASSERT_TRUE(digging) << "the mace head projects into the run's frame";
   EXPECT_GT(*digging, 0.6f) << "the mace head shows its purple while it digs";
@@ -373,10 +382,10 @@ TEST_F(GameFramesTest, TheEquippedSkinsHeadShowsOnTheArm) {
 // flies (its white body and red nose), and its blast puts a burst of fire
 // over the wall where it struck.
 TEST_F(GameFramesTest, AMissileInFlightAndItsExplosionAreDrawn) {
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kPlay); }, 10.0)) << "the menu never showed";
   const TapResult tap = Ui::TapPath(paths::kPlay);
   ASSERT_TRUE(tap.Ok()) << tap.Detail;
-  ASSERT_TRUE(RunUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
+  ASSERT_TRUE(WaitUntil([] { return Active(paths::kGame); }, 5.0)) << "the run never started";
   auto* booster = ExcavatorBoosterController::Instance();
   ASSERT_NE(booster, nullptr);
   booster->CurrentBoost = BoostButtonType::Missile;
@@ -418,7 +427,7 @@ TEST_F(GameFramesTest, AMissileInFlightAndItsExplosionAreDrawn) {
     return count;
   };
   GameObject* explosion = nullptr;
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(WaitUntil(
       [&] {
         for (GameObject* root : engine->Roots())
           if (root->Name().rfind(content::kExplosionTemplate, 0) == 0) explosion = root;
@@ -427,7 +436,7 @@ TEST_F(GameFramesTest, AMissileInFlightAndItsExplosionAreDrawn) {
       6.0))
       << "no missile struck the wall";
   const glm::vec3 struck = explosion->GetTransform()->Position();
-  RunUntil([] { return false; }, 0.05);  // the flash at its brightest
+  Wait(0.05);  // the flash at its brightest
   const sdl_gl::Image blast = Shot("explosion");
   const glm::vec3 where = camera->WorldToScreenPoint(struck);
   EXPECT_GT(warm(blast, where), warm(flight, where) + 150)

@@ -70,6 +70,29 @@ class GameWindowTest : public WindowTest<> {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine->Frame(1.0 / 60.0);
   }
+  // While one lives, frames run without being drawn: the renderer only reads
+  // the game's state, so the game goes on exactly as when each is drawn, for
+  // a fraction of the time on a software renderer. The frame a test looks at
+  // or writes must be drawn: Frames(1) before a Shot().
+  class UndrawnFrames {
+   public:
+    explicit UndrawnFrames(GameWindowTest& test) : _test(test) { _test.renderSystem->Detach(); }
+    ~UndrawnFrames() { _test.renderSystem->Attach(_test.renderer); }
+    UndrawnFrames(const UndrawnFrames&) = delete;
+    UndrawnFrames& operator=(const UndrawnFrames&) = delete;
+
+   private:
+    GameWindowTest& _test;
+  };
+  // `count` frames, only the last of them drawn: a wait before a Shot().
+  void FramesDrawingTheLast(int count) {
+    if (count <= 0) return;
+    {
+      UndrawnFrames undrawn(*this);
+      Frames(count - 1);
+    }
+    Frames(1);
+  }
   static bool Shown(const char* path) {
     GameObject* object = Ui::FindPath(path);
     return object && object->ActiveInHierarchy();

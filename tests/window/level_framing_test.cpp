@@ -63,13 +63,17 @@ class LevelFramingTest : public test::GameWindowTest,
  protected:
   LevelFramingTest() : GameWindowTest("level_framing") { windowSize = GetParam(); }
 
-  // The menu of a level once its loading overlay has cleared and its home-screen ads are up.
+  // The menu of a level once its loading overlay has cleared and its home-screen ads are up,
+  // its last frame drawn.
   void OpenMenu(int level) {
     KeyValueStore::SetInt(keys::kLevel.Name(), level);
     SceneManager::LoadScene(content::kGameScene);
-    Frames(1);
-    ASSERT_TRUE(WaitForMenu()) << "level " << level + 1 << ": the menu never showed";
-    Frames(90);
+    {
+      UndrawnFrames undrawn(*this);
+      Frames(1);
+      ASSERT_TRUE(WaitForMenu()) << "level " << level + 1 << ": the menu never showed";
+    }
+    FramesDrawingTheLast(90);
   }
 
   std::string ShotName(const char* what, int level) const {
@@ -214,7 +218,7 @@ TEST_P(LevelFramingTest, EveryPictureIsWholeAndClearInTheMenuAndAtRest) {
 
     const TapResult tap = Ui::TapPath(paths::kPlay);
     ASSERT_TRUE(tap.Ok()) << tap.Detail;
-    Frames(120);  // the camera has come to rest
+    FramesDrawingTheLast(120);  // the camera has come to rest
     ASSERT_TRUE(Shown(paths::kGame)) << "the run started";
     Shot(ShotName("rest", level));
     ExpectWholeAndClearOfTheAds(PictureOnScreen());

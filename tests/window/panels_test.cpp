@@ -44,8 +44,11 @@ class PanelsWindowTest : public test::GameWindowTest {
     HongbaoCtrl::isEnable = false;
     HongbaoData::Reset();
   }
+  // `seconds` of frames, the last drawn.
   void Run(double seconds) {
-    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) engine->Frame(1.0 / 60.0);
+    int frames = 0;
+    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) ++frames;
+    FramesDrawingTheLast(frames);
   }
   static Rect Area(const char* path) {
     return Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();

@@ -57,14 +57,17 @@ class ShopWindowTest : public test::GameWindowTest {
   void OpenMenuIn(const char* code) {
     Localization::Start(data, code);
     SceneManager::LoadScene(content::kGameScene);
-    Frames(1);
-    ASSERT_TRUE(WaitForMenu()) << code << ": the menu never showed";
-    Frames(30);
+    {
+      UndrawnFrames undrawn(*this);
+      Frames(1);
+      ASSERT_TRUE(WaitForMenu()) << code << ": the menu never showed";
+    }
+    FramesDrawingTheLast(30);
   }
   void Tap(const char* path) {
     const TapResult tap = Ui::TapPath(path);
     ASSERT_TRUE(tap.Ok()) << path << ": " << tap.Detail;
-    Frames(45);  // the tab's animation is over
+    FramesDrawingTheLast(45);  // the tab's animation is over
   }
 
   static glm::ivec3 At(const sdl_gl::Image& image, int x, int y) {

@@ -71,8 +71,10 @@ class RenderSystem final : public EngineSystem {
     if (_renderer) _renderer->RenderFrame();
   }
   // Stops drawing: the renderer (and its OpenGL context) is going away while
-  // the engine lives on.
+  // the engine lives on, or frames nobody looks at need not be drawn.
   void Detach() { _renderer = nullptr; }
+  // Draws again, with `renderer`.
+  void Attach(Renderer& renderer) { _renderer = &renderer; }
 
  private:
   Renderer* _renderer;
