@@ -42,7 +42,7 @@ constexpr int kAdTolerance = 14;
 class AdClearanceTest : public test::GameWindowTest,
                         public ::testing::WithParamInterface<glm::ivec2> {
  protected:
-  AdClearanceTest() : GameWindowTest("ad_clearance") { windowSize = GetParam(); }
+  AdClearanceTest() { windowSize = GetParam(); }
 
   void SetUp() override {
     GameWindowTest::SetUp();

@@ -20,8 +20,6 @@ namespace {
 
 class DevOverlayTest : public test::GameWindowTest {
  protected:
-  DevOverlayTest() : GameWindowTest("dev_overlay") {}
-
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -108,8 +106,7 @@ TEST_F(DevOverlayTest, F1OpensItAndAStoredValueTypedIntoItsFieldIsWrittenAndComm
   EXPECT_TRUE(overlay->Status().empty()) << overlay->Status();
 
   const glm::ivec2 size = window->DrawableSize();
-  EXPECT_TRUE(sdl_gl::WritePng(sdl_gl::ReadFramebuffer(size.x, size.y),
-                               (output / "dev_overlay.png").string()));
+  Keep(sdl_gl::ReadFramebuffer(size.x, size.y), "dev_overlay");
 
   // Beside the overlay the game has the pointer; a press that comes with the
   // pointer's first move back onto the panel stays there; F1 closes it.

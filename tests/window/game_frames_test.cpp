@@ -6,12 +6,10 @@
 // where its blocks project in both frames, and the excavator body's colour
 // where it stands.
 //
-// The PNGs go to $DRILLHEAD_SCREENSHOTS when set (CI keeps them), else to a
-// temporary directory.
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set.
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,12 +54,9 @@ namespace {
 
 using Pixel = glm::u8vec4;
 namespace paths = content::paths;
-namespace fs = std::filesystem;
 
 class GameFramesTest : public test::GameWindowTest {
  protected:
-  GameFramesTest() : GameWindowTest("game_frames") {}
-
   // Runs frames (each drawn) until `done` or `seconds` of frames have passed:
   // where the frame `done` ends on is looked at.
   template <class Done>
@@ -80,13 +75,6 @@ class GameFramesTest : public test::GameWindowTest {
   }
   // `seconds` of frames, the last drawn.
   void Wait(double seconds) { FramesDrawingTheLast(static_cast<int>(seconds * 60)); }
-  // The last frame drawn, also written as `name`.png.
-  sdl_gl::Image Shot(const std::string& name) {
-    const glm::ivec2 size = window->DrawableSize();
-    sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
-    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
-    return image;
-  }
 
   static Pixel At(const sdl_gl::Image& image, glm::vec2 screen) {
     const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);

@@ -1,12 +1,11 @@
 #pragma once
 // The whole game in a real window: shipped assets, an in-memory store past
 // the first launch (so the game scene opens on the menu), the SDK stand-ins,
-// the renderer drawing every frame, the start-up scene loaded, on the suite's
-// physics back end (test_engine.h). Frames a test writes go to
-// $DRILLHEAD_SCREENSHOTS when it is set, otherwise to a temporary folder
-// removed afterwards.
-
-#include <unistd.h>
+// the renderer drawing every frame (but those a test skips: UndrawnFrames), the start-up scene
+// loaded, on the suite's physics back end (test_engine.h). The frames a test looks at are written
+// as PNGs to $DRILLHEAD_SCREENSHOTS when it is set, and not written otherwise:
+// nobody would look at them, and compressing them was most of a sanitised
+// window test's time.
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,17 +33,13 @@ namespace dh::test {
 
 class GameWindowTest : public WindowTest<> {
  protected:
-  // `shotsName` names the temporary folder of written frames.
-  explicit GameWindowTest(std::string shotsName) : _shotsName(std::move(shotsName)) {}
-
   void SetUp() override {
     WindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS");
-    output = shots && *shots ? std::filesystem::path(shots)
-                             : std::filesystem::temp_directory_path() /
-                                   (_shotsName + "_" + std::to_string(getpid()));
-    std::filesystem::create_directories(output);
+    if (const char* shots = std::getenv("DRILLHEAD_SCREENSHOTS"); shots && *shots) {
+      output = shots;
+      std::filesystem::create_directories(output);
+    }
     if (const char* assets = std::getenv("DRILLHEAD_ASSETS")) Assets::SetRoot(assets);
 
     store = KeyValueStore::OpenInMemory();
@@ -63,8 +58,6 @@ class GameWindowTest : public WindowTest<> {
     standIns.reset();
     engine.reset();
     KeyValueStore::Install(nullptr);
-    if (!std::getenv("DRILLHEAD_SCREENSHOTS") && !output.empty())
-      std::filesystem::remove_all(output);
   }
 
   void Frames(int count) {
@@ -107,12 +100,17 @@ class GameWindowTest : public WindowTest<> {
     return Shown(content::paths::kPlay) && !Shown(content::paths::kLoadingPanel);
   }
 
-  // Writes the frame drawn last as `name`.png and returns it.
+  // The frame drawn last, kept as `name`.png.
   sdl_gl::Image Shot(const std::string& name) {
     const glm::ivec2 size = window->DrawableSize();
     sdl_gl::Image image = sdl_gl::ReadFramebuffer(size.x, size.y);
-    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
+    Keep(image, name);
     return image;
+  }
+  // Writes `image` as `name`.png to $DRILLHEAD_SCREENSHOTS when it is set.
+  void Keep(const sdl_gl::Image& image, const std::string& name) {
+    if (output.empty()) return;
+    EXPECT_TRUE(sdl_gl::WritePng(image, (output / (name + ".png")).string()));
   }
 
   // The share of pixels in a screen rectangle within `tolerance` of a colour.
@@ -139,10 +137,8 @@ class GameWindowTest : public WindowTest<> {
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<sdk::StandIns> standIns;
+  // $DRILLHEAD_SCREENSHOTS, or empty.
   std::filesystem::path output;
-
- private:
-  std::string _shotsName;
 };
 
 }  // namespace dh::test

@@ -1,8 +1,9 @@
 // Every level's picture in real windows of a phone and a tall phone (which
 // the game fills, letterbox.h), in the menu and at rest once a run has started: whole on the screen
 // and clear of the menu's buttons, of the fuel gauge and of every ad in view; the drill head clear
-// of the play button and the pit's floor above the banner. Each frame is written as
-// menu_level_N_<width>x<height>.png and rest_level_N_<width>x<height>.png.
+// of the play button and the pit's floor above the banner. Each frame is kept (in
+// $DRILLHEAD_SCREENSHOTS) as menu_level_N_<width>x<height>.png and
+// rest_level_N_<width>x<height>.png.
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ Rect AreaOf(const GameObject* object) {
 class LevelFramingTest : public test::GameWindowTest,
                          public ::testing::WithParamInterface<glm::ivec2> {
  protected:
-  LevelFramingTest() : GameWindowTest("level_framing") { windowSize = GetParam(); }
+  LevelFramingTest() { windowSize = GetParam(); }
 
   // The menu of a level once its loading overlay has cleared and its home-screen ads are up,
   // its last frame drawn.

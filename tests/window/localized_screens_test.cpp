@@ -6,8 +6,7 @@
 // shows its caption in Chinese, Russian (in the Russian face), Arabic
 // (joined letters) and Hebrew (from the right).
 //
-// The PNGs go to $DRILLHEAD_SCREENSHOTS when set, else to a temporary
-// directory.
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set.
 
 #include <algorithm>
 #include <string>
@@ -82,7 +81,6 @@ int Difference(const std::vector<int>& a, const std::vector<int>& b) {
 
 class LocalizedScreensTest : public test::GameWindowTest {
  protected:
-  LocalizedScreensTest() : GameWindowTest("localized") {}
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -112,7 +110,7 @@ class LocalizedScreensTest : public test::GameWindowTest {
     Frames(2);
     const glm::ivec2 size = window->DrawableSize();
     const sdl_gl::Image shot = sdl_gl::ReadFramebuffer(size.x, size.y);
-    EXPECT_TRUE(sdl_gl::WritePng(shot, (output / (shotName + ".png")).string()));
+    Keep(shot, shotName);
     const Rect area = Ui::FindPath(paths::kPlay)->GetComponent<RectTransform>()->ScreenRect();
     // Inside the button's rounded corners: the scene behind them is no caption.
     constexpr int kCorner = 16;

@@ -2,7 +2,7 @@
 // new player of the red-envelope channel sees over the menu, drawn on top of
 // everything, and the settings panel's switches.
 //
-// The PNGs go to $DRILLHEAD_SCREENSHOTS when set, else to a temporary directory.
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set.
 
 #include <algorithm>
 #include <string>
@@ -31,7 +31,7 @@ namespace paths = content::paths;
 
 class PanelsWindowTest : public test::GameWindowTest {
  protected:
-  PanelsWindowTest() : GameWindowTest("panels") { sdkOverrides.clear(); }  // the shipped channel
+  PanelsWindowTest() { sdkOverrides.clear(); }  // the shipped channel
   void SetUp() override {
     HongbaoCtrl::isEnable = false;
     HongbaoData::Reset();

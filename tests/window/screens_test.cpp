@@ -3,8 +3,7 @@
 // exists, and each end-of-run screen and side panel, when shown, draws its
 // buttons in their colours above its card and ribbon.
 //
-// The PNGs go to $DRILLHEAD_SCREENSHOTS when set (CI keeps them), else to a
-// temporary directory.
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set.
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +44,6 @@ namespace fs = std::filesystem;
 
 class ScreensTest : public test::GameWindowTest {
  protected:
-  ScreensTest() : GameWindowTest("screens") {}
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;

@@ -5,8 +5,7 @@
 // every button in view showing its item's icon and name. Checked by the
 // pixels of each frame, written as PNGs.
 //
-// The PNGs go to $DRILLHEAD_SCREENSHOTS when set, else to a temporary
-// directory.
+// The PNGs go to $DRILLHEAD_SCREENSHOTS when set.
 
 #include <algorithm>
 #include <string>
@@ -39,7 +38,6 @@ constexpr const char* kUpgradesTab = "GameCanvas/Menu/ShopLayer/UpgradesTab";
 
 class ShopWindowTest : public test::GameWindowTest {
  protected:
-  ShopWindowTest() : GameWindowTest("shop") {}
   void SetUp() override {
     GameWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
