@@ -319,6 +319,7 @@ void BuildCamera() {
   framing->menuArea = {kMenuPictureArea.min, kMenuPictureArea.max};
   framing->runArea = {kRunArea.min, kRunArea.max};
   framing->scenery = {kSceneryInView.min, kSceneryInView.max};
+  framing->excavator = {kExcavatorInView.min, kExcavatorInView.max};
 }
 
 // Chips where a block breaks, and the camera's rig to shake when a big chunk

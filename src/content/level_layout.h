@@ -57,17 +57,23 @@ inline constexpr glm::vec3 kCameraRig{5.3f, 5.4f, -9.0f};
 // 720-wide interface layout from the screen's bottom-left corner. In the
 // menu: right of the fuel gauge, above the boost and play buttons, below the
 // home-screen native ad; its top is given for the 1280-tall layout and rises
-// with the native ad on a taller screen (CameraFraming::MenuAreaOn). In a run, with the excavator
+// with the native ad on a taller screen (CameraFraming::MenuAreaOn), and the picture is made
+// smaller where it must be to keep the excavator whole on the screen. In a run, with the excavator
 // and the pit: above the banner, below the run's top buttons.
 struct LayoutArea {
   glm::vec2 min, max;
 };
 inline constexpr LayoutArea kMenuPictureArea{{96.0f, 488.0f}, {704.0f, 820.0f}};
 inline constexpr LayoutArea kRunArea{{4.0f, 126.0f}, {716.0f, 960.0f}};
-// What stays in view beside the picture in a run: the excavator with its
-// tank, and the pit down to its floor.
-inline constexpr LayoutArea kSceneryInView{{kExcavator.x - 1.15f, kPitBottom - 0.25f},
-                                           {kFloorLow.x, kTankStand.y + 0.5f}};
+// The excavator with its tank, from its tracks' back end (with room for
+// their near side, which stands closer to the camera) to its arm's mount:
+// whole on the screen in the menu too.
+inline constexpr LayoutArea kExcavatorInView{{kExcavator.x - 1.15f, kGroundTop},
+                                             {0.8f, kTankStand.y + 0.5f}};
+// What stays in view beside the picture in a run: the excavator, and the pit
+// down to its floor.
+inline constexpr LayoutArea kSceneryInView{{kExcavatorInView.min.x, kPitBottom - 0.25f},
+                                           {kFloorLow.x, kExcavatorInView.max.y}};
 
 // The excavator stands left of the wall; every arm is placed at kArmOrigin
 // and turns about its shoulder, kShoulder above it.

@@ -145,5 +145,43 @@ TEST(CameraFramingTest, APictureIsFramedWholeInsideItsAreaMovingTheCameraAsLittl
   EXPECT_NEAR(large.max.y - large.min.y, 300.0f, 0.5f);
 }
 
+bool Inside(const Area& shown, const Area& area) {
+  return shown.min.x >= area.min.x - 0.01f && shown.min.y >= area.min.y - 0.01f &&
+         shown.max.x <= area.max.x + 0.01f && shown.max.y <= area.max.y + 0.01f;
+}
+
+TEST(CameraFramingTest, ASecondBoxKeptOnTheScreenMakesThePictureSmallerOnlyWhereItMust) {
+  const glm::vec3 rest{0.0f, 0.0f, -20.0f};
+  const glm::vec2 screen{720.0f, 1280.0f};
+  const Area area{{100.0f, 500.0f}, {700.0f, 800.0f}};
+  const Area whole{{0.0f, 0.0f}, screen};
+  const Area wide{{-6.0f, 0.0f}, {6.0f, 3.0f}};  // as wide as the area allows
+  struct Case {
+    const char* what;
+    Area picture, kept;
+    bool asAlone;  // framed as the picture alone
+  };
+  const std::vector<Case> cases = {
+      {"already in view", {{0.5f, 0.5f}, {2.0f, 2.0f}}, {{-1.0f, -1.0f}, {0.0f, 0.0f}}, true},
+      {"off the left edge: the picture shrinks", wide, {{-9.0f, -1.0f}, {-7.0f, 0.0f}}, false},
+      {"a box with no size is left out", wide, {}, true},
+  };
+  for (const Case& c : cases) {
+    const Framed both[] = {{c.picture, area}, {c.kept, whole}};
+    const glm::vec3 at = FrameBoxes(both, rest, 20.0f, 60.0f, screen);
+    EXPECT_TRUE(Inside(Shown(c.picture, at), area)) << c.what;
+    if (c.kept.max.x > c.kept.min.x) EXPECT_TRUE(Inside(Shown(c.kept, at), whole)) << c.what;
+    const glm::vec3 alone = FrameBox(c.picture, area, rest, 20.0f, 60.0f, screen);
+    EXPECT_EQ(at == alone, c.asAlone) << c.what;
+    EXPECT_LE(at.z, alone.z) << c.what << ": never nearer than the picture alone";
+  }
+  // Shrunk only as far as it must: the kept box at the screen's left edge and
+  // the picture at its area's right edge.
+  const Framed both[] = {{wide, area}, {cases[1].kept, whole}};
+  const glm::vec3 at = FrameBoxes(both, rest, 20.0f, 60.0f, screen);
+  EXPECT_NEAR(Shown(cases[1].kept, at).min.x, 0.0f, 0.5f);
+  EXPECT_NEAR(Shown(wide, at).max.x, 700.0f, 0.5f);
+}
+
 }  // namespace
 }  // namespace dh

@@ -1,7 +1,8 @@
 // Every level's picture in real windows of a phone and a tall phone (which
 // the game fills, letterbox.h), in the menu and at rest once a run has started: whole on the screen
-// and clear of the menu's buttons, of the fuel gauge and of every ad in view; the drill head clear
-// of the play button and the pit's floor above the banner. Each frame is kept (in
+// and clear of the menu's buttons, of the fuel gauge and of every ad in view; in the menu the
+// excavator whole on the screen, the drill head clear of the play button and the pit's floor above
+// the banner. Each frame is kept (in
 // $DRILLHEAD_SCREENSHOTS) as menu_level_N_<width>x<height>.png and
 // rest_level_N_<width>x<height>.png.
 
@@ -108,19 +109,23 @@ class LevelFramingTest : public test::GameWindowTest,
     return area;
   }
 
-  // The drill head's parts as drawn: each renderer's unit box through its transform.
-  static Rect HeadOnScreen() {
-    const Head* head = FindObjectOfType<Head>();
+  // An object's parts as drawn: each renderer's unit box through its transform.
+  static Rect PartsOnScreen(const GameObject* object) {
     const Camera* camera = Camera::Main();
     Rect area = Nothing();
-    if (!head || !camera) return area;
-    for (const MeshRenderer* part : head->GetGameObject()->GetComponentsInChildren<MeshRenderer>())
+    if (!object || !camera) return area;
+    for (const MeshRenderer* part : object->GetComponentsInChildren<MeshRenderer>())
       for (float x : {-0.5f, 0.5f})
         for (float y : {-0.5f, 0.5f})
           for (float z : {-0.5f, 0.5f})
             area = Grow(area, glm::vec2(camera->WorldToScreenPoint(
                                   part->GetTransform()->TransformPoint({x, y, z}))));
     return area;
+  }
+
+  static Rect HeadOnScreen() {
+    const Head* head = FindObjectOfType<Head>();
+    return PartsOnScreen(head ? head->GetGameObject() : nullptr);
   }
 
   // The pit's floor and lip, front to back (digging_part.cpp).
@@ -211,6 +216,10 @@ TEST_P(LevelFramingTest, EveryPictureIsWholeAndClearInTheMenuAndAtRest) {
       EXPECT_FALSE(Overlap(AreaOf(gauge), sdl_gl::AdOverlay::AreaOf(ad)))
           << "the fuel gauge at " << Describe(AreaOf(gauge)) << " under the ad " << ad.name;
     ExpectAsLargeAsTheMenuLeavesRoomFor(picture, AreaOf(gauge));
+    const GameObject* excavator = GameObject::Find("Excavator");
+    ASSERT_NE(excavator, nullptr);
+    const Rect body = PartsOnScreen(excavator);
+    EXPECT_TRUE(OnScreen(body)) << "the excavator at " << Describe(body) << " is cut off";
     const Rect head = HeadOnScreen();
     const Rect play = AreaOf(Ui::FindPath(paths::kPlay));
     EXPECT_FALSE(Overlap(head, play))

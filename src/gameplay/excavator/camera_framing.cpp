@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
@@ -19,13 +21,34 @@ namespace {
 // block's corners whichever way it is tilted.
 constexpr float kBlockReach = 0.16f * 0.5f * 1.3f;
 
-// One axis: the camera coordinate nearest `rest` that puts [low, high] of
-// the world inside [from, to] of the screen, `scale` points per unit and the
-// screen's middle at `middle`. Centred when the span fits exactly or not at all.
-float PlaceAxis(float low, float high, float from, float to, float scale, float middle,
-                float rest) {
-  const float least = high - (to - middle) / scale;
-  const float most = low - (from - middle) / scale;
+bool HasSize(const Area& area) { return area.max.x > area.min.x && area.max.y > area.min.y; }
+
+// One axis: the largest scale (points per unit), up to `limit`, at which
+// every box fits inside its area together with every other. For each pair,
+// the world span from one box's low edge to the other's high edge must fit
+// between the same edges of their areas (for a box with itself: its size in
+// its area's room). Zero when some pair fits at no scale.
+float LargestScale(std::span<const Framed> boxes, int axis, float limit) {
+  float scale = limit;
+  for (const Framed& low : boxes)
+    for (const Framed& high : boxes) {
+      const float span = high.box.max[axis] - low.box.min[axis];
+      const float room = high.screenArea.max[axis] - low.screenArea.min[axis];
+      if (span > 0.0f) scale = std::min(scale, std::max(0.0f, room / span));
+    }
+  return scale;
+}
+
+// One axis: the camera coordinate nearest `rest` that puts every box inside
+// its area, `scale` points per unit and the screen's middle at `middle`.
+// Centred when the boxes fit exactly or not at all.
+float PlaceAxis(std::span<const Framed> boxes, int axis, float scale, float middle, float rest) {
+  float least = -std::numeric_limits<float>::infinity();
+  float most = std::numeric_limits<float>::infinity();
+  for (const Framed& framed : boxes) {
+    least = std::max(least, framed.box.max[axis] - (framed.screenArea.max[axis] - middle) / scale);
+    most = std::min(most, framed.box.min[axis] - (framed.screenArea.min[axis] - middle) / scale);
+  }
   if (least > most) return 0.5f * (least + most);
   return std::clamp(rest, least, most);
 }
@@ -38,19 +61,27 @@ Area Area::Union(const Area& other) const {
 
 glm::vec3 FrameBox(const Area& box, const Area& screenArea, glm::vec3 rest, float nearest,
                    float fieldOfView, glm::vec2 screen) {
-  const glm::vec2 size = box.max - box.min;
-  const glm::vec2 room = screenArea.max - screenArea.min;
-  if (size.x <= 0.0f || size.y <= 0.0f || room.x <= 0.0f || room.y <= 0.0f || nearest <= 0.0f)
+  const Framed one[] = {{box, screenArea}};
+  return FrameBoxes(one, rest, nearest, fieldOfView, screen);
+}
+
+glm::vec3 FrameBoxes(std::span<const Framed> boxes, glm::vec3 rest, float nearest,
+                     float fieldOfView, glm::vec2 screen) {
+  if (boxes.empty() || !HasSize(boxes[0].box) || !HasSize(boxes[0].screenArea) || nearest <= 0.0f)
     return rest;
+  std::vector<Framed> kept;
+  for (const Framed& framed : boxes)
+    if (HasSize(framed.box) && HasSize(framed.screenArea)) kept.push_back(framed);
   // Points per world unit at distance d: focal / d.
   const float focal = 0.5f * screen.y / std::tan(glm::radians(fieldOfView) * 0.5f);
   const float nearestScale = focal / nearest;
-  const float scale = std::min({nearestScale, room.x / size.x, room.y / size.y});
+  const float scale =
+      std::min(LargestScale(kept, 0, nearestScale), LargestScale(kept, 1, nearestScale));
+  // Only a box that fits nowhere beside the first gives no scale; the first alone always has one.
+  if (scale <= 0.0f) return FrameBoxes(boxes.first(1), rest, nearest, fieldOfView, screen);
   const glm::vec2 middle = screen * 0.5f;
-  return {
-      PlaceAxis(box.min.x, box.max.x, screenArea.min.x, screenArea.max.x, scale, middle.x, rest.x),
-      PlaceAxis(box.min.y, box.max.y, screenArea.min.y, screenArea.max.y, scale, middle.y, rest.y),
-      scale < nearestScale ? -focal / scale : -nearest};
+  return {PlaceAxis(kept, 0, scale, middle.x, rest.x), PlaceAxis(kept, 1, scale, middle.y, rest.y),
+          scale < nearestScale ? -focal / scale : -nearest};
 }
 
 Area CameraFraming::PictureBox(const Map& map) {
@@ -103,8 +134,11 @@ void CameraFraming::Frame() {
   const float fieldOfView = camera->ShownFieldOfView();
   const glm::vec3 configured = follower->ConfiguredPosition() + offset;
   const float nearest = -configured.z;
-  const glm::vec3 menu = FrameBox(picture, onScreen(MenuAreaOn(screen.y / unit)), configured,
-                                  nearest, fieldOfView, screen);
+  // The excavator's box already holds its near side, so it may reach the
+  // screen's very edge: the phone's framing has it a few points from there.
+  const Framed inMenu[] = {{picture, onScreen(MenuAreaOn(screen.y / unit))},
+                           {excavator, {glm::vec2(0.0f), screen}}};
+  const glm::vec3 menu = FrameBoxes(inMenu, configured, nearest, fieldOfView, screen);
   const glm::vec3 run =
       FrameBox(picture.Union(scenery), onScreen(runArea), menu, nearest, fieldOfView, screen);
   follower->Frame(run - offset, menu - offset, first);

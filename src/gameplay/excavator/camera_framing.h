@@ -7,9 +7,12 @@
 // must, and pulls it back only when the picture is too large to show whole.
 //
 // Two framings per picture: the menu's, where the picture must show clear of
-// the menu's buttons and ads, and the run's, where the picture, the excavator
-// and the pit must show together above the banner. The run's starts from the
-// menu's, so the camera does not move at Play when both agree.
+// the menu's buttons and ads with the excavator whole on the screen beside it,
+// and the run's, where the picture, the excavator and the pit must show
+// together above the banner. The run's starts from the menu's, so the camera
+// does not move at Play when both agree.
+
+#include <span>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -38,6 +41,18 @@ struct Area {
 glm::vec3 FrameBox(const Area& box, const Area& screenArea, glm::vec3 rest, float nearest,
                    float fieldOfView, glm::vec2 screen);
 
+// A world box and the part of the screen it must show inside.
+struct Framed {
+  Area box;
+  Area screenArea;
+};
+
+// As FrameBox, with every box inside its own area at once: the camera backs
+// off as little as all of them allow. Later boxes with no size are left out;
+// when the boxes cannot all fit at any scale, the first is framed alone.
+glm::vec3 FrameBoxes(std::span<const Framed> boxes, glm::vec3 rest, float nearest,
+                     float fieldOfView, glm::vec2 screen);
+
 // On the main camera's object, beside its Cam: frames every picture the wall
 // is given. Areas are in units of the 720 x 1280 interface layout from the
 // screen's bottom-left corner, placed on the screen as the screens' canvases
@@ -52,6 +67,11 @@ class CameraFraming : public Component {
   Area menuArea;
   Area runArea;  // where the picture and `scenery` show during a run
   Area scenery;  // world box of what must stay in view beside the picture (excavator, pit)
+  // World box of the excavator with its tank: whole on the screen in the menu
+  // too, where the picture would otherwise grow until it pushed the excavator
+  // off a tall screen's edge. Only the excavator, not the pit: in the menu the
+  // pit is ground under the play button, and the run's framing shows it.
+  Area excavator;
 
   void LateUpdate() override;
   // Frames the wall's current picture now.
