@@ -170,7 +170,9 @@ TEST(CameraFramingTest, ASecondBoxKeptOnTheScreenMakesThePictureSmallerOnlyWhere
     const Framed both[] = {{c.picture, area}, {c.kept, whole}};
     const glm::vec3 at = FrameBoxes(both, rest, 20.0f, 60.0f, screen);
     EXPECT_TRUE(Inside(Shown(c.picture, at), area)) << c.what;
-    if (c.kept.max.x > c.kept.min.x) EXPECT_TRUE(Inside(Shown(c.kept, at), whole)) << c.what;
+    if (c.kept.max.x > c.kept.min.x) {
+      EXPECT_TRUE(Inside(Shown(c.kept, at), whole)) << c.what;
+    }
     const glm::vec3 alone = FrameBox(c.picture, area, rest, 20.0f, 60.0f, screen);
     EXPECT_EQ(at == alone, c.asAlone) << c.what;
     EXPECT_LE(at.z, alone.z) << c.what << ": never nearer than the picture alone";
