@@ -73,8 +73,6 @@ class GameFramesTest : public test::GameWindowTest {
     UndrawnFrames undrawn(*this);
     return RunUntil(done, seconds);
   }
-  // `seconds` of frames, the last drawn.
-  void Wait(double seconds) { FramesDrawingTheLast(static_cast<int>(seconds * 60)); }
 
   static Pixel At(const sdl_gl::Image& image, glm::vec2 screen) {
     const int x = std::clamp(static_cast<int>(screen.x), 0, image.width - 1);

@@ -1,13 +1,14 @@
 #pragma once
 // The whole game in a real window: shipped assets, an in-memory store past
 // the first launch (so the game scene opens on the menu), the SDK stand-ins,
-// the renderer drawing every frame (but those a test skips: UndrawnFrames), the start-up scene
-// loaded, on the suite's physics back end (test_engine.h). The frames a test looks at are written
-// as PNGs to $DRILLHEAD_SCREENSHOTS when it is set, and not written otherwise:
-// nobody would look at them, and compressing them was most of a sanitised
-// window test's time.
+// the renderer drawing every frame (but those a test skips: UndrawnFrames),
+// the start-up scene loaded, on the suite's physics back end (test_engine.h).
+// The frames a test looks at are written as PNGs to $DRILLHEAD_SCREENSHOTS
+// when it is set, and not written otherwise: nobody would look at them, and
+// compressing them was most of a sanitised window test's time.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -86,6 +87,8 @@ class GameWindowTest : public WindowTest<> {
     }
     Frames(1);
   }
+  // `seconds` of frames at 60 a second, only the last drawn.
+  void Wait(double seconds) { FramesDrawingTheLast(static_cast<int>(std::lround(seconds * 60.0))); }
   static bool Shown(const char* path) {
     GameObject* object = Ui::FindPath(path);
     return object && object->ActiveInHierarchy();

@@ -1,10 +1,10 @@
 // Every level's picture in real windows of a phone and a tall phone (which
-// the game fills, letterbox.h), in the menu and at rest once a run has started: whole on the screen
-// and clear of the menu's buttons, of the fuel gauge and of every ad in view; in the menu the
-// excavator whole on the screen, the drill head clear of the play button and the pit's floor above
-// the banner. Each frame is kept (in
-// $DRILLHEAD_SCREENSHOTS) as menu_level_N_<width>x<height>.png and
-// rest_level_N_<width>x<height>.png.
+// the game fills, letterbox.h), in the menu and at rest once a run has
+// started: whole on the screen and clear of the menu's buttons, of the fuel
+// gauge and of every ad in view; in the menu the excavator whole on the
+// screen, the drill head clear of the play button and the pit's floor above
+// the banner. Each frame is kept (in $DRILLHEAD_SCREENSHOTS) as
+// menu_level_N_<width>x<height>.png and rest_level_N_<width>x<height>.png.
 
 #include <algorithm>
 #include <cmath>

@@ -44,12 +44,6 @@ class PanelsWindowTest : public test::GameWindowTest {
     HongbaoCtrl::isEnable = false;
     HongbaoData::Reset();
   }
-  // `seconds` of frames, the last drawn.
-  void Run(double seconds) {
-    int frames = 0;
-    for (double t = 0.0; t < seconds; t += 1.0 / 60.0) ++frames;
-    FramesDrawingTheLast(frames);
-  }
   static Rect Area(const char* path) {
     return Ui::FindPath(path)->GetComponent<RectTransform>()->ScreenRect();
   }
@@ -72,7 +66,7 @@ constexpr const char* kFinger = "HongbaoStarterCanvas/HongbaoWin/Card/Hand/Finge
 constexpr const char* kCashOut = "HongbaoStarterCanvas/TixianWin";
 
 TEST_F(PanelsWindowTest, TheNewUserEnvelopeShowsOverTheMenuWithItsFingerAndLeadsToTheCashOut) {
-  Run(1.5);  // the menu, then the channel's answer
+  Wait(1.5);  // the menu, then the channel's answer
   ASSERT_TRUE(Shown(kEnvelope)) << "the stand-ins' channel offers the envelope";
   const sdl_gl::Image envelope = Shot("envelope");
   EXPECT_GT(ShareRed(envelope, Area(kCard)), 0.5f) << "the red card is drawn on top";
@@ -85,7 +79,7 @@ TEST_F(PanelsWindowTest, TheNewUserEnvelopeShowsOverTheMenuWithItsFingerAndLeads
 
   const TapResult tap = Ui::TapPath(kClaim);
   ASSERT_TRUE(tap.Ok()) << tap.Detail;
-  Run(0.2);
+  Wait(0.2);
   ASSERT_TRUE(Shown(kCashOut));
   EXPECT_FALSE(Shown(kEnvelope));
   const sdl_gl::Image cashOut = Shot("cash_out");
@@ -98,37 +92,37 @@ TEST_F(PanelsWindowTest, TheNewUserEnvelopeShowsOverTheMenuWithItsFingerAndLeads
   EXPECT_EQ(keys::kHongbaoData.Get(), R"({"hongbaoAmount":8.88,"gotNewUserHongbao":true})");
 
   ASSERT_TRUE(Ui::TapPath("HongbaoStarterCanvas/TixianWin/Card/Tixian").Ok());
-  Run(0.5);
+  Wait(0.5);
   Shot("cash_out_tip");
   ASSERT_TRUE(Ui::TapPath("HongbaoStarterCanvas/TixianWin/Card/Close").Ok());
-  Run(0.2);
+  Wait(0.2);
   EXPECT_FALSE(Shown(kCashOut));
   EXPECT_TRUE(Ui::TapPath(paths::kPlay).Ok()) << "the menu takes touches again";
 }
 
 TEST_F(PanelsWindowTest, TheSettingsPanelDrawsItsSwitchesAndTheyTurnGreyWhenOff) {
-  Run(1.5);
+  Wait(1.5);
   if (Shown(kEnvelope)) {
     ASSERT_TRUE(Ui::TapPath(kClaim).Ok());
-    Run(0.2);
+    Wait(0.2);
     ASSERT_TRUE(Ui::TapPath("HongbaoStarterCanvas/TixianWin/Card/Close").Ok());
-    Run(0.2);
+    Wait(0.2);
   }
   ASSERT_TRUE(Ui::TapPath("GameCanvas/Menu/SettingsButton").Ok());
-  Run(0.3);
+  Wait(0.3);
   ASSERT_TRUE(Shown("GameCanvas/Settings"));
   const char* sound = "GameCanvas/Settings/Card/Sound";
   const glm::vec3 green{0.184f, 0.62f, 0.27f}, grey{0.54f, 0.56f, 0.6f};
   sdl_gl::Image on = Shot("settings_on");
   EXPECT_GT(ShareNear(on, Area(sound), green, 30), 0.25f) << "sound is on: the green track";
   ASSERT_TRUE(Ui::TapPath(sound).Ok());
-  Run(0.2);
+  Wait(0.2);
   EXPECT_EQ(keys::kSound.Get(), 0);
   sdl_gl::Image off = Shot("settings_off");
   EXPECT_GT(ShareNear(off, Area(sound), grey, 30), 0.25f) << "sound is off: the grey track";
   EXPECT_LT(ShareNear(off, Area(sound), green, 30), 0.05f);
   ASSERT_TRUE(Ui::TapPath("GameCanvas/Settings/Card/Close").Ok());
-  Run(0.2);
+  Wait(0.2);
   EXPECT_FALSE(Shown("GameCanvas/Settings"));
 }
 
